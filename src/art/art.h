@@ -1,0 +1,35 @@
+// Procedural art: every picture the game shows is drawn here with Cairo at the on-screen pixel size.
+// Returns plain bitmaps; the caller uploads them and owns the textures.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+
+namespace art {
+
+// Card-sized pictures are drawn at exactly w x h pixels, the card's rectangle filling the bitmap.
+// Halo pictures ("CardShadow", "CardSelectLine", "CardLine") are drawn at w x h where the card's rectangle
+// is the centre (1 / kHaloScale) of the bitmap: the halo extends kHaloMargin of the card size each side.
+constexpr float kHaloMargin = 0.08f;
+constexpr float kHaloScale = 1.0f + 2.0f * kHaloMargin;
+
+// Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond.
+eng::Bitmap CardFace(int rank, int suit, int w, int h);
+
+// Any other named picture:
+//  "CardBack", "DummyCard"                         card-sized
+//  "CardShadow", "CardSelectLine", "CardLine"       halo pictures
+//  "DeckRefresh_w", "DeelRefresh_w", "DeelRefresh_w_Donot"   white line marks shown under the stock (square)
+//  "ButtonWaku"       a flat rounded button plate (any w x h)
+//  "ButtonLine"       the hint outline around a button plate (w x h; the plate is the centre 1/kHaloScale)
+//  "TopBar", "BottomBar"   bar backgrounds (any w x h)
+//  "Menu_w", "Undo_w", "AllUndo_w", "Hint_w", "NewGame_w", "Draw_w", "Deal_w", "End_w", "Coin"  icons (square)
+//  "Dialog"           a modal panel background (any w x h)
+// Unknown names give a transparent bitmap of the asked size.
+eng::Bitmap Draw(const std::string& name, int w, int h);
+
+// Every name Draw() knows.
+const std::vector<std::string>& Names();
+
+}  // namespace art
