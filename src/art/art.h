@@ -14,6 +14,9 @@ namespace art {
 constexpr float kHaloMargin = 0.08f;
 constexpr float kHaloScale = 1.0f + 2.0f * kHaloMargin;
 
+// "Dialog" leaves this fraction of min(w, h) free on every side for its shadow; the panel is the rest.
+constexpr float kDialogShadow = 0.04f;
+
 // Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond.
 eng::Bitmap CardFace(int rank, int suit, int w, int h);
 

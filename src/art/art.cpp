@@ -1,0 +1,68 @@
+#include "art/art.h"
+
+#include <unordered_map>
+
+#include "art/glyphs.h"
+#include "art/internal.h"
+
+namespace art {
+
+namespace {
+
+using Painter = void (*)(detail::Canvas&, const std::string&);
+
+const std::unordered_map<std::string, Painter>& Painters() {
+  using detail::Canvas;
+  static const auto* table = new std::unordered_map<std::string, Painter>{
+      {"CardBack", [](Canvas& c, const std::string&) { detail::PaintCardBack(c); }},
+      {"DummyCard", [](Canvas& c, const std::string&) { detail::PaintDummyCard(c); }},
+      {"CardShadow", [](Canvas& c, const std::string&) { detail::PaintCardShadow(c); }},
+      {"CardSelectLine", [](Canvas& c, const std::string&) { detail::PaintCardSelectLine(c); }},
+      {"CardLine", [](Canvas& c, const std::string&) { detail::PaintCardLine(c); }},
+      {"DeckRefresh_w", detail::PaintIcon},
+      {"DeelRefresh_w", detail::PaintIcon},
+      {"DeelRefresh_w_Donot", detail::PaintIcon},
+      {"ButtonWaku", [](Canvas& c, const std::string&) { detail::PaintButtonWaku(c); }},
+      {"ButtonLine", [](Canvas& c, const std::string&) { detail::PaintButtonLine(c); }},
+      {"TopBar", [](Canvas& c, const std::string&) { detail::PaintBar(c, true); }},
+      {"BottomBar", [](Canvas& c, const std::string&) { detail::PaintBar(c, false); }},
+      {"Menu_w", detail::PaintIcon},
+      {"Undo_w", detail::PaintIcon},
+      {"AllUndo_w", detail::PaintIcon},
+      {"Hint_w", detail::PaintIcon},
+      {"NewGame_w", detail::PaintIcon},
+      {"Draw_w", detail::PaintIcon},
+      {"Deal_w", detail::PaintIcon},
+      {"End_w", detail::PaintIcon},
+      {"Coin", detail::PaintIcon},
+      {"Dialog", [](Canvas& c, const std::string&) { detail::PaintDialog(c); }},
+  };
+  return *table;
+}
+
+}  // namespace
+
+eng::Bitmap CardFace(int rank, int suit, int w, int h) {
+  detail::Canvas c(w, h);
+  if (c.ok() && rank >= 1 && rank <= 13 && suit >= 0 && suit <= 3) detail::PaintCardFace(c, rank, suit);
+  return c.ToBitmap();
+}
+
+eng::Bitmap Draw(const std::string& name, int w, int h) {
+  detail::Canvas c(w, h);
+  if (c.ok()) {
+    const auto& painters = Painters();
+    if (auto it = painters.find(name); it != painters.end()) it->second(c, name);
+  }
+  return c.ToBitmap();
+}
+
+const std::vector<std::string>& Names() {
+  static const auto* names = new std::vector<std::string>{
+      "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
+      "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "TopBar",  "BottomBar", "Menu_w", "Undo_w",
+      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog"};
+  return *names;
+}
+
+}  // namespace art

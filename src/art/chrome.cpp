@@ -1,0 +1,108 @@
+// Halos around cards and buttons, button plates, bars and the dialog panel.
+#include <algorithm>
+#include <cmath>
+
+#include "art/internal.h"
+
+namespace art::detail {
+
+namespace {
+
+constexpr uint32_t kSelectGold = 0xFFC928;
+constexpr uint32_t kHintGlow = 0x4DF5D2;
+
+// A rounded outline hugging `b` from outside: the stroke's inner edge sits `gap` outside the box.
+void OutlineAround(cairo_t* cr, const Box& b, double radius, double thickness, double gap) {
+  const double g = gap + thickness / 2;
+  RoundedRect(cr, b.x - g, b.y - g, b.w + 2 * g, b.h + 2 * g, radius + g);
+  cairo_set_line_width(cr, thickness);
+  cairo_stroke(cr);
+}
+
+// A glowing outline: a blurred stroke under a crisp core line `core` thick, just outside `b`. The core is
+// thinned when needed so that line and glow stay within `room` pixels of the box.
+void GlowOutline(Canvas& c, const Box& b, double radius, double core, double room, uint32_t rgb, double glowAlpha) {
+  cairo_t* cr = c.cr();
+  core = std::max(1.0, std::min(core, room / 1.9));
+  const double gap = core * 0.1;
+  const int blur = std::max(1, static_cast<int>(core * 0.2));
+  SetColor(cr, 0xFFFFFF);
+  OutlineAround(cr, b, radius, core * 1.2, gap);
+  c.BlurAlphaAsColor(blur, rgb, glowAlpha);
+  SetColor(cr, rgb);
+  OutlineAround(cr, b, radius, core, gap);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+  OutlineAround(cr, b, radius, std::max(0.6, core * 0.3), gap + core * 0.35);
+}
+
+}  // namespace
+
+void PaintCardShadow(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const Box b = HaloInner(c.width(), c.height());
+  const double drop = b.h * 0.025;
+  RoundedRect(cr, b.x, b.y + drop, b.w, b.h, b.w * kCardRadius);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_fill(cr);
+  const double margin = std::min(b.x, b.y);
+  c.BlurAlphaAsColor(std::max(1, static_cast<int>(margin * 0.3)), 0x000000, 0.35);
+}
+
+void PaintCardSelectLine(Canvas& c) {
+  const Box b = HaloInner(c.width(), c.height());
+  GlowOutline(c, b, b.w * kCardRadius, b.w * 0.04, std::min(b.x, b.y), kSelectGold, 0.8);
+}
+
+void PaintCardLine(Canvas& c) {
+  const Box b = HaloInner(c.width(), c.height());
+  GlowOutline(c, b, b.w * kCardRadius, b.w * 0.035, std::min(b.x, b.y), kHintGlow, 0.9);
+}
+
+void PaintButtonWaku(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height();
+  const double r = h * 0.2, edge = std::max(1.0, h * 0.05);
+  RoundedRect(cr, 0, 0, w, h, r);
+  SetColor(cr, 0xCFC6B0);
+  cairo_fill(cr);
+  RoundedRect(cr, 0, 0, w, h - edge, r);
+  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(grad, 0, 0xFA / 255.0, 0xF7 / 255.0, 0xEE / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 1, 0xF0 / 255.0, 0xEB / 255.0, 0xDC / 255.0);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+}
+
+void PaintButtonLine(Canvas& c) {
+  const Box b = HaloInner(c.width(), c.height());
+  GlowOutline(c, b, b.h * 0.2, std::min(b.w, b.h) * 0.06, std::min(b.x, b.y), kHintGlow, 0.9);
+}
+
+void PaintBar(Canvas& c, bool top) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height();
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
+  cairo_fill(cr);
+  // 1px highlight on the edge facing the board.
+  cairo_rectangle(cr, 0, top ? h - 1 : 0, w, 1);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+  cairo_fill(cr);
+}
+
+void PaintDialog(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height();
+  const double m = std::min(w, h) * kDialogShadow;
+  const double r = std::min(w, h) * 0.06;
+  RoundedRect(cr, m, m + m * 0.3, w - 2 * m, h - 2 * m, r);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_fill(cr);
+  c.BlurAlphaAsColor(std::max(1, static_cast<int>(m * 0.4)), 0x000000, 0.3);
+  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+  SetColor(cr, 0xFFFFFF);
+  cairo_fill(cr);
+}
+
+}  // namespace art::detail

@@ -1,0 +1,23 @@
+// Vector suit pips and rank glyphs. Paths only: the caller fills (pips) or strokes (ranks).
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace art::detail {
+
+enum Suit { kSpade = 0, kHeart = 1, kClub = 2, kDiamond = 3 };
+
+constexpr uint32_t kRed = 0xD32F2F;
+constexpr uint32_t kBlack = 0x1E1E1E;
+inline uint32_t SuitColor(int suit) { return (suit == kHeart || suit == kDiamond) ? kRed : kBlack; }
+
+// Adds the pip outline centred at (cx, cy), `size` tall (about as wide). Fill with the nonzero rule.
+void PipPath(cairo_t* cr, int suit, double cx, double cy, double size);
+
+// Width of the rank glyph (1..13) drawn `height` tall, stroke included.
+double RankWidth(int rank, double height);
+// Draws the rank glyph with its top-left at (x, y), `height` tall, in the current source colour.
+void DrawRank(cairo_t* cr, int rank, double x, double y, double height);
+
+}  // namespace art::detail

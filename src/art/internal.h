@@ -1,0 +1,24 @@
+// Picture painters behind art::Draw(). Each takes an already-created canvas and paints into it.
+#pragma once
+#include <string>
+
+#include "art/canvas.h"
+
+namespace art::detail {
+
+void PaintCardFace(Canvas& c, int rank, int suit);
+void PaintCardBack(Canvas& c);
+void PaintDummyCard(Canvas& c);
+
+void PaintCardShadow(Canvas& c);
+void PaintCardSelectLine(Canvas& c);
+void PaintCardLine(Canvas& c);
+void PaintButtonWaku(Canvas& c);
+void PaintButtonLine(Canvas& c);
+void PaintBar(Canvas& c, bool top);
+void PaintDialog(Canvas& c);
+
+// Square line icons, white unless noted; drawn in the centred square of the canvas.
+void PaintIcon(Canvas& c, const std::string& name);
+
+}  // namespace art::detail
