@@ -17,7 +17,8 @@ constexpr float kHaloScale = 1.0f + 2.0f * kHaloMargin;
 // "Dialog" leaves this fraction of min(w, h) free on every side for its shadow; the panel is the rest.
 constexpr float kDialogShadow = 0.04f;
 
-// Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond.
+// Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond; anything else is transparent.
+// Sides <= 0 give an empty bitmap (here and in Draw); sides above 4096 are clamped to 4096.
 eng::Bitmap CardFace(int rank, int suit, int w, int h);
 
 // Any other named picture:
