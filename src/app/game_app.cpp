@@ -1,0 +1,233 @@
+// Frame loop, boot and the script driver.
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/state_dump.h"
+#include "art/art.h"
+#include "game/card_state.h"
+#include "game/pyramid_manager.h"
+#include "game/shuffle.h"
+#include "platform/sdl/sdl_platform.h"
+#include "scenes/board_scene.h"
+#include "ui/menu_manager.h"
+#include "ui/ui_controller.h"
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() {
+  engine_.reset();
+  platform_.reset();
+}
+
+static eng::Bitmap DrawPicture(const std::string& name, int w, int h) {
+  int number = 0;
+  Define::CardMark mark;
+  if (ParseCardID(name, &number, &mark)) return art::CardFace(number, static_cast<int>(mark), w, h);
+  return art::Draw(name, w, h);
+}
+
+bool GameApp::Init(const Options& o, std::string* error) {
+  opt_ = o;
+  eng::SdlOptions so;
+  so.headless = o.headless;
+  so.width = o.width ? o.width : (o.headless ? 1080 : 540);
+  so.height = o.height ? o.height : (o.headless ? 1920 : 960);
+  so.dataDir = o.dataDir;
+  platform_ = eng::SdlPlatform::Create(so, error);
+  if (!platform_) return false;
+  std::unique_ptr<eng::Clock> clock;
+  if (o.headless)
+    clock = std::make_unique<eng::ManualClock>();
+  else
+    clock = std::make_unique<eng::SystemClock>();
+  engine_ = std::make_unique<eng::Engine>(platform_.get(), std::move(clock));
+  engine_->SetPictureGenerator(&DrawPicture);
+  engine_->renderEveryFrame = !o.headless;
+  if (o.seed) SeedShuffleRandom(*o.seed);
+  pm_ = scenes::BuildBoardScene(*engine_);
+  engine_->onResize.push_back([this] { scenes::PlaceBoardControls(*engine_); });
+  // Boot: first-start settings and the go-ahead that the title screen will give.
+  if (auto* go = engine_->scene().Find("MenuManager"))
+    go->GetComponent<MenuManager>()->OnMemorySettingState = std::make_shared<SettingState>();
+  pm_->IsCanStart = true;
+  UIController::SetSceneDiv(Define::UIScene::Board);
+  return true;
+}
+
+void GameApp::PaceFrame() {
+  if (opt_.headless) return;
+  int fps = std::max(1, eng::Application::targetFrameRate);
+  int64_t step = 1000000000LL / fps;
+  int64_t now = engine_->clock().NowNs();
+  if (nextFrameNs_ == 0 || now - nextFrameNs_ > step) nextFrameNs_ = now;
+  nextFrameNs_ += step;
+  int64_t wait = nextFrameNs_ - engine_->clock().NowNs();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
+void GameApp::RunFrames(int n) {
+  for (int i = 0; i < n && !quit_; ++i) {
+    engine_->Frame();
+    if (engine_->quitRequested) quit_ = true;
+    PaceFrame();
+  }
+}
+
+void GameApp::RunSeconds(double s) {
+  double end = eng::Time::time + s;
+  while (!quit_ && eng::Time::time < end - 1e-9) RunFrames(1);
+}
+
+void GameApp::Tap(eng::Vec2 p) {
+  eng::Vec2 pos{p.x, engine_->screenHeight() - p.y};
+  engine_->InjectTouch(0, eng::TouchPhase::Began, pos);
+  RunFrames(1);
+  engine_->InjectTouch(0, eng::TouchPhase::Ended, pos);
+  RunFrames(1);
+}
+
+eng::Vec2 GameApp::CardScreenPoint(const std::string& id) const {
+  Card* const* c = pm_->Cards.Find(id);
+  if (!c || !engine_->mainCamera) return {-1, -1};
+  eng::Vec3 w = (*c)->gameObject->transform.position();
+  // Aim at the upper part of the card: the part a lower row leaves uncovered.
+  w.y += pm_->CardSize.y * 0.3f;
+  return engine_->mainCamera->WorldToScreenPoint(w).xy();
+}
+
+bool GameApp::TapCard(const std::string& id) {
+  eng::Vec2 p = CardScreenPoint(id);
+  if (p.x < 0) return false;
+  Tap({p.x, engine_->screenHeight() - p.y});
+  return true;
+}
+
+bool GameApp::Drag(const std::string& from, const std::string& to) {
+  eng::Vec2 a = CardScreenPoint(from), b = CardScreenPoint(to);
+  if (a.x < 0 || b.x < 0) return false;
+  engine_->InjectTouch(0, eng::TouchPhase::Began, a);
+  RunFrames(1);
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    engine_->InjectTouch(0, eng::TouchPhase::Moved, a + (b - a) * (static_cast<float>(i) / steps));
+    RunFrames(1);
+  }
+  engine_->InjectTouch(0, eng::TouchPhase::Ended, b);
+  RunFrames(1);
+  return true;
+}
+
+bool GameApp::PressButton(const std::string& nameOrTag) {
+  eng::GameObject* b = engine_->scene().Find(nameOrTag);
+  if (!b) b = engine_->scene().FindWithTag(nameOrTag);
+  if (!b) return false;
+  eng::Transform* waku = b->transform.Find("ButtonWaku");
+  eng::Vec3 p = (waku ? waku : &b->transform)->position();
+  Tap({p.x, engine_->screenHeight() - p.y});
+  return true;
+}
+
+bool GameApp::WriteDump(const std::string& path) {
+  std::ofstream f(path, std::ios::binary);
+  f << DumpState(*pm_) << "\n";
+  return static_cast<bool>(f);
+}
+
+bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
+  std::istringstream in(raw);
+  std::string cmd;
+  if (!(in >> cmd) || cmd[0] == '#') return true;
+  auto fail = [&](const std::string& m) {
+    *error = m + ": " + raw;
+    return false;
+  };
+  if (cmd == "wait") {
+    double s;
+    if (!(in >> s) || s < 0) return fail("wait wants seconds");
+    RunSeconds(s);
+  } else if (cmd == "frames") {
+    int n;
+    if (!(in >> n) || n < 0) return fail("frames wants a count");
+    RunFrames(n);
+  } else if (cmd == "tap") {
+    float x, y;
+    if (!(in >> x >> y)) return fail("tap wants X Y");
+    Tap({x, y});
+  } else if (cmd == "tapcard") {
+    std::string id;
+    if (!(in >> id) || !TapCard(id)) return fail("tapcard wants a card identifier");
+  } else if (cmd == "drag") {
+    std::string a, b;
+    if (!(in >> a >> b) || !Drag(a, b)) return fail("drag wants two card identifiers");
+  } else if (cmd == "button") {
+    std::string name;
+    if (!(in >> name) || !PressButton(name)) return fail("no such button");
+  } else if (cmd == "key") {
+    std::string k;
+    in >> k;
+    if (k == "back") {
+      engine_->InjectBackKey();
+    } else if (k.size() == 1) {
+      engine_->InjectKey(k[0]);
+    } else {
+      return fail("unknown key");
+    }
+    RunFrames(1);
+  } else if (cmd == "focus") {
+    std::string v;
+    in >> v;
+    if (v != "on" && v != "off") return fail("focus wants on or off");
+    engine_->InjectFocus(v == "on");
+    RunFrames(1);
+  } else if (cmd == "screenshot") {
+    std::string p;
+    if (!(in >> p) || !engine_->SaveScreenshot(p)) return fail("screenshot failed");
+  } else if (cmd == "dump") {
+    std::string p;
+    if (!(in >> p) || !WriteDump(p)) return fail("dump failed");
+  } else if (cmd == "quit") {
+    quit_ = true;
+  } else {
+    return fail("unknown command");
+  }
+  return true;
+}
+
+int GameApp::Run() {
+  int code = 0;
+  if (!opt_.script.empty()) {
+    std::ifstream f(opt_.script);
+    if (!f) {
+      std::fprintf(stderr, "kelbrin: cannot read script %s\n", opt_.script.c_str());
+      return 2;
+    }
+    std::string line, err;
+    while (!quit_ && std::getline(f, line)) {
+      if (!RunScriptLine(line, &err)) {
+        std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
+        code = 2;
+        break;
+      }
+    }
+    if (opt_.frames > 0) RunFrames(opt_.frames);
+  } else if (opt_.frames >= 0) {
+    RunFrames(opt_.frames);
+  } else if (opt_.headless) {
+    RunSeconds(5);
+  } else {
+    while (!quit_) RunFrames(1);
+  }
+  if (!opt_.screenshot.empty() && !engine_->SaveScreenshot(opt_.screenshot)) {
+    std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.screenshot.c_str());
+    code = 1;
+  }
+  if (!opt_.dumpState.empty() && !WriteDump(opt_.dumpState)) {
+    std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.dumpState.c_str());
+    code = 1;
+  }
+  return code;
+}

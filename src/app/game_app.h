@@ -1,0 +1,46 @@
+// The application: picks the backend, builds the board scene, runs the frame loop and the test script.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/engine.h"
+
+class PyramidManager;
+namespace eng {
+class SdlPlatform;
+}
+
+class GameApp {
+ public:
+  GameApp();
+  ~GameApp();
+  // Returns false with a message when the backend cannot start.
+  bool Init(const Options& o, std::string* error);
+  // Runs to the end (window closed, quit, frames or script done); returns the exit code.
+  int Run();
+
+  // Script commands, also used by tests. Returns false with a message on a bad line.
+  bool RunScriptLine(const std::string& line, std::string* error);
+  void RunFrames(int n);
+  void RunSeconds(double s);
+  void Tap(eng::Vec2 screenTopLeft);
+  bool TapCard(const std::string& id);
+  bool Drag(const std::string& from, const std::string& to);
+  bool PressButton(const std::string& nameOrTag);
+  bool WriteDump(const std::string& path);
+
+  eng::Engine& engine() { return *engine_; }
+  PyramidManager& pm() { return *pm_; }
+
+ private:
+  eng::Vec2 CardScreenPoint(const std::string& id) const;  // bottom-left origin
+  void PaceFrame();
+  Options opt_;
+  std::unique_ptr<eng::SdlPlatform> platform_;
+  std::unique_ptr<eng::Engine> engine_;
+  PyramidManager* pm_ = nullptr;
+  bool quit_ = false;
+  int64_t nextFrameNs_ = 0;
+};

@@ -1,0 +1,81 @@
+// Command-line parsing.
+#include "app/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool ParseInt(const char* s, long lo, long hi, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (!end || *end || end == s || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--frames N]\n"
+         "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char** v) {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    long n = 0;
+    if (a == "--headless") {
+      o->headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o->help = true;
+    } else if (a == "--size") {
+      if (!value(&v)) return false;
+      const char* x = std::strchr(v, 'x');
+      long w = 0, h = 0;
+      if (!x || !ParseInt(std::string(v, x).c_str(), 64, 8192, &w) || !ParseInt(x + 1, 64, 8192, &h)) {
+        *error = "--size wants WxH between 64 and 8192, got " + std::string(v);
+        return false;
+      }
+      o->width = static_cast<int>(w);
+      o->height = static_cast<int>(h);
+    } else if (a == "--data-dir") {
+      if (!value(&v)) return false;
+      o->dataDir = v;
+    } else if (a == "--seed") {
+      if (!value(&v)) return false;
+      if (!ParseInt(v, 0, 4294967295L, &n)) {
+        *error = "--seed wants a non-negative integer";
+        return false;
+      }
+      o->seed = static_cast<unsigned>(n);
+    } else if (a == "--frames") {
+      if (!value(&v)) return false;
+      if (!ParseInt(v, 0, 100000000L, &n)) {
+        *error = "--frames wants a non-negative integer";
+        return false;
+      }
+      o->frames = static_cast<int>(n);
+    } else if (a == "--script") {
+      if (!value(&v)) return false;
+      o->script = v;
+    } else if (a == "--screenshot") {
+      if (!value(&v)) return false;
+      o->screenshot = v;
+    } else if (a == "--dump-state") {
+      if (!value(&v)) return false;
+      o->dumpState = v;
+    } else {
+      *error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,18 @@
+// The command line of the game binary.
+#pragma once
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  int width = 0, height = 0;  // 0: the mode's default
+  std::string dataDir;
+  std::optional<unsigned> seed;
+  int frames = -1;  // -1: until quit (window) or the script's end
+  std::string script, screenshot, dumpState;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns false and writes a message.
+bool ParseOptions(int argc, char** argv, Options* out, std::string* error);
+const char* UsageText();

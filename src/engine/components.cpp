@@ -1,0 +1,76 @@
+// Camera conversions, sprite and collider bounds, rect corners.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/components.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+  Vec3 c = gameObject->transform.position();
+  float h = orthographicSize * 2;
+  float w = h * pixelWidth / static_cast<float>(pixelHeight);
+  return {c.x + (v.x - 0.5f) * w, c.y + (v.y - 0.5f) * h, v.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
+  Vec3 c = gameObject->transform.position();
+  float h = orthographicSize * 2;
+  float w = h * pixelWidth / static_cast<float>(pixelHeight);
+  return {(p.x - c.x) / w + 0.5f, (p.y - c.y) / h + 0.5f, p.z - c.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
+  Vec3 v = WorldToViewportPoint(p);
+  return {v.x * pixelWidth, v.y * pixelHeight, v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+  return ViewportToWorldPoint({s.x / pixelWidth, s.y / pixelHeight, s.z});
+}
+
+Rect SpriteRenderer::Bounds() const {
+  if (!sprite) return {};
+  Vec3 p = gameObject->transform.position();
+  Vec3 sc = gameObject->transform.lossyScale();
+  float hs = gameObject->transform.rotation().HorizontalScale();
+  float w = sprite->size.x * std::fabs(sc.x) * hs, h = sprite->size.y * std::fabs(sc.y);
+  return {p.x + offset.x - w / 2, p.y + offset.y - h / 2, w, h};
+}
+
+void Rigidbody2D::MovePosition(Vec2 p) {
+  Vec3 cur = gameObject->transform.position();
+  gameObject->transform.SetPosition({p.x, p.y, cur.z});
+}
+
+Rect BoxCollider2D::WorldRect() const {
+  Vec3 p = gameObject->transform.position();
+  Vec3 sc = gameObject->transform.lossyScale();
+  float w = size.x * std::fabs(sc.x), h = size.y * std::fabs(sc.y);
+  return {p.x + offset.x - w / 2, p.y + offset.y - h / 2, w, h};
+}
+
+bool BoxCollider2D::IsActive() const {
+  if (!enabled || !gameObject->activeInHierarchy()) return false;
+  if (auto* rb = gameObject->GetComponent<Rigidbody2D>(); rb && !rb->simulated) return false;
+  return true;
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+  Vec3 p = gameObject->transform.position();
+  Vec3 sc = gameObject->transform.lossyScale();
+  float hw = sizeDelta.x * sc.x / 2, hh = sizeDelta.y * sc.y / 2;
+  out[0] = {p.x - hw, p.y - hh, p.z};
+  out[1] = {p.x - hw, p.y + hh, p.z};
+  out[2] = {p.x + hw, p.y + hh, p.z};
+  out[3] = {p.x + hw, p.y - hh, p.z};
+}
+
+Rect RectTransform::ScreenRect() const {
+  Vec3 c[4];
+  GetWorldCorners(c);
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x), std::fabs(c[2].y - c[0].y)};
+}
+
+}  // namespace eng

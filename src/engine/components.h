@@ -1,0 +1,106 @@
+// Built-in components: camera, sprites, 2D physics bodies and colliders, visibility, animator, audio.
+// Components are owned by their GameObject.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/platform.h"
+
+namespace eng {
+
+// A named picture. `size` is its size in world units (sprites) or reference pixels (UI images).
+// The picture is drawn by the resource generator at the on-screen pixel size of `size`.
+struct Sprite {
+  std::string name;
+  Vec2 size;
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+inline SpritePtr MakeSprite(std::string name, Vec2 size) {
+  return std::make_shared<Sprite>(Sprite{std::move(name), size});
+}
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 5;
+  Color backgroundColor = Color::RGB(0x000000);
+  // Set by the engine each frame from the screen.
+  int pixelWidth = 1080, pixelHeight = 1920;
+
+  float PixelsPerUnit() const { return pixelHeight / (2.0f * orthographicSize); }
+  Vec3 ViewportToWorldPoint(Vec3 v) const;
+  Vec3 WorldToScreenPoint(Vec3 w) const;
+  Vec3 ScreenToWorldPoint(Vec3 s) const;
+  Vec3 WorldToViewportPoint(Vec3 w) const;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  SpritePtr sprite;
+  int sortingOrder = 0;
+  Color color;
+  Vec2 offset;  // local offset of the picture's centre
+  // World-space bounds of the picture (axis-aligned, ignoring rotation).
+  Rect Bounds() const;
+};
+
+class Rigidbody2D : public Component {
+ public:
+  bool simulated = true;
+  float gravityScale = 0;
+  Vec2 velocity;
+  float angularVelocity = 0;  // degrees per second
+  float rotation = 0;         // degrees about z
+  float mass = 1;
+  Vec2 pendingForce;
+  void AddForce(Vec2 f) { pendingForce = pendingForce + f; }
+  void MovePosition(Vec2 p);
+};
+
+class BoxCollider2D : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+  Rect WorldRect() const;
+  // Active for queries: enabled, object active, and any rigid body simulated.
+  bool IsActive() const;
+};
+
+// Tracks whether the object's sprites are on screen, updated by the engine each frame.
+class Rendered : public Component {
+ public:
+  bool IsRendered = false;
+};
+
+// Holds the boolean parameters the game sets; a pressed card is drawn slightly larger.
+class Animator : public Component {
+ public:
+  std::map<std::string, bool> bools;
+  void SetBool(const std::string& k, bool v) { bools[k] = v; }
+  bool GetBool(const std::string& k) const {
+    auto it = bools.find(k);
+    return it != bools.end() && it->second;
+  }
+};
+
+class AudioSource : public Component {
+ public:
+  std::string clip;
+  float volume = 1;
+  bool loop = false;
+  bool isPlaying = false;
+  int playCount = 0;
+  std::string lastOneShot;
+  void Play() {
+    isPlaying = true;
+    ++playCount;
+  }
+  void Stop() { isPlaying = false; }
+  void PlayOneShot(const std::string& c, float /*volumeScale*/ = 1) {
+    lastOneShot = c;
+    ++playCount;
+  }
+};
+
+}  // namespace eng

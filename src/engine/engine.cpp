@@ -1,0 +1,350 @@
+// The frame loop and the engine services: input gathering, physics, pointer dispatch, visibility, rendering.
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+constexpr float kFixedStep = 0.02f;
+constexpr float kGravity = -9.81f;
+}  // namespace
+
+Engine::Engine(Platform* platform, std::unique_ptr<Clock> clock, int w, int h)
+    : platform_(platform), clock_(std::move(clock)), scene_(std::make_unique<Scene>("Board")) {
+  g_engine = this;
+  scheduler_.MakeCurrent();
+  screenW_ = platform_ ? platform_->ScreenWidth() : w;
+  screenH_ = platform_ ? platform_->ScreenHeight() : h;
+  lastNs_ = clock_->NowNs();
+}
+
+Engine::~Engine() {
+  scheduler_.StopAll();
+  scene_.reset();
+  if (platform_) {
+    for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
+    for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
+  }
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine* Engine::Current() { return g_engine; }
+
+void Engine::SetScreenSize(int w, int h) {
+  screenW_ = std::max(1, w);
+  screenH_ = std::max(1, h);
+  LayoutCanvases();
+  for (auto& f : onResize) f();
+}
+
+float Engine::CanvasScale() const { return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight); }
+
+static void LayoutChildren(Transform* parent, Vec2 parentSize) {
+  for (auto* t : parent->children()) {
+    Vec2 size = parentSize;
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
+      if (rt->autoLayout) {
+        Vec3 lp = t->localPosition;
+        t->localPosition = {(rt->anchor.x - 0.5f) * parentSize.x + rt->anchoredPosition.x,
+                            (rt->anchor.y - 0.5f) * parentSize.y + rt->anchoredPosition.y, lp.z};
+      }
+      size = rt->sizeDelta;
+    }
+    LayoutChildren(t, size);
+  }
+}
+
+void Engine::LayoutCanvases() {
+  float s = CanvasScale();
+  if (mainCamera) {
+    mainCamera->pixelWidth = screenW_;
+    mainCamera->pixelHeight = screenH_;
+  }
+  for (auto* root : scene_->Roots()) {
+    if (!root->gameObject()->GetComponent<Canvas>()) continue;
+    root->localPosition = {screenW_ / 2.0f, screenH_ / 2.0f, 0};
+    root->localScale = {s, s, 1};
+    Vec2 size{screenW_ / s, screenH_ / s};
+    if (auto* rt = root->gameObject()->GetComponent<RectTransform>()) rt->sizeDelta = size;
+    LayoutChildren(root, size);
+  }
+}
+
+// ---- input ----
+
+void Engine::InjectTouch(int finger, TouchPhase phase, Vec2 pos) { injected_.push_back({finger, phase, pos}); }
+
+void Engine::GatherInput() {
+  PlatformEvents ev;
+  if (platform_) platform_->PollEvents(ev);
+  if (ev.resized && platform_) SetScreenSize(platform_->ScreenWidth(), platform_->ScreenHeight());
+  if (ev.quitRequested) quitRequested = true;
+  std::vector<TouchEvent> events = std::move(injected_);
+  injected_.clear();
+  events.insert(events.end(), ev.touches.begin(), ev.touches.end());
+  backKey_ = ev.backKey || injectedBack_;
+  injectedBack_ = false;
+  keys_ = std::move(injectedKeys_);
+  injectedKeys_.clear();
+  keys_.insert(keys_.end(), ev.keys.begin(), ev.keys.end());
+  std::vector<int> focus = std::move(injectedFocus_);
+  injectedFocus_.clear();
+  if (ev.focusChange) focus.push_back(ev.focusChange);
+
+  // Drop fingers that ended last frame; the rest start as stationary.
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled)
+      it = live_.erase(it);
+    else {
+      it->second.phase = TouchPhase::Stationary;
+      it->second.deltaPosition = {};
+      ++it;
+    }
+  }
+  std::vector<TouchEvent> deferred;
+  for (auto& e : events) {
+    auto it = live_.find(e.fingerId);
+    if (e.phase == TouchPhase::Began) {
+      if (it != live_.end() && it->second.phase == TouchPhase::Began) continue;
+      live_[e.fingerId] = Touch{e.fingerId, TouchPhase::Began, e.position, {}};
+      pointer_ = e.position;
+    } else if (it != live_.end()) {
+      Touch& t = it->second;
+      if (t.phase == TouchPhase::Began && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
+        deferred.push_back(e);  // a tap inside one frame: the release arrives next frame
+        continue;
+      }
+      if (t.phase == TouchPhase::Began && e.phase == TouchPhase::Moved) {
+        t.deltaPosition = t.deltaPosition + (e.position - t.position);
+        t.position = e.position;
+        pointer_ = e.position;
+        continue;
+      }
+      t.deltaPosition = t.deltaPosition + (e.position - t.position);
+      t.position = e.position;
+      t.phase = e.phase == TouchPhase::Moved ? TouchPhase::Moved : e.phase;
+      pointer_ = e.position;
+    }
+  }
+  injected_ = std::move(deferred);
+  touches_.clear();
+  for (auto& [id, t] : live_) touches_.push_back(t);
+
+  for (int f : focus)
+    for (auto* b : scene_->BehavioursInOrder())
+      if (b->gameObject->activeInHierarchy()) b->OnApplicationFocus(f > 0);
+}
+
+// ---- physics ----
+
+void Engine::StepPhysics(float dt) {
+  physicsAccum_ += dt;
+  while (physicsAccum_ >= kFixedStep - 1e-6f) {
+    physicsAccum_ -= kFixedStep;
+    for (auto* go : scene_->objects()) {
+      auto* rb = go->GetComponent<Rigidbody2D>();
+      if (!rb || !rb->simulated || !go->activeInHierarchy()) continue;
+      bool moving = rb->gravityScale != 0 || rb->velocity.x != 0 || rb->velocity.y != 0 ||
+                    rb->angularVelocity != 0 || rb->pendingForce.x != 0 || rb->pendingForce.y != 0;
+      if (!moving) continue;
+      rb->velocity = rb->velocity + rb->pendingForce * (kFixedStep / rb->mass);
+      rb->pendingForce = {};
+      rb->velocity.y += kGravity * rb->gravityScale * kFixedStep;
+      Vec3 p = go->transform.position();
+      go->transform.SetPosition({p.x + rb->velocity.x * kFixedStep, p.y + rb->velocity.y * kFixedStep, p.z});
+      if (rb->angularVelocity != 0) {
+        rb->rotation += rb->angularVelocity * kFixedStep;
+        go->transform.SetRotation(Quat::Euler(0, 0, rb->rotation));
+      }
+    }
+  }
+}
+
+// ---- behaviours and pointers ----
+
+void Engine::StartBehaviours() {
+  for (auto* b : scene_->BehavioursInOrder()) {
+    if (!b->started && b->enabled && b->gameObject->activeInHierarchy() && !b->gameObject->IsDestroyed()) {
+      b->started = true;
+      b->Start();
+    }
+  }
+}
+
+std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
+  std::vector<GameObject*> hits;
+  std::function<void(Transform*)> visit = [&](Transform* t) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled) return;
+    auto* g = go->GetComponent<Graphic>();
+    auto* rt = go->GetComponent<RectTransform>();
+    if (g && g->enabled && g->raycastTarget && rt && rt->ScreenRect().Contains(p)) hits.push_back(go);
+    for (auto* ch : t->children()) visit(ch);
+  };
+  for (auto* root : scene_->Roots())
+    if (root->gameObject()->GetComponent<Canvas>()) visit(root);
+  std::reverse(hits.begin(), hits.end());  // later drawn = on top
+  return hits;
+}
+
+static int DrawOrderOf(GameObject* go) {
+  if (auto* sr = go->GetComponentInChildren<SpriteRenderer>()) return sr->sortingOrder;
+  return 0;
+}
+
+BoxCollider2D* Engine::PointQuery(Vec2 screen) const {
+  if (!mainCamera) return nullptr;
+  Vec3 w = mainCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  BoxCollider2D* best = nullptr;
+  int bestOrder = 0;
+  for (auto* go : scene_->objects()) {
+    auto* c = go->GetComponent<BoxCollider2D>();
+    if (!c || !c->IsActive() || !c->WorldRect().Contains(w.xy())) continue;
+    int o = DrawOrderOf(go);
+    if (!best || o >= bestOrder) {
+      best = c;
+      bestOrder = o;
+    }
+  }
+  return best;
+}
+
+std::vector<BoxCollider2D*> Engine::OverlapCollider(const BoxCollider2D* self, int max) const {
+  std::vector<BoxCollider2D*> r;
+  if (!self) return r;
+  Rect a = self->WorldRect();
+  for (auto* go : scene_->objects()) {
+    if (static_cast<int>(r.size()) >= max) break;
+    auto* c = go->GetComponent<BoxCollider2D>();
+    if (!c || c == self || !c->IsActive()) continue;
+    Rect b = c->WorldRect();
+    if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) r.push_back(c);
+  }
+  return r;
+}
+
+static void ForHandlers(GameObject* go, const std::function<void(PointerHandler*)>& f) {
+  if (!go) return;
+  std::vector<PointerHandler*> hs;
+  for (auto& c : go->components())
+    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) hs.push_back(h);
+  for (auto* h : hs) f(h);
+}
+
+static GameObject* ButtonObject(GameObject* hit) {
+  for (GameObject* g = hit; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+    if (g->GetComponent<Button>()) return g;
+  return nullptr;
+}
+
+void Engine::DispatchPointers() {
+  for (const Touch& t : touches_) {
+    PointerEvent pe{t.fingerId, t.position, t.position, t.deltaPosition};
+    if (t.phase == TouchPhase::Began) {
+      Press pr;
+      pr.pressPos = t.position;
+      auto ui = RaycastUI(t.position);
+      if (!ui.empty()) {
+        if (GameObject* b = ButtonObject(ui.front())) {
+          auto* btn = b->GetComponent<Button>();
+          if (btn->interactable && btn->enabled) {
+            pr.button = b;
+            btn->pressed = true;
+            auto handlers = btn->onPointerDown;
+            for (auto& f : handlers) f();
+          }
+        }
+      } else if (worldPointerDispatch) {
+        if (auto* c = PointQuery(t.position)) {
+          pr.world = c->gameObject;
+          ForHandlers(c->gameObject, [&](PointerHandler* h) { h->OnPointerDown(pe); });
+        }
+      }
+      presses_[t.fingerId] = pr;
+      continue;
+    }
+    auto it = presses_.find(t.fingerId);
+    if (it == presses_.end()) continue;
+    Press& pr = it->second;
+    pe.pressPosition = pr.pressPos;
+    if (t.phase == TouchPhase::Moved && pr.world) {
+      Vec2 d = t.position - pr.pressPos;
+      if (!pr.dragging && std::hypot(d.x, d.y) >= dragThreshold) {
+        pr.dragging = true;
+        ForHandlers(pr.world.Get(), [&](PointerHandler* h) { h->OnBeginDrag(pe); });
+      }
+      if (pr.dragging) ForHandlers(pr.world.Get(), [&](PointerHandler* h) { h->OnDrag(pe); });
+    }
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      if (GameObject* b = pr.button.Get()) {
+        auto* btn = b->GetComponent<Button>();
+        btn->pressed = false;
+        auto up = btn->onPointerUp;
+        for (auto& f : up) f();
+        auto ui = RaycastUI(t.position);
+        bool over = !ui.empty() && ButtonObject(ui.front()) == b;
+        if (over && t.phase == TouchPhase::Ended && pr.button.Get()) {
+          auto click = btn->onClick;
+          for (auto& f : click) f();
+        }
+      } else if (GameObject* w = pr.world.Get()) {
+        if (pr.dragging) ForHandlers(w, [&](PointerHandler* h) { h->OnEndDrag(pe); });
+        ForHandlers(w, [&](PointerHandler* h) { h->OnPointerUp(pe); });
+        if (!pr.dragging) ForHandlers(w, [&](PointerHandler* h) { h->OnPointerClick(pe); });
+      }
+      presses_.erase(it);
+    }
+  }
+}
+
+void Engine::UpdateRendered() {
+  if (!mainCamera) return;
+  for (auto* go : scene_->objects()) {
+    auto* r = go->GetComponent<Rendered>();
+    if (!r) continue;
+    bool vis = false;
+    if (go->activeInHierarchy()) {
+      if (auto* sr = go->GetComponentInChildren<SpriteRenderer>(); sr && sr->sprite) {
+        Rect b = sr->Bounds();
+        float m = std::max(b.w, b.h) * 0.5f;  // a spinning card needs its diagonal
+        Vec3 lo = mainCamera->WorldToScreenPoint({b.x - m, b.y - m, 0});
+        Vec3 hi = mainCamera->WorldToScreenPoint({b.x + b.w + m, b.y + b.h + m, 0});
+        vis = hi.x > 0 && lo.x < screenW_ && hi.y > 0 && lo.y < screenH_;
+      }
+    }
+    r->IsRendered = vis;
+  }
+}
+
+void Engine::Frame() {
+  clock_->Advance(Application::targetFrameRate);
+  int64_t now = clock_->NowNs();
+  float dt = std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
+  lastNs_ = now;
+  ++frame_;
+  Time::time = now / 1e9;
+  Time::deltaTime = dt;
+  Time::realtimeSinceStartup = now / 1e9;
+  Time::frameCount = frame_;
+  scheduler_.MakeCurrent();
+  scheduler_.BeginFrame(frame_, now);
+  scene_->now = Time::time;
+
+  GatherInput();
+  StepPhysics(dt);
+  StartBehaviours();
+  DispatchPointers();
+  for (auto* b : scene_->BehavioursInOrder())
+    if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy()) b->Update();
+  scheduler_.Tick();
+  UpdateRendered();
+  if (renderEveryFrame) Render();
+  scheduler_.TickEndOfFrame();
+  scene_->ProcessDestroys(Time::time);
+}
+
+}  // namespace eng

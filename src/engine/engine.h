@@ -1,0 +1,141 @@
+// The engine: one scene, the sequence scheduler, the clock, input, physics, the event system and the
+// renderer, stepped one frame at a time. The app owns the Engine; the game reaches it through Engine::Current().
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/sequence.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+// Draws a named picture at a pixel size; supplied by the art module.
+using PictureGenerator = std::function<Bitmap(const std::string& name, int w, int h)>;
+
+class Engine {
+ public:
+  // `platform` may be null (logic tests): nothing is drawn and the screen size is `w` x `h`.
+  Engine(Platform* platform, std::unique_ptr<Clock> clock, int w = 1080, int h = 1920);
+  ~Engine();
+  static Engine* Current();
+
+  Scene& scene() { return *scene_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Clock& clock() { return *clock_; }
+  Platform* platform() { return platform_; }
+  void SetPictureGenerator(PictureGenerator g) { generator_ = std::move(g); }
+
+  // One frame in the fixed order: clock, input, physics, Start, pointer dispatch, Update, sequences,
+  // visibility, render, end-of-frame waiters, deferred destroys.
+  void Frame();
+  uint64_t frame() const { return frame_; }
+  bool quitRequested = false;
+  // Headless runs draw only when asked.
+  bool renderEveryFrame = true;
+  bool worldPointerDispatch = true;
+  float dragThreshold = 5;
+
+  // Screen.
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+  void SetScreenSize(int w, int h);
+  Camera* mainCamera = nullptr;
+  void LayoutCanvases();
+  std::vector<std::function<void()>> onResize;  // after the canvases were laid out again
+  float CanvasScale() const;
+
+  // Input of this frame.
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool backKeyPressed() const { return backKey_; }
+  const std::vector<int>& keysPressed() const { return keys_; }
+  Vec2 pointerPosition() const { return pointer_; }
+  void InjectTouch(int finger, TouchPhase phase, Vec2 screenPos);
+  void InjectBackKey() { injectedBack_ = true; }
+  void InjectKey(int key) { injectedKeys_.push_back(key); }
+  void InjectFocus(bool focus) { injectedFocus_.push_back(focus ? 1 : -1); }
+
+  // Queries.
+  // The collider under a screen point whose object is drawn on top (highest sorting order).
+  BoxCollider2D* PointQuery(Vec2 screenPos) const;
+  // Other active colliders overlapping `c`, at most `max`.
+  std::vector<BoxCollider2D*> OverlapCollider(const BoxCollider2D* c, int max = 4) const;
+  // UI graphics under a screen point, topmost first.
+  std::vector<GameObject*> RaycastUI(Vec2 screenPos) const;
+
+  // Rendering.
+  void Render(bool force = false);
+  bool SaveScreenshot(const std::string& path);
+  int renderedFrames() const { return renderedFrames_; }
+  // Frees cached pictures (used on resize and by the game's resource release).
+  void UnloadUnusedAssets();
+
+ private:
+  struct DrawCmd {
+    int kind;  // 0 picture, 1 text, 2 fill
+    std::string key;
+    int pw, ph;
+    float cx, cy, w, h, angle;
+    Color color;
+    FontFace face;
+    bool operator==(const DrawCmd&) const = default;
+  };
+  void GatherInput();
+  void StepPhysics(float dt);
+  void StartBehaviours();
+  void DispatchPointers();
+  void UpdateRendered();
+  void BuildDrawList(std::vector<DrawCmd>& out);
+  void DrawUI(Transform* t, std::vector<DrawCmd>& out);
+  TextureId PictureTexture(const std::string& name, int pw, int ph);
+  TextureId TextTexture(const DrawCmd& c, int* w, int* h);
+
+  Platform* platform_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Scene> scene_;
+  Scheduler scheduler_;
+  PictureGenerator generator_;
+  int screenW_, screenH_;
+  uint64_t frame_ = 0;
+  int64_t lastNs_ = 0;
+  float physicsAccum_ = 0;
+  int renderedFrames_ = 0;
+
+  std::vector<Touch> touches_;
+  std::map<int, Touch> live_;
+  std::vector<TouchEvent> injected_;
+  bool injectedBack_ = false, backKey_ = false;
+  std::vector<int> injectedKeys_, keys_, injectedFocus_;
+  Vec2 pointer_;
+
+  struct Press {
+    ObjectRef button;  // UI button pressed
+    ObjectRef world;   // world object pressed
+    Vec2 pressPos;
+    bool dragging = false;
+  };
+  std::map<int, Press> presses_;
+
+  std::map<std::tuple<std::string, int, int>, TextureId> pictures_;
+  struct TextTex {
+    TextureId id;
+    int w, h;
+    uint64_t lastUsed;
+  };
+  std::map<std::string, TextTex> texts_;
+  std::vector<DrawCmd> lastDraw_;
+  bool drawnOnce_ = false;
+};
+
+// Shortcuts for game code.
+inline Scene& CurrentScene() { return Engine::Current()->scene(); }
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// Touch input as the game reads it each frame, and the pointer handlers the event system calls on
+// world objects hit by a touch.
+#pragma once
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/platform.h"
+
+namespace eng {
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;       // screen pixels, origin bottom-left
+  Vec2 deltaPosition;  // since the last frame
+};
+
+struct PointerEvent {
+  int pointerId = 0;
+  Vec2 position;
+  Vec2 pressPosition;
+  Vec2 delta;
+};
+
+// Mixed into behaviours of objects with a collider (cards).
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+};
+
+}  // namespace eng

@@ -1,0 +1,275 @@
+// Scene objects, transforms and the scene's object table.
+#include "engine/object.h"
+
+#include <algorithm>
+
+namespace eng {
+
+// ---- Transform ----
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    auto roots = owner_->scene()->Roots();
+    auto it = std::find(roots.begin(), roots.end(), this);
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+  }
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;  // root order is creation order
+  auto& v = parent_->children_;
+  v.erase(std::find(v.begin(), v.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(v.size()));
+  v.insert(v.begin() + index, this);
+}
+
+static Vec3 Rotate(Quat q, Vec3 v) {
+  // v' = q v q*
+  Vec3 u{q.x, q.y, q.z};
+  float s = q.w;
+  auto dot = [](Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  auto cross = [](Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+  return u * (2.0f * dot(u, v)) + v * (s * s - dot(u, u)) + cross(u, v) * (2.0f * s);
+}
+
+static Quat Mul(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+static Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition;
+  Vec3 s = parent_->lossyScale();
+  Vec3 scaled{localPosition.x * s.x, localPosition.y * s.y, localPosition.z * s.z};
+  return parent_->position() + Rotate(parent_->rotation(), scaled);
+}
+
+void Transform::SetPosition(Vec3 p) {
+  if (!parent_) {
+    localPosition = p;
+    return;
+  }
+  Vec3 d = Rotate(Inverse(parent_->rotation()), p - parent_->position());
+  Vec3 s = parent_->lossyScale();
+  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation;
+  return Mul(parent_->rotation(), localRotation).Normalized();
+}
+
+void Transform::SetRotation(Quat q) {
+  localRotation = parent_ ? Mul(Inverse(parent_->rotation()), q).Normalized() : q.Normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale;
+  Vec3 p = parent_->lossyScale();
+  return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  if (parent_) {
+    auto& v = parent_->children_;
+    v.erase(std::find(v.begin(), v.end(), this));
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+  }
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto* c : children_) {
+    if (c->owner_->name == head && !c->owner_->IsDestroyed()) {
+      if (slash == std::string_view::npos) return c;
+      if (auto* r = c->Find(path.substr(slash + 1))) return r;
+    }
+  }
+  return nullptr;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+    if (!g->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) { active_ = active; }
+
+void GameObject::Attached(Component* c) {
+  c->OnAttach();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->creationIndex = scene_->nextBehaviour_++;
+    b->Awake();
+  }
+}
+
+// ---- ObjectRef ----
+
+ObjectRef::ObjectRef(GameObject* go) {
+  if (go && !go->IsDestroyed()) {
+    scene_ = go->scene();
+    slot_ = go->slot();
+    generation_ = go->generation();
+  }
+}
+
+GameObject* ObjectRef::Get() const { return scene_ ? scene_->Resolve(slot_, generation_) : nullptr; }
+
+// ---- Scene ----
+
+Scene::~Scene() {
+  // Tear down children before parents so transforms never point at freed memory.
+  for (auto& s : slots_) {
+    if (s.obj) {
+      for (auto& c : s.obj->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+    }
+  }
+  for (auto& s : slots_) {
+    if (s.obj) {
+      s.obj->transform.children_.clear();
+      s.obj->transform.parent_ = nullptr;
+    }
+  }
+  slots_.clear();
+}
+
+GameObject* Scene::Create(std::string name, Transform* parent) {
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  auto& s = slots_[slot];
+  s.obj = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* go = s.obj.get();
+  go->slot_ = slot;
+  go->generation_ = s.generation;
+  order_.push_back(go);
+  if (parent) go->transform.SetParent(parent, false);
+  return go;
+}
+
+GameObject* Scene::Instantiate(const Template& t, Transform* parent) {
+  if (!t.build) return nullptr;
+  GameObject* go = t.build(*this, parent);
+  if (go) go->name = t.name + "(Clone)";
+  return go;
+}
+
+GameObject* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject* go = Instantiate(t, parent);
+  if (go) {
+    go->transform.SetPosition(position);
+    go->transform.SetRotation(rotation);
+  }
+  return go;
+}
+
+void Scene::Destroy(GameObject* go, float seconds) {
+  if (!go || go->IsDestroyed()) return;
+  pending_.push_back({ObjectRef(go), now + (seconds > 0 ? seconds : 0)});
+}
+
+void Scene::DestroyImmediate(GameObject* go) {
+  if (!go || go->IsDestroyed()) return;
+  // Children first (copy: the list changes as they go).
+  auto kids = go->transform.children_;
+  for (auto* k : kids) DestroyImmediate(k->owner_);
+  go->destroyed_ = true;
+  for (auto& c : go->components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+  go->transform.SetParent(nullptr, false);
+  Unregister(go);
+}
+
+void Scene::Unregister(GameObject* go) {
+  order_.erase(std::find(order_.begin(), order_.end(), go));
+  uint32_t slot = go->slot_;
+  slots_[slot].generation++;
+  slots_[slot].obj.reset();
+  freeSlots_.push_back(slot);
+}
+
+void Scene::ProcessDestroys(double t) {
+  now = t;
+  if (pending_.empty()) return;
+  std::vector<PendingDestroy> keep;
+  auto due = std::move(pending_);
+  pending_.clear();
+  for (auto& p : due) {
+    if (p.at <= t) {
+      if (auto* go = p.ref.Get()) DestroyImmediate(go);
+    } else {
+      keep.push_back(p);
+    }
+  }
+  for (auto& p : pending_) keep.push_back(p);  // destroys requested by OnDestroy
+  pending_ = std::move(keep);
+}
+
+GameObject* Scene::Resolve(uint32_t slot, uint32_t generation) const {
+  if (slot >= slots_.size()) return nullptr;
+  auto& s = slots_[slot];
+  if (!s.obj || s.generation != generation) return nullptr;
+  return s.obj.get();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (auto* go : order_)
+    if (go->name == name && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto* go : order_)
+    if (go->tag == tag && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> r;
+  for (auto* go : order_)
+    if (go->tag == tag && go->activeInHierarchy()) r.push_back(go);
+  return r;
+}
+
+std::vector<Transform*> Scene::Roots() const {
+  std::vector<Transform*> r;
+  for (auto* go : order_)
+    if (!go->transform.parent()) r.push_back(&go->transform);
+  return r;
+}
+
+std::vector<Behaviour*> Scene::BehavioursInOrder() const {
+  std::vector<Behaviour*> r;
+  for (auto* go : order_)
+    for (auto& c : go->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) r.push_back(b);
+  std::sort(r.begin(), r.end(), [](Behaviour* a, Behaviour* b) { return a->creationIndex < b->creationIndex; });
+  return r;
+}
+
+}  // namespace eng

@@ -1,0 +1,207 @@
+// Scene objects: GameObject with its Transform and components, the Scene that owns them, and
+// generation-checked references. The Scene owns every object; destroying is deferred to the end of the frame.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Engine;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  GameObject* gameObject = nullptr;
+  bool enabled = true;
+  // Called once the component is attached to its object.
+  virtual void OnAttach() {}
+  // Copies this component onto another object (templates are built by factories, so this is optional).
+};
+
+// Game behaviours: called by the frame loop.
+class Behaviour : public Component {
+ public:
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnApplicationFocus(bool /*focus*/) {}
+  virtual void OnDestroy() {}
+  bool started = false;
+  uint64_t creationIndex = 0;
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale{1, 1, 1};
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(i); }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+  // World pose; parents apply rotation and scale to their children's local pose.
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e.x, e.y, e.z)); }
+
+  void SetParent(Transform* parent, bool worldPositionStays = false);
+  // "Child/Grandchild" path among active and inactive descendants; null if absent.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class Scene;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class GameObject {
+ public:
+  GameObject(Scene* scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform{this};
+
+  Scene* scene() const { return scene_; }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroyed_; }
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    raw->gameObject = this;
+    components_.push_back(std::move(c));
+    Attached(raw);
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : transform.children())
+      if (auto* t = ch->gameObject()->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+      if (auto* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  void Attached(Component* c);
+  Scene* scene_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  uint32_t slot_ = 0, generation_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A weak, generation-checked handle: Get() is null once the object is gone.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(GameObject* go);  // NOLINT: implicit on purpose
+  GameObject* Get() const;
+  explicit operator bool() const { return Get() != nullptr; }
+  GameObject* operator->() const { return Get(); }
+
+ private:
+  Scene* scene_ = nullptr;
+  uint32_t slot_ = 0, generation_ = 0;
+};
+
+// A template: a factory that builds an object tree under a parent (or at the root).
+struct Template {
+  std::string name;
+  std::function<GameObject*(Scene&, Transform* parent)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  const std::string& name() const { return name_; }
+
+  GameObject* Create(std::string name, Transform* parent = nullptr);
+  // Builds a copy of the template named "<template name>(Clone)".
+  GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Deferred to the end of the frame (or after `seconds`); the object is still found until then.
+  void Destroy(GameObject* go, float seconds = 0);
+  void DestroyImmediate(GameObject* go);
+
+  // Active objects only, like the engine the game was written for.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+  // Every live object in creation order (roots and children).
+  const std::vector<GameObject*>& objects() const { return order_; }
+  std::vector<Transform*> Roots() const;
+
+  // Runs the deferred destroys whose time has come; called by the frame loop.
+  void ProcessDestroys(double now);
+  GameObject* Resolve(uint32_t slot, uint32_t generation) const;
+  std::vector<Behaviour*> BehavioursInOrder() const;
+
+  double now = 0;  // scene time, set by the engine for timed destroys
+
+ private:
+  void Unregister(GameObject* go);
+  std::string name_;
+  struct Slot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t generation = 1;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GameObject*> order_;
+  struct PendingDestroy {
+    ObjectRef ref;
+    double at;
+  };
+  std::vector<PendingDestroy> pending_;
+  uint64_t nextBehaviour_ = 0;
+  friend class GameObject;
+};
+
+}  // namespace eng

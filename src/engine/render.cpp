@@ -1,0 +1,153 @@
+// Rendering: world sprites in drawing order, then the canvases in hierarchy order. A frame whose draw
+// list equals the last one is not drawn again.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+TextureId Engine::PictureTexture(const std::string& name, int pw, int ph) {
+  auto key = std::make_tuple(name, pw, ph);
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  TextureId id = 0;
+  if (generator_ && pw > 0 && ph > 0) id = platform_->CreateTexture(generator_(name, pw, ph));
+  pictures_[key] = id;
+  return id;
+}
+
+TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
+  std::string key = std::to_string(static_cast<int>(c.face)) + ":" + std::to_string(c.pw) + ":" + c.key;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    *w = it->second.w;
+    *h = it->second.h;
+    return it->second.id;
+  }
+  TextTex t{0, 0, 0, frame_};
+  t.id = platform_->TextTexture(c.key, c.face, c.pw, Color{1, 1, 1, 1}, &t.w, &t.h);
+  texts_[key] = t;
+  *w = t.w;
+  *h = t.h;
+  return t.id;
+}
+
+void Engine::UnloadUnusedAssets() {
+  if (!platform_) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + 2 < frame_) {
+      platform_->DestroyTexture(it->second.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
+  GameObject* go = t->gameObject();
+  if (!go->activeSelf()) return;
+  if (auto* cv = go->GetComponent<Canvas>(); cv && !cv->enabled) return;
+  auto* rt = go->GetComponent<RectTransform>();
+  if (rt) {
+    Vec3 p = t->position();
+    Vec3 s = t->lossyScale();
+    float w = rt->sizeDelta.x * s.x, h = rt->sizeDelta.y * s.y;
+    float angle = t->rotation().ZAngle();
+    if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
+      if (img->sprite) {
+        int pw = static_cast<int>(std::lround(std::fabs(w))), ph = static_cast<int>(std::lround(std::fabs(h)));
+        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, w, h, angle, img->color, kFontLatin});
+      } else {
+        out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, img->color, kFontLatin});
+      }
+    }
+    if (auto* tx = go->GetComponent<Text>(); tx && tx->enabled && !tx->text.empty() && tx->color.a > 0) {
+      int px = static_cast<int>(std::lround(tx->fontSize * std::fabs(s.y)));
+      float cx = p.x;
+      if (tx->align == Text::Align::Left) cx = p.x - w / 2;
+      if (tx->align == Text::Align::Right) cx = p.x + w / 2;
+      out.push_back({1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tx->color, tx->face});
+    }
+  }
+  for (auto* ch : t->children()) DrawUI(ch, out);
+}
+
+void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
+  out.clear();
+  if (!mainCamera) return;
+  struct Item {
+    SpriteRenderer* sr;
+    float z;
+    size_t idx;
+  };
+  std::vector<Item> items;
+  const auto& objs = scene_->objects();
+  for (size_t i = 0; i < objs.size(); ++i) {
+    GameObject* go = objs[i];
+    auto* sr = go->GetComponent<SpriteRenderer>();
+    if (!sr || !sr->enabled || !sr->sprite || sr->sprite->name.empty() || !go->activeInHierarchy()) continue;
+    items.push_back({sr, go->transform.position().z, i});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
+    if (a.z != b.z) return a.z > b.z;
+    return a.idx < b.idx;
+  });
+  float ppu = mainCamera->PixelsPerUnit();
+  for (auto& it : items) {
+    Transform& t = it.sr->gameObject->transform;
+    Quat q = t.rotation();
+    Vec3 s = t.lossyScale();
+    Vec3 p = t.position();
+    Vec3 sp = mainCamera->WorldToScreenPoint({p.x + it.sr->offset.x, p.y + it.sr->offset.y, p.z});
+    float w = it.sr->sprite->size.x * ppu * std::fabs(s.x), h = it.sr->sprite->size.y * ppu * std::fabs(s.y);
+    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    float hs = q.HorizontalScale();
+    if (w * hs < 0.5f) continue;  // edge-on
+    out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, w * hs, h, q.ZAngle(), it.sr->color, kFontLatin});
+  }
+  std::vector<Transform*> canvases;
+  for (auto* root : scene_->Roots())
+    if (root->gameObject()->GetComponent<Canvas>()) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
+    return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
+  });
+  for (auto* c : canvases) DrawUI(c, out);
+}
+
+void Engine::Render(bool force) {
+  if (!platform_) return;
+  std::vector<DrawCmd> list;
+  BuildDrawList(list);
+  if (!force && drawnOnce_ && list == lastDraw_) return;
+  platform_->BeginFrame(mainCamera ? mainCamera->backgroundColor : Color::RGB(0));
+  for (auto& c : list) {
+    if (c.kind == 0) {
+      TextureId id = PictureTexture(c.key, c.pw, c.ph);
+      if (id) platform_->DrawTexture(id, c.cx, c.cy, c.w, c.h, c.angle, c.color);
+    } else if (c.kind == 2) {
+      platform_->FillRect({c.cx - c.w / 2, c.cy - c.h / 2, c.w, c.h}, c.color);
+    } else {
+      int w = 0, h = 0;
+      TextureId id = TextTexture(c, &w, &h);
+      if (!id) continue;
+      float cx = c.cx;
+      if (c.ph == static_cast<int>(Text::Align::Left)) cx += w / 2.0f;
+      if (c.ph == static_cast<int>(Text::Align::Right)) cx -= w / 2.0f;
+      platform_->DrawTexture(id, cx, c.cy, static_cast<float>(w), static_cast<float>(h), 0, c.color);
+    }
+  }
+  platform_->EndFrame();
+  lastDraw_ = std::move(list);
+  drawnOnce_ = true;
+  ++renderedFrames_;
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+  if (!platform_) return false;
+  Render(true);
+  return platform_->SavePNG(path);
+}
+
+}  // namespace eng

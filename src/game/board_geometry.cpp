@@ -1,0 +1,49 @@
+// Pyramid, stock and waste positions.
+#include "game/board_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+void BoardGeometry::Fill(LocationTable& out, float x0, float y0, float x1, float y1, bool bottom) {
+  float H = std::fabs(y0) + std::fabs(y1);
+  float W = std::fabs(x0) + std::fabs(x1);
+  float D, E;
+  if (bottom) {
+    D = H / 2.98f;
+    E = H / 2.28f - H / 2.98f;
+  } else {
+    D = H / 2.28f;
+    E = 0;
+  }
+  float top = (y1 - 1) - 0.5f;
+  eng::Vec2 L{x0, top - D - E};
+  eng::Vec2 R{x1, top - E};
+  if (W > 7.25f) {
+    float m = (W - 7.25f) * 0.5f;
+    L.x = L.x + m;
+    R.x = R.x - m;
+    W = 7.25f;
+  }
+  float P = W / 7;
+  float Q = D / 7;
+  for (int r = 7; r >= 1; --r) {
+    int k = ((7 - r) - (r % 2 == 0 ? 1 : 0)) / 2;
+    for (int c = 1; c <= r; ++c) {
+      float x = P * static_cast<float>(k + c) + L.x - (r % 2 == 1 ? P / 2 : 0.0f);
+      float y = R.y - Q * static_cast<float>(r);
+      out[LayoutKey(r, c)] = {x, y};
+    }
+  }
+  out["DECK"] = {out.at("LAYOUT_4_1").x, L.y - 1.5f};
+  out["ALTDECK"] = {out.at("LAYOUT_4_4").x, L.y - 1.5f};
+}
+
+eng::Vec2 BoardGeometry::CardSize(const LocationTable& t) {
+  const eng::Vec2* a = t.Find("LAYOUT_7_1");
+  const eng::Vec2* b = t.Find("LAYOUT_7_2");
+  float pitch = (a && b) ? b->x - a->x : 0.8f;
+  float w = pitch * 0.94f;
+  // Keep the stock clear of row 7 (1.5 below it) whatever the aspect ratio.
+  float h = std::min(w * 1.42f, 1.42f);
+  return {w, h};
+}

@@ -1,0 +1,42 @@
+// Enumerations and constants shared by every subsystem; values stored in files are ints.
+// Owned by nobody: plain constants.
+#pragma once
+
+namespace Define {
+
+enum class CardMark { Spade = 0, Hart = 1, Club = 2, Dia = 3, Joker = 4 };
+enum class CardArea { Deck = 0, AltDeck = 1, Layout = 2 };
+enum class DisplaySurface { Front = 0, Back = 1 };
+enum class LayoutType { Normal = 0, Bottom = 1 };
+enum class Action { Remove = 0, Draw = 1, ReDeck = 2 };
+enum class UIScene { None = 0, Menu = 1, Board = 2, Result = 3 };
+enum class GUIAction {
+  None = 0, Menu = 1, Draw = 2, Undo = 3, AllUndo = 4, NewGame = 5, Hint = 6, Continue = 7, Share = 8,
+  GetCoin = 9, CoinContinue = 10, Deal = 11, End = 12
+};
+enum class SoundEffect {
+  PassOut = 0, Select = 1, Cancel = 2, Draw = 3, ReDeck = 4, LineClear = 5, DeelClear = 6, Remove_1 = 7,
+  Remove_2 = 8, Remove_3 = 9, Remove_4 = 10, Remove_5 = 11, Remove_6 = 12, Remove_7 = 13, Remove_8 = 14,
+  Title = 15, Bounus = 16, New = 17, UseCoin = 18, Hint = 19, MenuOpen = 20, MenuClose = 21
+};
+constexpr int SoundEffectCount = 22;
+enum class BGM { Bord = 0, Result = 1 };
+enum class Language {
+  English = 0, Spanish = 1, German = 2, French = 3, Italian = 4, Portuguese = 5, SimplifiedChinese = 6,
+  TraditionalChinese = 7, Japanese = 8, Korean = 9, Russian = 10
+};
+enum class BackColor { C00 = 0 };  // C00..C11; the table lives with the menu
+
+// Red, green, blue of the table background, 0..1; out-of-range values give C00.
+struct RGB {
+  float r, g, b;
+};
+RGB GetBackColor(int col);
+
+constexpr int LayoutLevel = 7;
+constexpr int MaxDraws = 2;
+constexpr int MaxDeelRefresh = 2;
+constexpr int TargetMaxFPS = 45;
+constexpr int TargetLowFPS = 15;
+
+}  // namespace Define

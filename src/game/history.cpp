@@ -1,0 +1,21 @@
+// History entries and their identities.
+#include "game/history.h"
+
+#include <random>
+
+History::History(Define::Action action, int score, std::optional<std::string> id1, std::shared_ptr<CardState> state1,
+                 std::optional<std::string> id2, std::shared_ptr<CardState> state2)
+    : Action(action), BackupID1(std::move(id1)), BackupState1(std::move(state1)), BackupID2(std::move(id2)),
+      BackupState2(std::move(state2)), GUID(NewGUID()), Score(score) {}
+
+std::string NewGUID() {
+  static thread_local std::mt19937_64 gen{std::random_device{}()};
+  static const char kHex[] = "0123456789abcdef";
+  std::string s(32, '0');
+  uint64_t a = gen(), b = gen();
+  for (int i = 0; i < 16; ++i) {
+    s[i] = kHex[(a >> (i * 4)) & 0xF];
+    s[16 + i] = kHex[(b >> (i * 4)) & 0xF];
+  }
+  return s;
+}

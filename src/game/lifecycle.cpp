@@ -1,0 +1,202 @@
+// Game manager lifecycle: scene start, game start, the per-game and per-deal resets, new game on
+// request, the per-frame step and the back key.
+#include "game/pyramid_manager.h"
+#include "motion/scene_manager.h"
+#include "services/analytics.h"
+#include "services/dialog.h"
+#include "ui/menu_manager.h"
+#include "ui/messages.h"
+#include "ui/ui_controller.h"
+
+using eng::CurrentScene;
+using eng::Sequence;
+
+namespace {
+eng::Text* TextWithTag(const char* tag) {
+  auto* go = CurrentScene().FindWithTag(tag);
+  return go ? go->GetComponent<eng::Text>() : nullptr;
+}
+void SetText(eng::Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+}  // namespace
+
+void PyramidManager::Awake() {
+  auto& sc = CurrentScene();
+  BGMManager = sc.Find("BGMManager");
+  SEManager = sc.Find("SEManager");
+  if (auto* go = sc.Find("UIController")) uIController = go->GetComponent<UIController>();
+  if (auto* go = sc.Find("Main Camera")) mainCamera = go->GetComponent<eng::Camera>();
+  mainCanvasGo = sc.Find("UICanvas");
+  undoButton = sc.Find("UndoButton");
+  allUndoButton = sc.Find("AllUndoButton");
+  if (auto* go = sc.Find("UnderDeckMark")) underDeckMark = go->GetComponent<eng::SpriteRenderer>();
+  scoreText = TextWithTag("ScoreText");
+  drawsText = TextWithTag("DrawsText");
+  pyramidsText = TextWithTag("PyramidsText");
+  deelRefreshText = TextWithTag("DeelRefreshText");
+  coinText = TextWithTag("CoinText");
+  for (auto* b : {undoButton, allUndoButton})
+    if (b)
+      if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
+}
+
+void PyramidManager::Start() {
+  CardLocationInfo = LocationTable{};
+  SetCardLocationInfo();
+  Cards = MakeCards();
+  SetDummyCard();
+  if (underDeckMark) {
+    auto& t = underDeckMark->gameObject->transform;
+    t.SetPosition(Location("DECK", 0));
+  }
+  eng::StartSequence(GameStart(true));
+  if (DrawButton) DrawButtonPosition = DrawButton->transform.position();
+  if (DealButton) DealButtonPosition = DealButton->transform.position();
+  if (EndButton) EndButtonPosition = EndButton->transform.position();
+  IsStartEnd = true;
+}
+
+bool PyramidManager::SettingsLoaded() const { return menuManager && menuManager->OnMemorySettingState; }
+
+Define::Language PyramidManager::SavedLanguage() const {
+  return SettingsLoaded() ? menuManager->OnMemorySettingState->Language : Define::Language::English;
+}
+
+Sequence PyramidManager::GameStart(bool isInitStart) {
+  if (isInitStart) {
+    co_await eng::Until([this] { return SettingsLoaded(); });
+    if (menuManager->OnMemorySettingState->LayoutType == Define::LayoutType::Bottom) ReSetCardLocationInfo();
+  }
+  for (;;) {
+    if (IsSaveStart) {
+      ++MovingCount;
+      ResetGameData();
+      // Restoring a saved game arrives with the save manager; until then a saved start deals anew.
+      co_await NewGame(isInitStart);
+      IsLoadEnd = true;
+      --MovingCount;
+      co_return;
+    }
+    if (IsCanStart) {
+      ++MovingCount;
+      ResetGameData();
+      co_await NewGame(isInitStart);
+      --MovingCount;
+      co_return;
+    }
+    co_await eng::NextFrame();
+  }
+}
+
+Sequence PyramidManager::NewGame(bool isInitStart) {
+  ++MovingCount;
+  co_await NewDeel(isInitStart);
+  --MovingCount;
+  eng::Engine::Current()->UnloadUnusedAssets();
+}
+
+void PyramidManager::ResetGameData() {
+  ScoreGUID = NewGUID();
+  Continues = 0;
+  Score = 0;
+  SetText(scoreText, "0");
+  DeelRefresh = Define::MaxDeelRefresh;
+  SetText(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh));
+  Pyramids = 0;
+  SetText(pyramidsText, std::to_string(Pyramids));
+  ComboCount = MaxComboCount = UndoCount = HintCount = ComboCountGame = DrawCount = 0;
+}
+
+void PyramidManager::ResetDeelData() {
+  LayoutCards = LayoutCardTable{};
+  DeckCards = DeckCardTable{};
+  CancelSelected();
+  DeckOpenCardID.clear();
+  AltDeckOpenCardID.clear();
+  Historys.clear();
+  ExScoreHistorys.clear();
+  HintTargets.clear();
+  UndoCountDeal = 0;
+  HintCountDeal = 0;
+  ComboCountsDeal.clear();
+  DrawCountDeal = 0;
+  Draws = Define::MaxDraws;
+  SetText(drawsText, FormatCount(Draws, Define::MaxDraws));
+  eng::StartSequence(SwitchDealButtonMove(false));
+  CantDrawCount = 0;
+}
+
+void PyramidManager::ShowTwoChoiceDialog(const std::string& questionKey, std::function<void()> onYes) {
+  NativeDialog* d = NativeDialog::Instance();
+  if (!d) return;
+  eng::StartSequence(SetIsShowDialog());
+  Define::Language lang = SavedLanguage();
+  d->SetLabels(Messages::GetLoacalizeMessage(lang, "A_001_1"), Messages::GetLoacalizeMessage(lang, "A_001_2"),
+               Messages::GetLoacalizeMessage(lang, "O_001"));
+  d->ShowDialog(Messages::GetLoacalizeMessage(lang, questionKey), [onYes](bool yes) {
+    if (yes && onYes) onYes();
+  });
+}
+
+void PyramidManager::NewGameTrigger() {
+  if (MovingCount > 0 || IsShowDialog || !SettingsLoaded()) return;
+  ShowTwoChoiceDialog("Q_003", [this] {
+    IsSaveStart = false;
+    IsWillShowInterstitial = true;
+    // The abandoned deal's counters must not reach the new game's totals.
+    UndoCountDeal = 0;
+    DrawCountDeal = 0;
+    ComboCountsDeal.clear();
+    eng::StartSequence(GameStart(false));
+    Analytics::LogEvent("NewGameOwn");
+  });
+}
+
+Sequence PyramidManager::WaitAnimate() {
+  ++MovingCount;
+  co_await eng::Until([] { return CurrentScene().FindGameObjectsWithTag("Animate").empty(); });
+  --MovingCount;
+}
+
+Sequence PyramidManager::WaitAnimateAndDoNext(std::function<Sequence()> next) {
+  co_await WaitAnimate();
+  if (next) eng::StartSequence(next());
+}
+
+Sequence PyramidManager::SetIsShowDialog() {
+  IsShowDialog = true;
+  co_await eng::Seconds(1);
+  IsShowDialog = false;
+}
+
+void PyramidManager::Update() {
+  auto* e = eng::Engine::Current();
+  if (!e->backKeyPressed()) {
+    bool can = ComboCount < 2 && !Historys.empty();
+    for (auto* b : {undoButton, allUndoButton})
+      if (b)
+        if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
+    return;
+  }
+  if (IsShowDialog || CurrentScene().Find("AdBackgroundCanvas(Clone)")) return;
+  auto div = UIController::GetSceneDiv();
+  if (div == Define::UIScene::None || div == Define::UIScene::Menu) {
+    if (uIController) {
+      UIController::ActionDiv = Define::GUIAction::Menu;
+      uIController->OnMenuBackClick();
+    }
+    return;
+  }
+  if (!SettingsLoaded()) return;
+  ShowTwoChoiceDialog("Q_001", [this] { eng::StartSequence(QuitCroutine()); });
+}
+
+void PyramidManager::OnApplicationFocus(bool) {
+  // The daily-bonus check arrives with coins.
+}
+
+Sequence PyramidManager::QuitCroutine() {
+  co_await eng::NextFrame();
+  eng::Engine::Current()->quitRequested = true;
+}

@@ -1,0 +1,166 @@
+// The game manager: owns the board state (card objects and records, counters, history) and runs every
+// game operation. Scene-driven operations are defined in the .cpp of the folder that owns them.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/card.h"
+#include "game/card_state.h"
+#include "game/define.h"
+#include "game/history.h"
+
+class MenuManager;
+class UIController;
+
+class PyramidManager : public eng::Behaviour {
+ public:
+  // Shared statics.
+  static inline std::atomic<int> MovingCount{0};
+  static inline std::map<int, int> fontSizeBackups;
+
+  // Card tables and board positions.
+  OrderedMap<std::string, Card*> Cards;
+  LayoutCardTable LayoutCards;
+  DeckCardTable DeckCards;
+  LocationTable CardLocationInfo;
+  eng::Vec2 CardSize{0.75f, 1.06f};
+
+  // Selection.
+  Card* SelectedCard = nullptr;
+  // Stock and waste.
+  std::string DeckOpenCardID, AltDeckOpenCardID;
+  int Draws = Define::MaxDraws, DeelRefresh = Define::MaxDeelRefresh;
+  int DrawCountDeal = 0, DrawCount = 0, CantDrawCount = 0;
+  // Hints.
+  std::vector<eng::ObjectRef> HintTargets;
+  int HintCountDeal = 0, HintCount = 0;
+  // Score.
+  int Score = 0;
+  std::map<std::string, int> ExScoreHistorys;
+  int Pyramids = 0;
+  // Combos.
+  int ComboCount = 0, MaxComboCount = 0, ComboCountGame = 0;
+  std::vector<int> ComboCountsDeal;
+  bool IsUseHintInCombo = false;
+  // Undo history.
+  std::vector<History> Historys;
+  int UndoCountDeal = 0, UndoCount = 0;
+  // End of game, coins, statistics, saving.
+  int Continues = 0;
+  int Coin = 0;
+  bool IsCanGetDailyBounus = false;
+  std::string ScoreGUID;
+  int SaveQue = 0;
+  // Start-up, dialog and ad flags.
+  bool IsStartEnd = false, IsLoadEnd = false, IsSaveStart = false, IsCanStart = false;
+  bool IsShowDialog = false, IsWillShowInterstitial = false;
+  // Button home positions.
+  eng::Vec3 DrawButtonPosition, DealButtonPosition, EndButtonPosition;
+
+  // Scene references and templates.
+  eng::GameObject* BGMManager = nullptr;
+  eng::GameObject* SEManager = nullptr;
+  UIController* uIController = nullptr;
+  eng::Camera* mainCamera = nullptr;
+  eng::GameObject* mainCanvasGo = nullptr;
+  eng::GameObject* undoButton = nullptr;
+  eng::GameObject* allUndoButton = nullptr;
+  eng::SpriteRenderer* underDeckMark = nullptr;
+  eng::Text* scoreText = nullptr;
+  eng::Text* drawsText = nullptr;
+  eng::Text* pyramidsText = nullptr;
+  eng::Text* deelRefreshText = nullptr;
+  eng::Text* coinText = nullptr;
+  MenuManager* menuManager = nullptr;
+  eng::Template card, DummyCard;
+  std::function<float(float)> MovingCurve;
+  eng::GameObject* DrawButton = nullptr;
+  eng::GameObject* DealButton = nullptr;
+  eng::GameObject* EndButton = nullptr;
+
+  // Lifecycle (game/lifecycle.cpp).
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool focus) override;
+  eng::Sequence GameStart(bool isInitStart);
+  eng::Sequence NewGame(bool isInitStart);
+  void ResetGameData();
+  void ResetDeelData();
+  void NewGameTrigger();
+  eng::Sequence WaitAnimate();
+  eng::Sequence WaitAnimateAndDoNext(std::function<eng::Sequence()> next);
+  eng::Sequence SetIsShowDialog();
+  bool SettingsLoaded() const;
+  Define::Language SavedLanguage() const;
+  void ShowTwoChoiceDialog(const std::string& questionKey, std::function<void()> onYes);
+
+  // Board geometry and card objects (game/board.cpp).
+  void SetCardLocationInfo();
+  void ReSetCardLocationInfo();
+  OrderedMap<std::string, Card*> MakeCards();
+  void SetDummyCard();
+  void SwitchCardBack(eng::GameObject* go, bool isBack);
+  void SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow, bool isSetInit);
+  void ResetCardRigid(Card* c);
+  eng::Vec3 Location(const std::string& key, float z) const;
+  eng::GameObject* CurrentSceneInstantiate(const eng::Template& t, eng::Vec3 pos);
+  void ResizeCards();
+
+  // Shuffle and deal (game/deal.cpp).
+  eng::Sequence NewDeel(bool isInitStart);
+  eng::Sequence NewDeelCardMoveInit(std::vector<Card*> cards, eng::Vec2 posi);
+  eng::Sequence NewDeelCardMove(std::vector<Card*> cards, eng::Vec2 posi);
+  eng::Sequence NewDeelSubStep(Card* c);
+  eng::Sequence NewDeelStep();
+  void SetCards();
+  std::vector<Card*> CardList() const;
+
+  // Selection and hints (later issues fill these in).
+  void CancelSelected();
+  void CancelHint();
+
+  // Stock and waste buttons (game/stock.cpp).
+  void UpdateUnderDeckMark();
+  eng::Sequence SetDeckCardShadowEnable();
+  eng::Sequence SwitchDealButtonMove(bool isDsip);
+  eng::Sequence SwitchEndButtonMove(bool isDsip);
+  eng::Sequence SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip);
+
+  // Motion primitives (motion/motion.cpp) and card moves (motion/card_moves.cpp).
+  eng::Sequence MoveObject(eng::GameObject* go, eng::Vec3 endPosition, float time, float waitTime, bool isUseCurve,
+                           bool isSetYRotation, float endYRotation, std::function<void()> act);
+  eng::Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, float waitTime,
+                               std::function<void()> act);
+  eng::Vec2 WorldToScreenPoint(eng::Vec3 worldPoint) const;
+  eng::Vec3 GetYokoOutsidePosi(eng::Vec3 trgtPosi, float width) const;
+  eng::Vec3 GetTateOutsidePosi(eng::Vec3 trgtPosi, float height) const;
+  float GetRectObjectWidth(eng::GameObject* rectObj) const;
+  float GetRectObjectHeight(eng::GameObject* rectObj) const;
+  eng::Sequence LayoutSetMove(Card* c, LayoutCard layoutCard, int index);
+  eng::Sequence DeckSetMove(Card* c, DeckCard deckCard, int index);
+  eng::Sequence RemoveMove(Card* c);
+  eng::Sequence DrawMove(std::string cardID);
+  eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
+  eng::Sequence WaitMovingCount(int befCount);
+
+  // Audio (motion/audio.cpp).
+  void PlaySoundEffect(Define::SoundEffect se);
+  void PlayBGM(Define::BGM bgm);
+  void SocialLogin(bool withBgm);
+
+  // Saving (the save manager comes later; these are its call points).
+  void SaveNewData() {}
+  void SaveAllGameState() {}
+  void SaveFlush() {}
+
+  // Quit.
+  eng::Sequence QuitCroutine();
+
+  static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
+};

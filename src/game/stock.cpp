@@ -1,0 +1,81 @@
+// Stock and waste: the mark under the stock, the shadow tidy-up and the Draw/Deal/End button swaps.
+#include "game/pyramid_manager.h"
+#include "ui/ui_controller.h"
+
+using eng::Sequence;
+
+void PyramidManager::UpdateUnderDeckMark() {
+  std::string name;
+  bool anyOpen = !DeckOpenCardID.empty() || !AltDeckOpenCardID.empty();
+  if (DeelRefresh == 0 && (Draws == 0 || !anyOpen))
+    name = "DeelRefresh_w_Donot";
+  else if (Draws != 0 && anyOpen)
+    name = "DeckRefresh_w";
+  else
+    name = "DeelRefresh_w";
+  if (!underDeckMark) return;
+  if (!underDeckMark->sprite || underDeckMark->sprite->name != name) {
+    eng::Vec2 size = underDeckMark->sprite ? underDeckMark->sprite->size : eng::Vec2{0.5f, 0.5f};
+    underDeckMark->sprite = eng::MakeSprite(name, size);
+  }
+}
+
+Sequence PyramidManager::SetDeckCardShadowEnable() {
+  co_await eng::Seconds(0.175);
+  for (bool trashed : {false, true}) {
+    std::vector<Card*> group;
+    for (auto& [id, dc] : DeckCards)
+      if (!dc.IsRemoved && dc.IsTrashed == trashed)
+        if (Card** c = Cards.Find(id)) group.push_back(*c);
+    for (size_t i = 0; i < group.size(); ++i)
+      if (auto* s = group[i]->Part("CardShadow")) s->SetActive(i == 0 || i + 1 == group.size());
+  }
+}
+
+Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) { co_await SwitchButtonMove(DealButton, DealButtonPosition, isDsip); }
+
+Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) { co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip); }
+
+namespace {
+eng::GameObject* Child(eng::GameObject* go, const char* name) {
+  if (!go) return nullptr;
+  auto* t = go->transform.Find(name);
+  return t ? t->gameObject() : nullptr;
+}
+void DestroyRipple(eng::GameObject* button) {
+  if (auto* r = Child(button, "ButtonWaku/Ripple")) eng::CurrentScene().Destroy(r);
+}
+}  // namespace
+
+Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
+  if (!other || !DrawButton) co_return;
+  if (isDsip && !other->activeSelf()) {
+    other->SetActive(true);
+    float width = GetRectObjectWidth(Child(other, "ButtonWaku"));
+    eng::Vec3 from = GetYokoOutsidePosi(otherHome, width);
+    other->transform.SetPosition(from);
+    float height = GetRectObjectHeight(Child(DrawButton, "ButtonWaku"));
+    eng::Vec3 out = GetTateOutsidePosi(DrawButtonPosition, height);
+    ++MovingCount;
+    eng::StartSequence(MoveObject(DrawButton, out, 0.2f, 0, true, false, 0, nullptr));
+    co_await MoveObject(other, otherHome, 0.2f, 0, true, false, 0, nullptr);
+    --MovingCount;
+    DestroyRipple(DrawButton);
+  } else if (!isDsip && other->activeSelf()) {
+    float height = GetRectObjectHeight(Child(DrawButton, "ButtonWaku"));
+    DrawButton->transform.SetPosition(GetTateOutsidePosi(DrawButtonPosition, height));
+    float width = GetRectObjectWidth(Child(other, "ButtonWaku"));
+    eng::Vec3 out = GetYokoOutsidePosi(otherHome, width);
+    ++MovingCount;
+    eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, 0.2f, 0, true, false, 0, nullptr));
+    co_await MoveObject(other, out, 0.2f, 0, true, false, 0, nullptr);
+    if (auto* line = Child(other, "ButtonLine")) line->SetActive(false);
+    other->SetActive(false);
+    other->transform.SetPosition(otherHome);
+    --MovingCount;
+    DestroyRipple(other);
+  } else {
+    co_return;
+  }
+  UIController::ActionDiv = Define::GUIAction::None;
+}

@@ -1,0 +1,87 @@
+// Card move sequences: dealing onto the pyramid and the stock, the removal fly-off, draw and re-deck.
+#include <random>
+
+#include "game/pyramid_manager.h"
+#include "motion/scene_manager.h"
+
+using eng::Sequence;
+using eng::Vec3;
+
+namespace {
+int RandomRange(int lo, int hiExclusive) {
+  static std::mt19937 gen{std::random_device{}()};
+  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(gen);
+}
+int OrderOf(Card* c) {
+  auto* sr = c->gameObject->GetComponent<eng::SpriteRenderer>();
+  return sr ? sr->sortingOrder : 0;
+}
+}  // namespace
+
+Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index) {
+  ++MovingCount;
+  Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
+  eng::GameObject* go = c->gameObject;
+  eng::StartSequence(MoveObject(go, target, 0.2f, (index + 1) * 0.03f, true, true, 0,
+                                [this, go] { SwitchCardBack(go, false); }));
+  co_await eng::Seconds((index + 1) * 0.03 + 0.08);
+  SetCardSortingOrder(go, layoutCard.YIndex * 100 + layoutCard.XIndex * 10, false, false);
+  --MovingCount;
+}
+
+Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
+  ++MovingCount;
+  eng::GameObject* go = c->gameObject;
+  go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
+  co_await eng::Seconds(1.04);
+  SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
+  if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
+  --MovingCount;
+}
+
+Sequence PyramidManager::RemoveMove(Card* c) {
+  MySceneManager::StartObjectMove();
+  eng::GameObject* go = c->gameObject;
+  eng::Vec2 rest{go->transform.position().x, -7};
+  SetCardSortingOrder(go, OrderOf(c) + 1000, true, false);
+  if (auto* rb = c->rigid()) {
+    rb->gravityScale = 5;
+    rb->angularVelocity = 1200;
+    rb->AddForce({static_cast<float>(RandomRange(-200, 200)), 400});
+  }
+  co_await eng::Seconds(3);
+  MySceneManager::EndObjectMove();
+  bool removed = false;
+  if (auto* d = DeckCards.Find(c->ID)) removed = d->IsRemoved;
+  if (auto* l = LayoutCards.Find(c->ID)) removed = l->IsRemoved;
+  if (removed && !c->IsRendered()) {
+    ResetCardRigid(c);
+    if (auto* rb = c->rigid()) rb->MovePosition(rest);
+  }
+}
+
+Sequence PyramidManager::DrawMove(std::string cardID) {
+  ++MovingCount;
+  Card* c = Cards.at(cardID);
+  eng::GameObject* go = c->gameObject;
+  Vec3 target = Location("ALTDECK", -go->transform.position().z);
+  eng::StartSequence(MoveObject(go, target, 0.2f, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
+  int order = AltDeckOpenCardID.empty() ? 0 : OrderOf(Cards.at(AltDeckOpenCardID)) + 1;
+  SetCardSortingOrder(go, order, true, false);
+  co_await eng::Seconds(0.1);
+  --MovingCount;
+}
+
+Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float waitTime) {
+  ++MovingCount;
+  eng::GameObject* go = Cards.at(key)->gameObject;
+  Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
+  co_await MoveObject(go, target, 0.2f, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
+  SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
+  co_await eng::Seconds(waitTime + 0.1);
+  --MovingCount;
+}
+
+Sequence PyramidManager::WaitMovingCount(int befCount) {
+  co_await eng::Until([befCount] { return MovingCount == befCount; });
+}

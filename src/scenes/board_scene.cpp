@@ -1,0 +1,227 @@
+// Board scene content.
+#include "scenes/board_scene.h"
+
+#include <cmath>
+
+#include "art/art.h"
+#include "game/board_geometry.h"
+#include "game/pyramid_manager.h"
+#include "scenes/ui_builder.h"
+#include "ui/dialog_view.h"
+#include "ui/menu_manager.h"
+#include "ui/ui_controller.h"
+
+using eng::GameObject;
+using eng::Scene;
+using eng::Vec2;
+
+namespace scenes {
+
+float MovingCurve(float t) {
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  float u = 1 - t;
+  return 1 - u * u * u;  // ease-out cubic
+}
+
+namespace {
+
+GameObject* SpritePart(Scene& s, GameObject* parent, const char* name, const char* sprite, bool active) {
+  GameObject* go = s.Create(name, &parent->transform);
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::MakeSprite(sprite, {0.75f, 1.06f});
+  go->SetActive(active);
+  return go;
+}
+
+eng::Template CardTemplate() {
+  return {"card", [](Scene& s, eng::Transform* parent) {
+            GameObject* go = s.Create("card", parent);
+            go->AddComponent<eng::SpriteRenderer>();  // body: carries the drawing order
+            SpritePart(s, go, "CardShadow", "CardShadow", true);
+            SpritePart(s, go, "CardImage", "", true);
+            SpritePart(s, go, "CardBackImage", "CardBack", false);
+            SpritePart(s, go, "CardSelectLine", "CardSelectLine", false);
+            SpritePart(s, go, "CardLine", "CardLine", false);
+            go->AddComponent<eng::BoxCollider2D>();
+            auto* rb = go->AddComponent<eng::Rigidbody2D>();
+            rb->gravityScale = 0;
+            go->AddComponent<eng::Animator>();
+            go->AddComponent<eng::Rendered>();
+            go->AddComponent<Card>();
+            return go;
+          }};
+}
+
+eng::Template DummyTemplate() {
+  return {"DummyCard", [](Scene& s, eng::Transform* parent) {
+            GameObject* go = s.Create("DummyCard", parent);
+            SpritePart(s, go, "CardImage", "DummyCard", true);
+            return go;
+          }};
+}
+
+GameObject* BoardButton(Scene& s, GameObject* parent, const char* name, const char* tag, const char* icon,
+                        const char* label) {
+  GameObject* b = ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {250, 124});
+  b->tag = tag;
+  b->AddComponent<eng::Button>();
+  b->GetComponent<eng::RectTransform>()->autoLayout = false;
+  ui::ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {250, 124});
+  auto* line = ui::ImageElement(s, b, "ButtonLine", "ButtonLine", {0, 0}, {250 * art::kHaloScale, 124 * art::kHaloScale});
+  line->GetComponent<eng::Image>()->raycastTarget = false;
+  line->SetActive(false);
+  auto* ic = ui::ImageElement(s, b, "Icon", icon, {-70, 0}, {64, 64});
+  ic->GetComponent<eng::Image>()->color = eng::Color::RGB(0x00695C);
+  ic->GetComponent<eng::Image>()->raycastTarget = false;
+  auto* t = ui::TextElement(s, b, "Label", label, {26, 0}, {150, 80}, 46, eng::Color::RGB(0x00695C));
+  (void)t;
+  return b;
+}
+
+GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* icon, const char* label, float x) {
+  GameObject* b = ui::Element(s, bar, name, {0.5f, 0.5f}, {x, 0}, {230, 180});
+  b->AddComponent<eng::Button>();
+  auto* hit = ui::ImageElement(s, b, "ButtonWaku", "", {0, 0}, {230, 180});
+  hit->GetComponent<eng::Image>()->color = {1, 1, 1, 0};  // invisible hit area
+  auto* ic = ui::ImageElement(s, b, "Icon", icon, {0, 22}, {84, 84});
+  ic->GetComponent<eng::Image>()->raycastTarget = false;
+  ui::TextElement(s, b, "Label", label, {0, -52}, {230, 50}, 32, {1, 1, 1, 0.92f});
+  return b;
+}
+
+}  // namespace
+
+PyramidManager* BuildBoardScene(eng::Engine& e) {
+  Scene& s = e.scene();
+  GameObject* cam = s.Create("Main Camera");
+  cam->transform.localPosition = {0, 0, -10};
+  auto* camera = cam->AddComponent<eng::Camera>();
+  camera->orthographicSize = 5;
+  auto bg = Define::GetBackColor(0);
+  camera->backgroundColor = {bg.r, bg.g, bg.b, 1};
+  e.mainCamera = camera;
+  camera->pixelWidth = e.screenWidth();
+  camera->pixelHeight = e.screenHeight();
+
+  GameObject* bgm = s.Create("BGMManager");
+  for (int i = 0; i < 2; ++i) bgm->AddComponent<eng::AudioSource>()->loop = true;
+  GameObject* se = s.Create("SEManager");
+  for (int i = 0; i < Define::SoundEffectCount; ++i) se->AddComponent<eng::AudioSource>();
+
+  GameObject* mark = s.Create("UnderDeckMark");
+  auto* msr = mark->AddComponent<eng::SpriteRenderer>();
+  msr->sprite = eng::MakeSprite("DeckRefresh_w", {0.42f, 0.42f});
+  msr->sortingOrder = -1000;
+
+  // UI.
+  GameObject* canvas = s.Create("UICanvas");
+  canvas->AddComponent<eng::Canvas>();
+  canvas->AddComponent<eng::RectTransform>();
+
+  GameObject* top = ui::ImageElement(s, canvas, "TopBar", "TopBar", {0, -80}, {1080, 160});
+  top->GetComponent<eng::RectTransform>()->anchor = {0.5f, 1};
+  {
+    GameObject* menu = ui::Element(s, top, "MenuButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
+    menu->AddComponent<eng::Button>();
+    auto* ic = ui::ImageElement(s, menu, "ButtonWaku", "Menu_w", {0, 0}, {84, 84});
+    (void)ic;
+    ui::TextElement(s, top, "ScoreLabel", "SCORE", {-150, 38}, {300, 40}, 28, {1, 1, 1, 0.7f});
+    ui::TextElement(s, top, "ScoreText", "0", {-150, -18}, {300, 70}, 60, {1, 1, 1, 1})->tag = "ScoreText";
+    ui::TextElement(s, top, "PyramidsLabel", "PYRAMIDS", {140, 38}, {260, 40}, 28, {1, 1, 1, 0.7f});
+    ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag = "PyramidsText";
+    auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {360, 0}, {64, 64});
+    coin->GetComponent<eng::Image>()->raycastTarget = false;
+    auto* ct = ui::TextElement(s, top, "CoinText", "0", {450, 0}, {120, 70}, 48, {1, 1, 1, 1});
+    ct->tag = "CoinText";
+  }
+
+  GameObject* bottom = ui::ImageElement(s, canvas, "BottomBar", "BottomBar", {0, 95}, {1080, 190});
+  bottom->GetComponent<eng::RectTransform>()->anchor = {0.5f, 0};
+  BarButton(s, bottom, "UndoButton", "Undo_w", "Undo", -405);
+  BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "Undo All", -135);
+  BarButton(s, bottom, "HintButton", "Hint_w", "Hint", 135);
+  BarButton(s, bottom, "NewGameButton", "NewGame_w", "New Game", 405);
+
+  GameObject* draw = BoardButton(s, canvas, "DrawButton", "DrawButton", "Draw_w", "Draw");
+  GameObject* deal = BoardButton(s, canvas, "DealButton", "DealButton", "Deal_w", "Deal");
+  GameObject* end = BoardButton(s, canvas, "EndButton", "EndButton", "End_w", "End");
+  deal->SetActive(false);
+  end->SetActive(false);
+
+  for (auto [name, tag, icon] : {std::tuple{"DrawsCounter", "DrawsText", "DeckRefresh_w"},
+                                 std::tuple{"DeelRefreshCounter", "DeelRefreshText", "DeelRefresh_w"}}) {
+    GameObject* holder = ui::Element(s, canvas, name, {0.5f, 0.5f}, {0, 0}, {220, 56});
+    holder->GetComponent<eng::RectTransform>()->autoLayout = false;
+    auto* ic = ui::ImageElement(s, holder, "Icon", icon, {-62, 0}, {44, 44});
+    ic->GetComponent<eng::Image>()->raycastTarget = false;
+    ui::TextElement(s, holder, tag, "2 / 2", {22, 0}, {130, 56}, 38, {1, 1, 1, 0.95f})->tag = tag;
+  }
+
+  ui::BuildDialog(s);
+
+  // Managers.
+  GameObject* uic = s.Create("UIController");
+  uic->AddComponent<UIController>();
+  GameObject* mm = s.Create("MenuManager");
+  auto* menuManager = mm->AddComponent<MenuManager>();
+
+  e.LayoutCanvases();
+  PlaceBoardControls(e);
+
+  GameObject* pmGo = s.Create("PyramidManager");
+  // Fields set up with the scene come first; Awake finds the rest by name and tag.
+  auto* pm = pmGo->AddComponent<PyramidManager>();
+  pm->menuManager = menuManager;
+  pm->card = CardTemplate();
+  pm->DummyCard = DummyTemplate();
+  pm->MovingCurve = &MovingCurve;
+  pm->DrawButton = draw;
+  pm->DealButton = deal;
+  pm->EndButton = end;
+
+  auto* ctl = uic->GetComponent<UIController>();
+  ctl->BindBoardButton(draw, Define::GUIAction::Draw, [] {});
+  ctl->BindBoardButton(deal, Define::GUIAction::Deal, [] {});
+  ctl->BindBoardButton(end, Define::GUIAction::End, [] {});
+  ctl->BindBoardButton(s.Find("UndoButton"), Define::GUIAction::Undo, [] {});
+  ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [] {});
+  ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [] {});
+  ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
+  ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu, [] {});
+  return pm;
+}
+
+void PlaceBoardControls(eng::Engine& e) {
+  if (!e.mainCamera) return;
+  Scene& s = e.scene();
+  eng::Camera* cam = e.mainCamera;
+  eng::Vec3 bl = cam->ViewportToWorldPoint({0, 0, 0}), tr = cam->ViewportToWorldPoint({1, 1, 0});
+  LocationTable t;
+  BoardGeometry::Fill(t, bl.x, bl.y, tr.x, tr.y, false);
+  Vec2 card = BoardGeometry::CardSize(t);
+  Vec2 deck = t.at("DECK"), alt = t.at("ALTDECK");
+  float scale = e.CanvasScale();
+  // The button sits between the stock and the waste, scaled down when the gap is narrow.
+  float gapPx = ((alt.x - deck.x) - card.x) * cam->PixelsPerUnit();
+  float btnScale = std::min(1.0f, gapPx * 0.92f / (250 * scale));
+  eng::Vec3 mid = cam->WorldToScreenPoint({(deck.x + alt.x) / 2, deck.y, 0});
+  for (const char* name : {"DrawButton", "DealButton", "EndButton"}) {
+    GameObject* b = nullptr;
+    for (auto* go : s.objects())
+      if (go->name == name) b = go;
+    if (!b) continue;
+    b->transform.SetPosition({mid.x, mid.y, 0});
+    b->transform.localScale = {btnScale, btnScale, 1};
+  }
+  float below = deck.y - card.y / 2 - 0.2f;
+  auto place = [&](const char* name, float x) {
+    GameObject* go = s.Find(name);
+    if (!go) return;
+    eng::Vec3 p = cam->WorldToScreenPoint({x, below, 0});
+    go->transform.SetPosition({p.x, p.y, 0});
+  };
+  place("DrawsCounter", deck.x);
+  place("DeelRefreshCounter", alt.x);
+}
+
+}  // namespace scenes

@@ -1,0 +1,22 @@
+// In-memory analytics sink.
+#include "services/analytics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+std::vector<std::string>& Store() {
+  static std::vector<std::string> events;
+  return events;
+}
+}  // namespace
+
+void Analytics::LogEvent(const std::string& name) {
+  Store().push_back(name);
+  const char* e = std::getenv("KELBRIN_ANALYTICS");
+  if (e && std::strcmp(e, "stderr") == 0) std::fprintf(stderr, "analytics: %s\n", name.c_str());
+}
+
+const std::vector<std::string>& Analytics::Events() { return Store(); }
+void Analytics::Clear() { Store().clear(); }

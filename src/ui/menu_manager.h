@@ -1,0 +1,11 @@
+// The menu manager: owns the in-memory settings record for the run. The menu screens come later.
+#pragma once
+#include <memory>
+
+#include "engine/engine.h"
+#include "ui/setting_state.h"
+
+class MenuManager : public eng::Behaviour {
+ public:
+  std::shared_ptr<SettingState> OnMemorySettingState;  // null until the settings are loaded
+};

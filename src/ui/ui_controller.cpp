@@ -1,0 +1,50 @@
+// The three-step press protocol shared by every button.
+#include "ui/ui_controller.h"
+
+#include "game/card.h"
+#include "game/pyramid_manager.h"
+
+void UIController::Start() {
+  if (auto* go = eng::CurrentScene().Find("PyramidManager")) pyramidManager = go->GetComponent<PyramidManager>();
+}
+
+void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
+                                     const std::function<bool()>& term) {
+  if (ActionDiv != Define::GUIAction::None || !term()) return;
+  ActionDiv = div;
+  if (action) action();
+}
+
+void UIController::CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action) {
+  if (ActionDiv != div) return;
+  if (action) action();
+  bool over = false;
+  for (auto* hit : eng::Engine::Current()->RaycastUI(eng::Engine::Current()->pointerPosition())) {
+    auto* p = hit->transform.parent();
+    if (p && go && p->gameObject()->name == go->name) over = true;
+  }
+  if (!over) ActionDiv = Define::GUIAction::None;
+}
+
+void UIController::CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action) {
+  if (ActionDiv != div) return;
+  if (action) action();
+  ActionDiv = Define::GUIAction::None;
+}
+
+void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
+  auto* b = button->GetComponent<eng::Button>();
+  if (!b) return;
+  eng::ObjectRef ref(button);
+  b->onPointerDown.push_back([this, div, ref] {
+    CommonStartAction(div, nullptr, [ref] {
+      auto* go = ref.Get();
+      auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
+      return btn && btn->interactable && SceneDiv == Define::UIScene::Board && !Card::IsCommonDragging;
+    });
+  });
+  b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), nullptr); });
+  b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
+}
+
+void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }

@@ -1,0 +1,32 @@
+// The button dispatcher's process-wide state: which screen takes input and which button action is in
+// progress. The full press protocol lives in ui_controller.cpp.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/define.h"
+
+class PyramidManager;
+
+class UIController : public eng::Behaviour {
+ public:
+  static inline Define::UIScene SceneDiv = Define::UIScene::None;
+  static inline Define::GUIAction ActionDiv = Define::GUIAction::None;
+  static void SetSceneDiv(Define::UIScene d) { SceneDiv = d; }
+  static Define::UIScene GetSceneDiv() { return SceneDiv; }
+
+  void Start() override;
+
+  void CommonStartAction(Define::GUIAction div, const std::function<void()>& action, const std::function<bool()>& term);
+  void CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action);
+  void CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action);
+
+  // Binds the three-step press protocol of a board button to its operation.
+  void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click);
+
+  // The menu's back handler (the menu itself comes later).
+  void OnMenuBackClick();
+
+  PyramidManager* pyramidManager = nullptr;
+};
