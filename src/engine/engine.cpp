@@ -301,6 +301,16 @@ void Engine::DispatchPointers() {
   }
 }
 
+// The first drawable picture of an object or its active children.
+static SpriteRenderer* VisibleRenderer(GameObject* go) {
+  if (!go->activeSelf()) return nullptr;
+  if (auto* sr = go->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
+    return sr;
+  for (auto* ch : go->transform.children())
+    if (auto* sr = VisibleRenderer(ch->gameObject())) return sr;
+  return nullptr;
+}
+
 void Engine::UpdateRendered() {
   if (!mainCamera) return;
   for (auto* go : scene_->objects()) {
@@ -308,7 +318,7 @@ void Engine::UpdateRendered() {
     if (!r) continue;
     bool vis = false;
     if (go->activeInHierarchy()) {
-      if (auto* sr = go->GetComponentInChildren<SpriteRenderer>(); sr && sr->sprite) {
+      if (auto* sr = VisibleRenderer(go)) {
         Rect b = sr->Bounds();
         float m = std::max(b.w, b.h) * 0.5f;  // a spinning card needs its diagonal
         Vec3 lo = mainCamera->WorldToScreenPoint({b.x - m, b.y - m, 0});

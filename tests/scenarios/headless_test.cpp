@@ -1,0 +1,152 @@
+// Whole-game runs of the real binary, headless with the manual clock: a seeded deal, a script that
+// drives the dialogs, and a screenshot of the dealt board.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <array>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bin() {
+  const char* b = std::getenv("KELBRIN_BIN");
+  return b ? b : "./kelbrin";
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("kelbrin_scenario_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+int RunGame(const std::string& args) {
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Bin() + "' " + args;
+  return std::system(cmd.c_str());
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The value of a top-level scalar field of the dump, as text.
+std::string Field(const std::string& json, const std::string& key) {
+  std::smatch m;
+  std::regex re("\"" + key + "\":(\"[^\"]*\"|[-0-9.]+|true|false)");
+  return std::regex_search(json, m, re) ? m[1].str() : "<missing>";
+}
+
+std::string Section(const std::string& json, const std::string& key) {
+  auto a = json.find("\"" + key + "\":[");
+  if (a == std::string::npos) return "";
+  auto b = json.find(']', a);
+  return json.substr(a, b - a);
+}
+
+int Count(const std::string& s, const std::string& needle) {
+  int n = 0;
+  for (size_t p = s.find(needle); p != std::string::npos; p = s.find(needle, p + 1)) ++n;
+  return n;
+}
+
+TEST(Scenario, SeededDealDumpAndScreenshot) {
+  fs::path d = TempDir("deal");
+  ASSERT_EQ(RunGame("--headless --seed 7 --frames 200 --data-dir '" + d.string() + "' --screenshot '" +
+                (d / "board.png").string() + "' --dump-state '" + (d / "board.json").string() + "'"),
+            0);
+  std::string j = Read(d / "board.json");
+  EXPECT_EQ(Field(j, "Score"), "0");
+  EXPECT_EQ(Field(j, "Draws"), "2");
+  EXPECT_EQ(Field(j, "DeelRefresh"), "2");
+  EXPECT_EQ(Field(j, "MovingCount"), "0");
+  EXPECT_EQ(Field(j, "SceneDiv"), "2");
+  EXPECT_EQ(Field(j, "AltDeckOpenCardID"), "\"\"");
+  EXPECT_EQ(Field(j, "TargetFrameRate"), "15");  // everything has settled
+  std::string layout = Section(j, "LayoutCards"), deck = Section(j, "DeckCards");
+  EXPECT_EQ(Count(layout, "\"ID\""), 28);
+  EXPECT_EQ(Count(deck, "\"ID\""), 24);
+  EXPECT_EQ(Count(layout, "\"IsBack\":false"), 28);
+  EXPECT_EQ(Count(deck, "\"IsBack\":true"), 23);
+  // The stock's open card is its first record.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(deck, m, std::regex("\"ID\":\"([a-z]_[0-9]+)\"")));
+  EXPECT_EQ(Field(j, "DeckOpenCardID"), "\"" + m[1].str() + "\"");
+  // The same seed deals the same board.
+  ASSERT_EQ(RunGame("--headless --seed 7 --frames 200 --data-dir '" + d.string() + "' --dump-state '" +
+                (d / "again.json").string() + "'"),
+            0);
+  std::string again = Read(d / "again.json");
+  EXPECT_EQ(Section(again, "LayoutCards"), layout);
+
+  SDL_Surface* s = IMG_Load((d / "board.png").string().c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  EXPECT_EQ(s->w, 1080);
+  EXPECT_EQ(s->h, 1920);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  auto px = [&](int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // The table shows the teal background beside the apex.
+  auto table = px(60, 300);
+  EXPECT_EQ(table, (std::array<int, 3>{0, 137, 123}));
+  std::set<std::array<int, 3>> colours;
+  for (int y = 0; y < 1920; y += 37)
+    for (int x = 0; x < 1080; x += 29) colours.insert(px(x, y));
+  EXPECT_GT(colours.size(), 20u);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+  fs::remove_all(d);
+}
+
+TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
+  fs::path d = TempDir("script");
+  std::ofstream(d / "play.txt") << "wait 3\n"
+                                   "button NewGameButton\n"
+                                   "dump " << (d / "asked.json").string() << "\n"
+                                   "button DialogOKButton\n"
+                                   "wait 3\n"
+                                   "dump " << (d / "new.json").string() << "\n"
+                                   "key back\n"
+                                   "button DialogCancelButton\n"
+                                   "wait 1.5\n"
+                                   "key back\n"
+                                   "button DialogOKButton\n"
+                                   "frames 5\n"
+                                   "dump " << (d / "never.json").string() << "\n";
+  ASSERT_EQ(RunGame("--headless --seed 3 --data-dir '" + d.string() + "' --script '" + (d / "play.txt").string() + "'"), 0);
+  std::string asked = Read(d / "asked.json"), fresh = Read(d / "new.json");
+  EXPECT_EQ(Field(asked, "IsShowDialog"), "true");
+  EXPECT_NE(Field(asked, "ScoreGUID"), Field(fresh, "ScoreGUID"));
+  EXPECT_NE(fresh.find("\"NewGameOwn\""), std::string::npos);
+  EXPECT_EQ(Field(fresh, "MovingCount"), "0");
+  EXPECT_NE(Section(asked, "LayoutCards"), Section(fresh, "LayoutCards"));
+  // Confirming the quit dialog ends the run before the last line.
+  EXPECT_FALSE(fs::exists(d / "never.json"));
+  fs::remove_all(d);
+}
+
+TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
+  EXPECT_NE(RunGame("--size 10x10 --headless"), 0);
+  EXPECT_NE(RunGame("--frames nope --headless"), 0);
+  EXPECT_NE(RunGame("--headless --script /nonexistent/script.txt"), 0);
+  fs::path d = TempDir("bad");
+  std::ofstream(d / "bad.txt") << "tapcard z_99\n";
+  EXPECT_NE(RunGame("--headless --data-dir '" + d.string() + "' --script '" + (d / "bad.txt").string() + "'"), 0);
+  fs::remove_all(d);
+}
+
+}  // namespace
