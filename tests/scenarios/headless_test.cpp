@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,9 +43,16 @@ std::string Read(const fs::path& p) {
 
 // The value of a top-level scalar field of the dump, as text.
 std::string Field(const std::string& json, const std::string& key) {
-  std::smatch m;
-  std::regex re("\"" + key + "\":(\"[^\"]*\"|[-0-9.]+|true|false)");
-  return std::regex_search(json, m, re) ? m[1].str() : "<missing>";
+  std::string k = "\"" + key + "\":";
+  auto a = json.find(k);
+  if (a == std::string::npos) return "<missing>";
+  a += k.size();
+  size_t b = a;
+  if (json[a] == '"')
+    b = json.find('"', a + 1) + 1;
+  else
+    while (b < json.size() && json[b] != ',' && json[b] != '}' && json[b] != ']') ++b;
+  return json.substr(a, b - a);
 }
 
 std::string Section(const std::string& json, const std::string& key) {
@@ -81,9 +87,7 @@ TEST(Scenario, SeededDealDumpAndScreenshot) {
   EXPECT_EQ(Count(layout, "\"IsBack\":false"), 28);
   EXPECT_EQ(Count(deck, "\"IsBack\":true"), 23);
   // The stock's open card is its first record.
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(deck, m, std::regex("\"ID\":\"([a-z]_[0-9]+)\"")));
-  EXPECT_EQ(Field(j, "DeckOpenCardID"), "\"" + m[1].str() + "\"");
+  EXPECT_EQ(Field(j, "DeckOpenCardID"), Field(deck, "ID"));
   // The same seed deals the same board.
   ASSERT_EQ(RunGame("--headless --seed 7 --frames 200 --data-dir '" + d.string() + "' --dump-state '" +
                 (d / "again.json").string() + "'"),
