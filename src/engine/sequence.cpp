@@ -178,10 +178,12 @@ void Scheduler::Finish(SeqState* s) {
   }
 }
 
-void Scheduler::Stop(const std::shared_ptr<SeqState>& s) {
+void Scheduler::Stop(const std::shared_ptr<SeqState>& ref) {
+  // A copy: `ref` may be a waiter's `child`, which the loop below resets.
+  std::shared_ptr<SeqState> s = ref;
   if (!s || s->done || s->stopped) return;
   s->stopped = true;
-  if (s->ownsChild && s->child) Stop(s->child);
+  if (s->ownsChild && s->child) Stop(std::shared_ptr<SeqState>(s->child));
   // Anyone awaiting a stopped sequence goes on in the next sequence phase.
   for (auto& w : s->waiters) {
     if (auto p = w.lock(); p && p->wait == WaitKind::Child && p->child == s) {
@@ -212,18 +214,23 @@ bool Scheduler::Due(SeqState* s, bool endOfFrame) const {
 
 void Scheduler::Tick() {
   // Index loop: sequences started during the tick are appended and are not due before the next frame.
+  // Collecting is held off until the loop ends, so removing finished ones never shifts the index.
+  ++depth_;
   for (size_t i = 0; i < states_.size(); ++i) {
     auto s = states_[i];
     if (Due(s.get(), false)) Resume(s.get());
   }
+  --depth_;
   Collect();
 }
 
 void Scheduler::TickEndOfFrame() {
+  ++depth_;
   for (size_t i = 0; i < states_.size(); ++i) {
     auto s = states_[i];
     if (Due(s.get(), true)) Resume(s.get());
   }
+  --depth_;
   Collect();
 }
 
