@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -191,9 +192,19 @@ std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   return hits;
 }
 
+// The highest drawing order among the object's own and its children's shown pictures: what is on top.
 static int DrawOrderOf(GameObject* go) {
-  if (auto* sr = go->GetComponentInChildren<SpriteRenderer>()) return sr->sortingOrder;
-  return 0;
+  int best = std::numeric_limits<int>::min();
+  std::function<void(GameObject*)> visit = [&](GameObject* g) {
+    if (!g->activeSelf()) return;
+    if (auto* sr = g->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
+      best = std::max(best, sr->sortingOrder);
+    for (auto* ch : g->transform.children()) visit(ch->gameObject());
+  };
+  visit(go);
+  if (best == std::numeric_limits<int>::min())
+    if (auto* sr = go->GetComponent<SpriteRenderer>()) best = sr->sortingOrder;
+  return best == std::numeric_limits<int>::min() ? 0 : best;
 }
 
 BoxCollider2D* Engine::PointQuery(Vec2 screen) const {

@@ -137,10 +137,9 @@ void PyramidManager::SetCardSortingOrder(eng::GameObject* go, int sortIndex, boo
   for (const char* part : {"CardImage", "CardBackImage"})
     if (auto* t = go->transform.Find(part))
       if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex;
-  // Outlines sit just above their own card.
-  for (const char* part : {"CardSelectLine", "CardLine"})
-    if (auto* t = go->transform.Find(part))
-      if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex + 1;
+  // The hint outline sits just above its own card.
+  if (auto* t = go->transform.Find("CardLine"))
+    if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex + 1;
   eng::GameObject* shadow = nullptr;
   if (auto* t = go->transform.Find("CardShadow")) {
     shadow = t->gameObject();

@@ -18,10 +18,37 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
 
   void Init(int number, Define::CardMark mark);
 
+  // Input (game/card_input.cpp). Touch-downs arrive from the multi-touch manager; release and drag
+  // from the engine's pointer events.
+  void OnPointerDown(int touchCount);
+  void OnPointerUp(const eng::PointerEvent&) override;
+  void OnDrag(const eng::PointerEvent&) override;
+  void OnDragEndAction();
+  eng::Sequence OnDragEndActionStep();
+  eng::Sequence DragStep();
+  void SetColliderSize();
+  bool IsColliderInside(eng::Vec3 point) const;
+  bool IsColliderNotMove(eng::Vec3 point) const;
+  void SwitchImageSort(bool isSelect);
+  void SwitchImageSort2(bool isSelect);
+  void SelectAnimate(bool isSelect);
+
+  eng::Vec3 ColPosi, ColLeftTop, ColRightBottom;
+  bool IsDragging = false;
+  Card* OtherSelectCardOnDrag = nullptr;
+  eng::SequenceHandle DragResetMoving;
+  int ImageSortBk = 0, ShadowSortBk = 0, LineSortBk = 0;
+  static inline Card* DraggingCard = nullptr;
+
   eng::GameObject* Part(const char* name) const;
   eng::SpriteRenderer* PartRenderer(const char* name) const;
   eng::Rigidbody2D* rigid() const { return gameObject->GetComponent<eng::Rigidbody2D>(); }
   eng::BoxCollider2D* collider() const { return gameObject->GetComponent<eng::BoxCollider2D>(); }
   bool IsRendered() const;
   bool IsBack() const;  // the back is showing
+  void Update() override;  // the pressed look
+
+ private:
+  void UnmarkPartner();
+  float pressScale_ = 1;
 };

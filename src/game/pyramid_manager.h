@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/card.h"
+#include "game/board_state.h"
 #include "game/card_state.h"
 #include "game/define.h"
 #include "game/history.h"
@@ -17,7 +18,7 @@
 class MenuManager;
 class UIController;
 
-class PyramidManager : public eng::Behaviour {
+class PyramidManager : public eng::Behaviour, public BoardState {
  public:
   // Shared statics.
   static inline std::atomic<int> MovingCount{0};
@@ -25,16 +26,12 @@ class PyramidManager : public eng::Behaviour {
 
   // Card tables and board positions.
   OrderedMap<std::string, Card*> Cards;
-  LayoutCardTable LayoutCards;
-  DeckCardTable DeckCards;
   LocationTable CardLocationInfo;
   eng::Vec2 CardSize{0.75f, 1.06f};
 
   // Selection.
   Card* SelectedCard = nullptr;
   // Stock and waste.
-  std::string DeckOpenCardID, AltDeckOpenCardID;
-  int Draws = Define::MaxDraws, DeelRefresh = Define::MaxDeelRefresh;
   int DrawCountDeal = 0, DrawCount = 0, CantDrawCount = 0;
   // Hints.
   std::vector<eng::ObjectRef> HintTargets;
@@ -121,11 +118,38 @@ class PyramidManager : public eng::Behaviour {
   void SetCards();
   std::vector<Card*> CardList() const;
 
-  // Selection and hints (later issues fill these in).
+  // Selection and removal (game/selection.cpp).
+  bool IsCanSelect(Card* c) const;
+  bool SelectCard(Card* c);
   void CancelSelected();
-  void CancelHint();
+  void SetDragSelected(Card* c, bool isSelect);
+  void Remove(Card* c1, Card* c2);
 
-  // Stock and waste buttons (game/stock.cpp).
+  // Hints (game/hint.cpp).
+  std::vector<Card*> SearchHint() const;
+  void Hint();
+  void CancelHint();
+  eng::Sequence SwitchIsUseHintInCombo();
+  eng::SequenceHandle SwitchIsUseHintInComboCroutine;
+
+  // Scoring, combos and banners (scoring/).
+  eng::Sequence TextSetAnimate(eng::Text* text, std::string newText);
+  eng::Sequence SetCombo(float y, std::string guid);
+  eng::Sequence SetLineScore(float y, int yIndex, int lineSocre);
+  eng::Sequence SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count);
+
+  // End of game (scoring/game_over.cpp).
+  eng::Sequence GameOver();
+
+  // Stock and waste (game/stock.cpp).
+  void DrawCard();
+  void DrawDeckCard();
+  void ReverseAltDeckCard();
+  void DealCard();
+  void End();
+  eng::Sequence EndCroutine();
+  bool IsGameOver() const;
+  bool SwitchDealButton();
   void UpdateUnderDeckMark();
   eng::Sequence SetDeckCardShadowEnable();
   eng::Sequence SwitchDealButtonMove(bool isDsip);
@@ -154,10 +178,14 @@ class PyramidManager : public eng::Behaviour {
   void PlayBGM(Define::BGM bgm);
   void SocialLogin(bool withBgm);
 
-  // Saving (the save manager comes later; these are its call points).
-  void SaveNewData() {}
-  void SaveAllGameState() {}
-  void SaveFlush() {}
+  // Saving (persistence/save_points.cpp).
+  void SaveNewData();
+  void SaveAllGameState();
+  void SaveFlush();
+  eng::Sequence SaveFlushCroutine();
+  eng::Sequence WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits);
+  void WriteStateFile();
+  int StateWrites = 0;  // completed writes of the game in progress
 
   // Quit.
   eng::Sequence QuitCroutine();

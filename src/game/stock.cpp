@@ -1,5 +1,6 @@
 // Stock and waste: the mark under the stock, the shadow tidy-up and the Draw/Deal/End button swaps.
 #include "game/pyramid_manager.h"
+#include "services/analytics.h"
 #include "ui/ui_controller.h"
 
 using eng::Sequence;
@@ -78,4 +79,105 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
     co_return;
   }
   UIController::ActionDiv = Define::GUIAction::None;
+}
+
+// ---- draw, re-deck, re-deal, end ----
+
+bool PyramidManager::IsGameOver() const { return IsGameOverState(); }
+
+bool PyramidManager::SwitchDealButton() {
+  bool show = ShouldShowDealButton();
+  eng::StartSequence(SwitchDealButtonMove(show));
+  return show;
+}
+
+void PyramidManager::DrawDeckCard() {
+  std::string next = NextDeckOpenCard();
+  DeckOpenCardID = next;
+  if (!next.empty()) {
+    eng::GameObject* go = Cards.at(next)->gameObject;
+    eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
+  }
+}
+
+void PyramidManager::ReverseAltDeckCard() { AltDeckOpenCardID = WasteCardBeneath(); }
+
+void PyramidManager::DrawCard() {
+  if (MovingCount > 0) return;
+  CancelHint();
+  if (SelectedCard && !LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
+  std::vector<eng::SequenceHandle> waits;
+  int start = MovingCount;
+  if (!DeckOpenCardID.empty()) {
+    std::string id = DeckOpenCardID;
+    Historys.emplace_back(Define::Action::Draw, 0, id, std::make_shared<DeckCard>(DeckCards.at(id)), std::nullopt,
+                          nullptr);
+    waits.push_back(eng::StartSequence(DrawMove(id)));
+    PutAltDeckCard(id);
+    DrawDeckCard();
+    DrawCountDeal += 1;
+    UpdateUnderDeckMark();
+    PlaySoundEffect(Define::SoundEffect::Draw);
+    waits.push_back(eng::StartSequence(WaitMovingCount(start)));
+    eng::StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+    if (IsGameOver())
+      eng::StartSequence(SwitchEndButtonMove(true));
+    else
+      SwitchDealButton();
+    return;
+  }
+  if (IsGameOver()) {
+    eng::StartSequence(SwitchEndButtonMove(true));
+    return;
+  }
+  if (AltDeckOpenCardID.empty() || Draws == 0) {
+    PlaySoundEffect(Define::SoundEffect::Cancel);
+    CantDrawCount += 1;
+    if (CantDrawCount > 2) {
+      Hint();
+      CantDrawCount = 0;
+    }
+    Analytics::LogEvent("CantDraw");
+    return;
+  }
+  std::vector<std::pair<std::string, DeckCard>> waste;
+  for (auto& [id, dc] : DeckCards)
+    if (dc.IsTrashed && !dc.IsRemoved) waste.emplace_back(id, dc);
+  if (waste.empty()) return;
+  Historys.emplace_back(Define::Action::ReDeck, 0, std::nullopt, nullptr, std::nullopt, nullptr);
+  DeckOpenCardID = waste.front().first;
+  AltDeckOpenCardID.clear();
+  for (size_t i = 0; i < waste.size(); ++i) {
+    waits.push_back(eng::StartSequence(ReDeckMove(waste[i].first, waste[i].second, static_cast<float>(i) * 0.01f)));
+    DeckCard& dc = DeckCards.at(waste[i].first);
+    dc.IsTrashed = false;
+    dc.Area = Define::CardArea::Deck;
+  }
+  eng::GameObject* top = Cards.at(DeckOpenCardID)->gameObject;
+  waits.push_back(eng::StartSequence(RoutateObjectY(top, 0, 0.2f, 0.5f, [this, top] { SwitchCardBack(top, false); })));
+  Draws -= 1;
+  eng::StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
+  PlaySoundEffect(Define::SoundEffect::ReDeck);
+  waits.push_back(eng::StartSequence(WaitMovingCount(start)));
+  eng::StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+}
+
+void PyramidManager::DealCard() {
+  if (MovingCount > 0) return;
+  IsWillShowInterstitial = false;
+  DeelRefresh -= 1;
+  eng::StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
+  eng::StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
+}
+
+void PyramidManager::End() {
+  if (MovingCount > 0) return;
+  eng::StartSequence(EndCroutine());
+}
+
+Sequence PyramidManager::EndCroutine() {
+  ++MovingCount;
+  co_await WaitAnimateAndDoNext([this] { return GameOver(); });
+  co_await eng::Seconds(0.5);
+  --MovingCount;
 }

@@ -9,6 +9,7 @@
 #include "scenes/ui_builder.h"
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
+#include "ui/multi_touch_manager.h"
 #include "ui/ui_controller.h"
 
 using eng::GameObject;
@@ -25,6 +26,8 @@ float MovingCurve(float t) {
 
 namespace {
 
+constexpr int kSelectLineOrder = 5000;
+
 GameObject* SpritePart(Scene& s, GameObject* parent, const char* name, const char* sprite, bool active) {
   GameObject* go = s.Create(name, &parent->transform);
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
@@ -40,7 +43,9 @@ eng::Template CardTemplate() {
             SpritePart(s, go, "CardShadow", "CardShadow", true);
             SpritePart(s, go, "CardImage", "", true);
             SpritePart(s, go, "CardBackImage", "CardBack", false);
-            SpritePart(s, go, "CardSelectLine", "CardSelectLine", false);
+            // The selection outline is drawn above every board card.
+            SpritePart(s, go, "CardSelectLine", "CardSelectLine", false)->GetComponent<eng::SpriteRenderer>()->sortingOrder =
+                kSelectLineOrder;
             SpritePart(s, go, "CardLine", "CardLine", false);
             go->AddComponent<eng::BoxCollider2D>();
             auto* rb = go->AddComponent<eng::Rigidbody2D>();
@@ -162,6 +167,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   // Managers.
   GameObject* uic = s.Create("UIController");
   uic->AddComponent<UIController>();
+  s.Create("MultiTouchManager")->AddComponent<MultiTouchManager>();
   GameObject* mm = s.Create("MenuManager");
   auto* menuManager = mm->AddComponent<MenuManager>();
 
@@ -180,12 +186,12 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->EndButton = end;
 
   auto* ctl = uic->GetComponent<UIController>();
-  ctl->BindBoardButton(draw, Define::GUIAction::Draw, [] {});
-  ctl->BindBoardButton(deal, Define::GUIAction::Deal, [] {});
-  ctl->BindBoardButton(end, Define::GUIAction::End, [] {});
+  ctl->BindBoardButton(draw, Define::GUIAction::Draw, [pm] { pm->DrawCard(); });
+  ctl->BindBoardButton(deal, Define::GUIAction::Deal, [pm] { pm->DealCard(); });
+  ctl->BindBoardButton(end, Define::GUIAction::End, [pm] { pm->End(); });
   ctl->BindBoardButton(s.Find("UndoButton"), Define::GUIAction::Undo, [] {});
   ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [] {});
-  ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [] {});
+  ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); });
   ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
   ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu, [] {});
   return pm;

@@ -1,0 +1,40 @@
+// The board's pure state and the rules that only read or change records: which card may be picked,
+// the hint search, the end-of-game test, the row bonus and the stock/waste steps. Engine-free, so it is
+// tested, benchmarked and reused by auto-play without a scene. The game manager inherits it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/card_state.h"
+
+class BoardState {
+ public:
+  LayoutCardTable LayoutCards;
+  DeckCardTable DeckCards;
+  std::string DeckOpenCardID, AltDeckOpenCardID;
+  int Draws = Define::MaxDraws;
+  int DeelRefresh = Define::MaxDeelRefresh;
+
+  // Rank of a card identifier (1..13), 0 when it names no card.
+  static int NumberOf(const std::string& id);
+  static bool IsCanRemove(int c1num, int c2num) { return c1num + c2num == 13; }
+  static int RowBonus(int yIndex);
+
+  bool IsCanSelect(const std::string& id) const;
+  // Empty when no move exists; a King alone or a pair otherwise.
+  std::vector<std::string> SearchHintIds() const;
+  bool IsGameOverState() const;
+  bool ShouldShowDealButton() const;
+  // Row bonus of a removal; null records for cards not from the pyramid.
+  int CalcRemoveScore(const LayoutCard* c1, const LayoutCard* c2) const;
+  bool IsRowCleared(int yIndex) const;
+  bool AnyPyramidCardLeft() const;
+  // The next stock card after the open one, or empty.
+  std::string NextDeckOpenCard() const;
+  // The waste card beneath the waste's top, or empty.
+  std::string WasteCardBeneath() const;
+  void PutAltDeckCard(const std::string& newCardID);
+
+ private:
+  const LayoutCard* At(int yIndex, int xIndex) const;
+};

@@ -1,0 +1,64 @@
+// The hint: one playable move outlined on the board, or the button that moves the game on.
+#include "game/pyramid_manager.h"
+
+using eng::Sequence;
+
+std::vector<Card*> PyramidManager::SearchHint() const {
+  std::vector<Card*> out;
+  for (auto& id : SearchHintIds())
+    if (Card* const* c = Cards.Find(id)) out.push_back(*c);
+  return out;
+}
+
+void PyramidManager::Hint() {
+  if (MovingCount > 0) return;
+  CancelHint();
+  CancelSelected();
+  for (auto& [id, c] : Cards)
+    if (auto* line = c->Part("CardLine")) line->SetActive(false);
+  auto found = SearchHint();
+  if (found.empty()) {
+    eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton
+                              : DealButton && DealButton->activeSelf() ? DealButton
+                                                                       : DrawButton;
+    if (target)
+      if (auto* t = target->transform.Find("ButtonLine")) {
+        t->gameObject()->SetActive(true);
+        if (auto* img = t->gameObject()->GetComponent<eng::Image>()) img->enabled = true;
+        HintTargets.push_back(t->gameObject());
+      }
+  } else {
+    for (Card* c : found)
+      if (auto* line = c->Part("CardLine")) {
+        line->SetActive(true);
+        if (auto* sr = line->GetComponent<eng::SpriteRenderer>()) sr->enabled = true;
+        HintTargets.push_back(line);
+      }
+  }
+  HintCount += 1;
+  HintCountDeal += 1;
+  PlaySoundEffect(Define::SoundEffect::Hint);
+  if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
+  SwitchIsUseHintInComboCroutine = eng::StartSequence(SwitchIsUseHintInCombo());
+  SaveAllGameState();
+  eng::StartSequence(SaveFlushCroutine());
+}
+
+void PyramidManager::CancelHint() {
+  if (HintTargets.empty()) return;
+  for (auto& ref : HintTargets) {
+    eng::GameObject* go = ref.Get();
+    if (!go) continue;
+    if (auto* sr = go->GetComponent<eng::SpriteRenderer>())
+      sr->enabled = false;
+    else if (auto* img = go->GetComponent<eng::Image>())
+      img->enabled = false;
+  }
+  HintTargets.clear();
+}
+
+Sequence PyramidManager::SwitchIsUseHintInCombo() {
+  IsUseHintInCombo = true;
+  co_await eng::Seconds(2.2);
+  IsUseHintInCombo = false;
+}

@@ -1,0 +1,23 @@
+// The end of a game. Until the result screen lands, a dialog shows the final score and offers a new game.
+#include "game/pyramid_manager.h"
+#include "services/dialog.h"
+#include "ui/ui_controller.h"
+
+using eng::Sequence;
+
+Sequence PyramidManager::GameOver() {
+  UIController::SetSceneDiv(Define::UIScene::None);
+  IsCanStart = false;
+  co_await eng::Seconds(0.3);
+  UIController::SetSceneDiv(Define::UIScene::Result);
+  NativeDialog* d = NativeDialog::Instance();
+  if (!d) co_return;
+  d->SetLabels("New Game", "Close", "Close");
+  d->ShowDialog("Game over\nScore " + std::to_string(Score), [this](bool) {
+    IsSaveStart = false;
+    IsCanStart = true;
+    IsWillShowInterstitial = true;
+    UIController::SetSceneDiv(Define::UIScene::Board);
+    eng::StartSequence(GameStart(false));
+  });
+}
