@@ -43,11 +43,12 @@ void BM_DealFrame1080x1920(benchmark::State& state) {
 // Arg 0: frames as the loop runs them (unchanged frames are not redrawn); 1: every frame redrawn.
 BENCHMARK(BM_DealFrame1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Start of the binary to its first frame drawn and written, as a whole process.
+// Start of the binary to its first frame drawn and presented in a window (SDL's offscreen video driver),
+// as a whole process that then exits.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   const char* bin = std::getenv("KELBRIN_BIN");
   std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + (bin ? bin : "./build/kelbrin") +
-                    " --headless --frames 1 --data-dir /tmp/kelbrin_bench --screenshot /tmp/kelbrin_bench/first.png";
+                    " --frames 1 --data-dir /tmp/kelbrin_bench";
   std::filesystem::create_directories("/tmp/kelbrin_bench");
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {

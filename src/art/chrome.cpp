@@ -46,6 +46,12 @@ void PaintCardShadow(Canvas& c) {
   cairo_fill(cr);
   const double margin = std::min(b.x, b.y);
   c.BlurAlphaAsColor(std::max(1, static_cast<int>(margin * 0.3)), 0x000000, 0.35);
+  // The card covers the centre; leaving it empty lets a blitter skip those pixels.
+  const double inset = 2;
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  RoundedRect(cr, b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset, std::max(0.0, b.w * kCardRadius - inset));
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 void PaintCardSelectLine(Canvas& c) {

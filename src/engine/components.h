@@ -15,6 +15,8 @@ namespace eng {
 struct Sprite {
   std::string name;
   Vec2 size;
+  // An opaque card shape: a picture it covers exactly, unturned, is not drawn.
+  bool occluder = false;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 inline SpritePtr MakeSprite(std::string name, Vec2 size) {

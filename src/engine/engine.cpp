@@ -186,8 +186,14 @@ std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
     if (g && g->enabled && g->raycastTarget && rt && rt->ScreenRect().Contains(p)) hits.push_back(go);
     for (auto* ch : t->children()) visit(ch);
   };
+  // Canvases in drawing order, as the renderer sorts them.
+  std::vector<Transform*> canvases;
   for (auto* root : scene_->Roots())
-    if (root->gameObject()->GetComponent<Canvas>()) visit(root);
+    if (root->gameObject()->GetComponent<Canvas>()) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
+    return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
+  });
+  for (auto* c : canvases) visit(c);
   std::reverse(hits.begin(), hits.end());  // later drawn = on top
   return hits;
 }
@@ -356,6 +362,10 @@ void Engine::Frame() {
   scene_->now = Time::time;
 
   GatherInput();
+  if (mainCamera) {
+    mainCamera->pixelWidth = screenW_;
+    mainCamera->pixelHeight = screenH_;
+  }
   StepPhysics(dt);
   StartBehaviours();
   DispatchPointers();

@@ -86,6 +86,7 @@ class Engine {
     float cx, cy, w, h, angle;
     Color color;
     FontFace face;
+    bool occluder = false;
     bool operator==(const DrawCmd&) const = default;
   };
   void GatherInput();
@@ -94,6 +95,7 @@ class Engine {
   void DispatchPointers();
   void UpdateRendered();
   void BuildDrawList(std::vector<DrawCmd>& out);
+  static void CullCovered(std::vector<DrawCmd>& list, size_t from);
   void DrawUI(Transform* t, std::vector<DrawCmd>& out);
   TextureId PictureTexture(const std::string& name, int pw, int ph);
   TextureId TextTexture(const DrawCmd& c, int* w, int* h);

@@ -1,6 +1,7 @@
 // Rendering: world sprites in drawing order, then the canvases in hierarchy order. A frame whose draw
 // list equals the last one is not drawn again.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -57,7 +58,8 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
     if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
       if (img->sprite) {
         int pw = static_cast<int>(std::lround(std::fabs(w))), ph = static_cast<int>(std::lround(std::fabs(h)));
-        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, w, h, angle, img->color, kFontLatin});
+        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, static_cast<float>(pw), static_cast<float>(ph), angle,
+                       img->color, kFontLatin});
       } else {
         out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, img->color, kFontLatin});
       }
@@ -71,6 +73,30 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
     }
   }
   for (auto* ch : t->children()) DrawUI(ch, out);
+}
+
+// Drops pictures that an opaque card drawn later covers exactly (the stacked stock, a gathered deck).
+void Engine::CullCovered(std::vector<DrawCmd>& list, size_t from) {
+  std::vector<std::array<int, 4>> covers;
+  std::vector<bool> keep(list.size(), true);
+  auto rectOf = [](const DrawCmd& c) {
+    return std::array<int, 4>{static_cast<int>(std::lround(c.cx * 2)), static_cast<int>(std::lround(c.cy * 2)),
+                              static_cast<int>(std::lround(c.w * 2)), static_cast<int>(std::lround(c.h * 2))};
+  };
+  for (size_t i = list.size(); i-- > from;) {
+    const DrawCmd& c = list[i];
+    if (c.kind != 0 || std::fabs(c.angle) > 1e-3f) continue;
+    auto r = rectOf(c);
+    if (std::find(covers.begin(), covers.end(), r) != covers.end()) {
+      keep[i] = false;
+      continue;
+    }
+    if (c.occluder) covers.push_back(r);
+  }
+  size_t w = from;
+  for (size_t i = from; i < list.size(); ++i)
+    if (keep[i]) list[w++] = std::move(list[i]);
+  list.resize(w);
 }
 
 void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
@@ -95,6 +121,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
     return a.idx < b.idx;
   });
   float ppu = mainCamera->PixelsPerUnit();
+  size_t firstWorld = out.size();
   for (auto& it : items) {
     Transform& t = it.sr->gameObject->transform;
     Quat q = t.rotation();
@@ -105,8 +132,12 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
     int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
     float hs = q.HorizontalScale();
     if (w * hs < 0.5f) continue;  // edge-on
-    out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, w * hs, h, q.ZAngle(), it.sr->color, kFontLatin});
+    // Unturned pictures are drawn at their exact pixel size so the backend can blit them unscaled.
+    float dw = hs > 0.9999f ? static_cast<float>(pw) : w * hs;
+    out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, dw, static_cast<float>(ph), q.ZAngle(), it.sr->color,
+                   kFontLatin, it.sr->sprite->occluder && it.sr->color.a >= 1});
   }
+  CullCovered(out, firstWorld);
   std::vector<Transform*> canvases;
   for (auto* root : scene_->Roots())
     if (root->gameObject()->GetComponent<Canvas>()) canvases.push_back(root);

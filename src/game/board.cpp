@@ -17,8 +17,6 @@ void ApplyCardSize(Card* c, eng::Vec2 size) {
   set("CardShadow", art::kHaloScale);
   set("CardSelectLine", art::kHaloScale);
   set("CardLine", art::kHaloScale);
-  if (auto* sh = c->Part("CardShadow"))
-    if (auto* sr = sh->GetComponent<eng::SpriteRenderer>()) sr->offset = {size.x * 0.035f, -size.y * 0.03f};
   if (auto* box = c->collider()) box->size = size;
 }
 }  // namespace
@@ -51,7 +49,11 @@ void Card::Init(int number, Define::CardMark mark) {
   Mark = mark;
   ID = CardID(number, mark);
   eng::Vec2 size = pm ? pm->CardSize : eng::Vec2{0.75f, 1.06f};
-  if (auto* img = PartRenderer("CardImage")) img->sprite = eng::MakeSprite(ID, size);
+  if (auto* img = PartRenderer("CardImage")) {
+    img->sprite = eng::MakeSprite(ID, size);
+    img->sprite->occluder = true;
+  }
+  if (auto* back = PartRenderer("CardBackImage"); back && back->sprite) back->sprite->occluder = true;
   if (auto* box = collider()) box->size = size;
 }
 

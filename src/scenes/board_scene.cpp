@@ -27,6 +27,8 @@ float MovingCurve(float t) {
 namespace {
 
 constexpr int kSelectLineOrder = 5000;
+constexpr eng::Color kBarColor{0, 0, 0, 0.28f};
+constexpr eng::Color kBarEdge{1, 1, 1, 0.16f};
 
 GameObject* SpritePart(Scene& s, GameObject* parent, const char* name, const char* sprite, bool active) {
   GameObject* go = s.Create(name, &parent->transform);
@@ -123,8 +125,11 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   canvas->AddComponent<eng::Canvas>();
   canvas->AddComponent<eng::RectTransform>();
 
-  GameObject* top = ui::ImageElement(s, canvas, "TopBar", "TopBar", {0, -80}, {1080, 160});
+  // Bars are plain translucent fills with a faint edge line facing the board: cheap to draw every frame.
+  GameObject* top = ui::ImageElement(s, canvas, "TopBar", "", {0, -80}, {4000, 160});
   top->GetComponent<eng::RectTransform>()->anchor = {0.5f, 1};
+  top->GetComponent<eng::Image>()->color = kBarColor;
+  ui::ImageElement(s, top, "Edge", "", {0, -79.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color = kBarEdge;
   {
     GameObject* menu = ui::Element(s, top, "MenuButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
     menu->AddComponent<eng::Button>();
@@ -140,8 +145,10 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     ct->tag = "CoinText";
   }
 
-  GameObject* bottom = ui::ImageElement(s, canvas, "BottomBar", "BottomBar", {0, 95}, {1080, 190});
+  GameObject* bottom = ui::ImageElement(s, canvas, "BottomBar", "", {0, 95}, {4000, 190});
   bottom->GetComponent<eng::RectTransform>()->anchor = {0.5f, 0};
+  bottom->GetComponent<eng::Image>()->color = kBarColor;
+  ui::ImageElement(s, bottom, "Edge", "", {0, 94.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color = kBarEdge;
   BarButton(s, bottom, "UndoButton", "Undo_w", "Undo", -405);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "Undo All", -135);
   BarButton(s, bottom, "HintButton", "Hint_w", "Hint", 135);

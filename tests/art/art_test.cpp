@@ -146,12 +146,14 @@ TEST(ArtTest, HalosSurroundTheCentredCardRectangle) {
     EXPECT_GT(Alpha(At(b, w / 2, top - 2)), 128u);
   }
   const eng::Bitmap shadow = art::Draw("CardShadow", w, h);
-  const uint32_t centre = Alpha(At(shadow, w / 2, h / 2));
-  EXPECT_NEAR(centre, 0.35 * 255, 12);
+  // The card covers the centre, which is left empty; the shadow shows around the card's edge.
+  EXPECT_EQ(Alpha(At(shadow, w / 2, h / 2)), 0u);
   EXPECT_EQ(Alpha(At(shadow, 0, 0)), 0u);
-  // Soft: the edge is partly covered, fading outwards.
-  const uint32_t edge = Alpha(At(shadow, left, h / 2)), outside = Alpha(At(shadow, left / 3, h / 2));
-  EXPECT_LT(edge, centre);
+  const uint32_t bottom = Alpha(At(shadow, w / 2, h - top));  // just below the card: the drop shows
+  EXPECT_GT(bottom, 40u);
+  EXPECT_LT(bottom, 0.4 * 255);
+  // Soft: fading outwards from the card's edge.
+  const uint32_t edge = Alpha(At(shadow, left - 1, h / 2)), outside = Alpha(At(shadow, left / 3, h / 2));
   EXPECT_GT(edge, outside);
   for (uint32_t p : shadow.pixels) {
     if (Alpha(p) == 0) continue;

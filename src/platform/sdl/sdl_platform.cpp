@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -142,14 +143,11 @@ bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
   if (headless_) {
     int w = std::clamp(options.width, 1, kMaxSurfaceSide);
     int h = std::clamp(options.height, 1, kMaxSurfaceSide);
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Our own compositor draws the frame; the surface only wraps its pixels for PNG output.
+    canvas_.Resize(w, h);
+    target_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.pixels(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
     if (!target_) {
       SetError(error, WithSdlError("cannot create the offscreen surface"));
-      return false;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(target_);
-    if (!renderer_) {
-      SetError(error, WithSdlError("cannot create the software renderer"));
       return false;
     }
   } else {
@@ -183,7 +181,7 @@ bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
     }
     SDL_RenderSetVSync(renderer_, 0);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   RefreshScreenSize();
   return true;
 }
@@ -221,6 +219,12 @@ void SdlPlatform::RefreshScreenSize() {
 TextureId SdlPlatform::CreateTexture(const Bitmap& bmp) {
   if (bmp.width <= 0 || bmp.height <= 0) return 0;
   if (bmp.pixels.size() < static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) return 0;
+  if (headless_) {
+    TextureId id = nextId_;
+    if (!canvas_.CreateTexture(id, bmp)) return 0;
+    ++nextId_;
+    return id;
+  }
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
   if (!tex) return 0;
@@ -236,6 +240,10 @@ TextureId SdlPlatform::CreateTexture(const Bitmap& bmp) {
 }
 
 void SdlPlatform::DestroyTexture(TextureId id) {
+  if (headless_) {
+    canvas_.DestroyTexture(id);
+    return;
+  }
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   SDL_DestroyTexture(it->second);
@@ -302,6 +310,27 @@ TextureId SdlPlatform::TextTexture(const std::string& utf8, FontFace face, int p
                           ? TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), fg, 0)
                           : TTF_RenderUTF8_Blended(font, utf8.c_str(), fg);
   if (!surf) return 0;
+  if (headless_) {
+    TextureId id = 0;
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      Bitmap bmp;
+      bmp.width = argb->w;
+      bmp.height = argb->h;
+      bmp.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+      for (int y = 0; y < argb->h; ++y)
+        std::memcpy(bmp.pixels.data() + static_cast<size_t>(y) * argb->w,
+                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+      SDL_FreeSurface(argb);
+      if (canvas_.CreateTexture(nextId_, bmp)) id = nextId_++;
+    }
+    if (id) {
+      if (w) *w = surf->w;
+      if (h) *h = surf->h;
+    }
+    SDL_FreeSurface(surf);
+    return id;
+  }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
   int sw = surf->w, sh = surf->h;
   SDL_FreeSurface(surf);
@@ -325,6 +354,10 @@ void SdlPlatform::BeginFrame(Color clear) {
 }
 
 void SdlPlatform::Clear(Color clear) {
+  if (headless_) {
+    canvas_.Clear(clear);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
   SDL_RenderClear(renderer_);
@@ -332,6 +365,11 @@ void SdlPlatform::Clear(Color clear) {
 }
 
 void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) {
+  if (headless_) {
+    float aw = std::fabs(w), ah = std::fabs(h);
+    canvas_.Draw(id, cx - aw * 0.5f, static_cast<float>(screenH_) - cy - ah * 0.5f, w, h, -angleDeg, color);
+    return;
+  }
   SDL_Texture* tex = Lookup(id);
   if (!tex || w == 0 || h == 0 || !std::isfinite(cx + cy + w + h + angleDeg)) return;
   int flip = SDL_FLIP_NONE;
@@ -342,6 +380,12 @@ void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float
   SDL_FRect dst{cx - aw * 0.5f, sy - ah * 0.5f, aw, ah};
   SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(tex, Channel(color.a));
+  // Unturned, unmirrored pictures take the plain copy: the software renderer blits those directly,
+  // while its turning path copies through temporary surfaces.
+  if (flip == SDL_FLIP_NONE && std::fabs(angleDeg) < 1e-3f) {
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    return;
+  }
   // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -static_cast<double>(angleDeg), nullptr,
                     static_cast<SDL_RendererFlip>(flip));
@@ -349,6 +393,10 @@ void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float
 
 void SdlPlatform::Fill(Rect r, Color color) {
   if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
+  if (headless_) {
+    canvas_.Fill(r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h, color);
+    return;
+  }
   SDL_FRect dst{r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRectF(renderer_, &dst);
@@ -368,7 +416,6 @@ void SdlPlatform::FillRect(Rect r, Color color) {
 void SdlPlatform::EndFrame() {
   inFrame_ = false;
   if (headless_) {
-    SDL_RenderFlush(renderer_);
     framePresented_ = true;
     return;
   }
@@ -381,10 +428,7 @@ void SdlPlatform::EndFrame() {
 
 bool SdlPlatform::SavePNG(const std::string& path) {
   if (path.empty()) return false;
-  if (headless_) {
-    SDL_RenderFlush(renderer_);
-    return IMG_SavePNG(target_, path.c_str()) == 0;
-  }
+  if (headless_) return IMG_SavePNG(target_, path.c_str()) == 0;
   // The back buffer is undefined after a present: draw the last frame again, read it, and do not present.
   // Called mid-frame, it reads the frame drawn so far.
   if (framePresented_ && !inFrame_) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "platform/headless/soft_canvas.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -110,7 +111,8 @@ class SdlPlatform : public Platform {
   uint32_t sdlSubsystems_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* target_ = nullptr;  // headless render target
+  SDL_Surface* target_ = nullptr;  // headless: wraps canvas_ pixels for PNG output
+  SoftCanvas canvas_;              // headless: the compositor that draws the frame
   int screenW_ = 0, screenH_ = 0;
   bool quitPending_ = false;
 

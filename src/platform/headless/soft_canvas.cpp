@@ -1,0 +1,197 @@
+// Software compositing with premultiplied alpha.
+#include "platform/headless/soft_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+inline uint32_t Channel(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// d * k / 255 for the four bytes of d at once (two at a time).
+inline uint32_t Scale(uint32_t d, uint32_t k) {
+  uint32_t rb = (d & 0x00FF00FFu) * k;
+  rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((d >> 8) & 0x00FF00FFu) * k;
+  ag = (ag + 0x00800080u + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+inline uint32_t Over(uint32_t src, uint32_t dst) { return src + Scale(dst, 255 - (src >> 24)); }
+
+// Premultiplied source times a premultiplied tint (per channel).
+inline uint32_t Tint(uint32_t s, uint32_t tint) {
+  if (tint == 0xFFFFFFFFu) return s;
+  auto ch = [](uint32_t a, uint32_t b, int shift) {
+    uint32_t x = ((a >> shift) & 0xFF) * ((b >> shift) & 0xFF);
+    return ((x + 128 + ((x + 128) >> 8)) >> 8) << shift;
+  };
+  return ch(s, tint, 24) | ch(s, tint, 16) | ch(s, tint, 8) | ch(s, tint, 0);
+}
+
+uint32_t PremulTint(Color c) {
+  uint32_t a = Channel(c.a);
+  return (a << 24) | (Channel(c.r * c.a) << 16) | (Channel(c.g * c.a) << 8) | Channel(c.b * c.a);
+}
+
+}  // namespace
+
+void SoftCanvas::Resize(int w, int h) {
+  w_ = std::max(1, w);
+  h_ = std::max(1, h);
+  frame_.assign(static_cast<size_t>(w_) * h_, 0xFF000000u);
+}
+
+bool SoftCanvas::CreateTexture(uint32_t id, const Bitmap& bmp) {
+  if (bmp.width <= 0 || bmp.height <= 0 || bmp.width > 65535) return false;
+  size_t n = static_cast<size_t>(bmp.width) * bmp.height;
+  if (bmp.pixels.size() < n) return false;
+  Texture t;
+  t.w = bmp.width;
+  t.h = bmp.height;
+  t.px.resize(n);
+  t.rowRun.reserve(t.h + 1);
+  for (int y = 0; y < t.h; ++y) {
+    t.rowRun.push_back(static_cast<uint32_t>(t.runs.size()));
+    int x = 0;
+    while (x < t.w) {
+      size_t i = static_cast<size_t>(y) * t.w + x;
+      uint32_t p = bmp.pixels[i];
+      uint32_t a = p >> 24;
+      if (a == 0) {
+        t.px[i] = 0;
+        ++x;
+        continue;
+      }
+      bool opaque = a == 255;
+      int start = x;
+      while (x < t.w) {
+        size_t j = static_cast<size_t>(y) * t.w + x;
+        uint32_t q = bmp.pixels[j];
+        uint32_t qa = q >> 24;
+        if (qa == 0 || (qa == 255) != opaque) break;
+        t.px[j] = (qa << 24) | Scale(q & 0x00FFFFFFu, qa);
+        ++x;
+      }
+      t.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start), opaque});
+    }
+  }
+  t.rowRun.push_back(static_cast<uint32_t>(t.runs.size()));
+  textures_[id] = std::move(t);
+  return true;
+}
+
+void SoftCanvas::Clear(Color c) {
+  uint32_t v = 0xFF000000u | (Channel(c.r) << 16) | (Channel(c.g) << 8) | Channel(c.b);
+  std::fill(frame_.begin(), frame_.end(), v);
+}
+
+void SoftCanvas::BlitExact(const Texture& t, int dx, int dy) {
+  int y0 = std::max(0, -dy), y1 = std::min(t.h, h_ - dy);
+  for (int ty = y0; ty < y1; ++ty) {
+    uint32_t* drow = frame_.data() + static_cast<size_t>(dy + ty) * w_;
+    const uint32_t* srow = t.px.data() + static_cast<size_t>(ty) * t.w;
+    for (uint32_t r = t.rowRun[ty]; r < t.rowRun[ty + 1]; ++r) {
+      const Run& run = t.runs[r];
+      int a = std::max<int>(run.start, -dx), b = std::min<int>(run.start + run.len, w_ - dx);
+      if (a >= b) continue;
+      if (run.opaque) {
+        std::memcpy(drow + dx + a, srow + a, static_cast<size_t>(b - a) * 4);
+      } else {
+        for (int x = a; x < b; ++x) drow[dx + x] = Over(srow[x], drow[dx + x]);
+      }
+    }
+  }
+}
+
+void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h, float angleDeg, uint32_t tint) {
+  float aw = std::fabs(w), ah = std::fabs(h);
+  float cx = x + aw / 2, cy = y + ah / 2;
+  float rad = angleDeg * kDeg2Rad, c = std::cos(rad), s = std::sin(rad);
+  // Bounding box of the turned rectangle.
+  float ex = (std::fabs(c) * aw + std::fabs(s) * ah) / 2, ey = (std::fabs(s) * aw + std::fabs(c) * ah) / 2;
+  int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(w_, static_cast<int>(std::ceil(cx + ex)));
+  int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(h_, static_cast<int>(std::ceil(cy + ey)));
+  float sx = t.w / aw, sy = t.h / ah;
+  bool turned = std::fabs(angleDeg) > 1e-3f;
+  std::vector<int> colMap;
+  if (!turned) {
+    colMap.resize(std::max(0, x1 - x0));
+    for (int px = x0; px < x1; ++px) {
+      int u = static_cast<int>((px + 0.5f - x) * sx);
+      if (w < 0) u = t.w - 1 - u;
+      colMap[px - x0] = (u >= 0 && u < t.w) ? u : -1;
+    }
+  }
+  if (!turned) {
+    // Scaled only: one source row per destination row, columns from the table.
+    for (int py = y0; py < y1; ++py) {
+      int v = static_cast<int>((py + 0.5f - y) * sy);
+      if (h < 0) v = t.h - 1 - v;
+      if (v < 0 || v >= t.h) continue;
+      uint32_t* drow = frame_.data() + static_cast<size_t>(py) * w_;
+      const uint32_t* srow = t.px.data() + static_cast<size_t>(v) * t.w;
+      for (int px = x0; px < x1; ++px) {
+        int u = colMap[px - x0];
+        if (u < 0) continue;
+        uint32_t p = srow[u];
+        if (!p) continue;
+        if (tint != 0xFFFFFFFFu) p = Tint(p, tint);
+        drow[px] = (p >> 24) == 255 ? p : Over(p, drow[px]);
+      }
+    }
+    return;
+  }
+  for (int py = y0; py < y1; ++py) {
+    uint32_t* drow = frame_.data() + static_cast<size_t>(py) * w_;
+    for (int px = x0; px < x1; ++px) {
+      // Back into the unturned rectangle (the picture turns clockwise on screen).
+      float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+      float lx = c * dx + s * dy, ly = -s * dx + c * dy;
+      int u = static_cast<int>(std::floor((lx + aw / 2) * sx));
+      int v = static_cast<int>(std::floor((ly + ah / 2) * sy));
+      if (w < 0) u = t.w - 1 - u;
+      if (h < 0) v = t.h - 1 - v;
+      if (u < 0 || u >= t.w || v < 0 || v >= t.h) continue;
+      uint32_t p = t.px[static_cast<size_t>(v) * t.w + u];
+      if (!p) continue;
+      p = Tint(p, tint);
+      drow[px] = Over(p, drow[px]);
+    }
+  }
+}
+
+void SoftCanvas::Draw(uint32_t id, float x, float y, float w, float h, float angleDeg, Color tint) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || w == 0 || h == 0 || !std::isfinite(x + y + w + h + angleDeg)) return;
+  const Texture& t = it->second;
+  uint32_t tn = PremulTint(tint);
+  if (tn >> 24 == 0) return;
+  int dx = static_cast<int>(std::lround(x)), dy = static_cast<int>(std::lround(y));
+  bool exact = tn == 0xFFFFFFFFu && w > 0 && h > 0 && std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f &&
+               std::fabs(angleDeg) < 1e-3f;
+  if (exact)
+    BlitExact(t, dx, dy);
+  else
+    DrawMapped(t, x, y, w, h, angleDeg, tn);
+}
+
+void SoftCanvas::Fill(float x, float y, float w, float h, Color c) {
+  if (!(w > 0) || !(h > 0) || !std::isfinite(x + y)) return;
+  uint32_t p = PremulTint(c);
+  if (p >> 24 == 0) return;
+  int x0 = std::max(0, static_cast<int>(std::lround(x))), x1 = std::min(w_, static_cast<int>(std::lround(x + w)));
+  int y0 = std::max(0, static_cast<int>(std::lround(y))), y1 = std::min(h_, static_cast<int>(std::lround(y + h)));
+  for (int py = y0; py < y1; ++py) {
+    uint32_t* row = frame_.data() + static_cast<size_t>(py) * w_;
+    if (p >> 24 == 255)
+      std::fill(row + x0, row + x1, p);
+    else
+      for (int px = x0; px < x1; ++px) row[px] = Over(p, row[px]);
+  }
+}
+
+}  // namespace eng
