@@ -84,8 +84,11 @@ struct Quat {
   }
   // Absolute cosine of the turn about the vertical axis: the horizontal scale a flat sprite shows.
   float HorizontalScale() const {
-    // The x axis rotated by q; its x component is the visible width fraction.
-    return std::fabs(1.0f - 2.0f * (y * y + z * z));
+    // The rotated z axis is (cos x sin y, -sin x, cos x cos y); a spin about z leaves it alone.
+    float a = 2.0f * (x * z + w * y), b = 1.0f - 2.0f * (x * x + y * y);
+    float n = std::sqrt(a * a + b * b);
+    if (n < 1e-4f) return std::fabs(std::cos(EulerAngles().y * kDeg2Rad));  // facing straight up or down
+    return std::fabs(b) / n;
   }
   // Rotation about the screen-facing axis, degrees.
   float ZAngle() const { return EulerAngles().z; }

@@ -30,6 +30,10 @@ class EngineFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame();
   }
   eng::Scene& scene() { return engine.scene(); }
+  // Objects left over are destroyed here, while the test's fixture members still exist.
+  void TearDown() override {
+    while (!scene().objects().empty()) scene().DestroyImmediate(scene().objects().back());
+  }
 
   // Declared first: the frame rate is restored only after the engine is gone.
   FrameRateScope fps_{60};

@@ -1,0 +1,187 @@
+// Drawing order and turned pictures, seen through a platform that records its draw calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+using enginetest::FrameRateScope;
+using enginetest::Join;
+
+namespace {
+
+class RecordingPlatform : public Platform {
+ public:
+  struct Draw {
+    std::string name;
+    float cx, cy, w, h, angle;
+  };
+  int ScreenWidth() const override { return 1080; }
+  int ScreenHeight() const override { return 1920; }
+  TextureId CreateTexture(const Bitmap&) override {
+    names[++lastId] = pendingName;
+    return lastId;
+  }
+  void DestroyTexture(TextureId) override {}
+  TextureId TextTexture(const std::string& utf8, FontFace, int, Color, int* w, int* h) override {
+    names[++lastId] = "text:" + utf8;
+    *w = 10;
+    *h = 10;
+    return lastId;
+  }
+  void BeginFrame(Color) override {
+    draws.clear();
+    ++frames;
+  }
+  void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angle, Color) override {
+    draws.push_back({names[id], cx, cy, w, h, angle});
+  }
+  void FillRect(Rect, Color) override { draws.push_back({"fill", 0, 0, 0, 0, 0}); }
+  void EndFrame() override {}
+  bool SavePNG(const std::string&) override { return true; }
+  void PollEvents(PlatformEvents&) override {}
+  std::string PrivateFilesPath() override { return "/tmp"; }
+
+  std::string Order() const {
+    std::vector<std::string> v;
+    for (auto& d : draws) v.push_back(d.name);
+    return Join(v);
+  }
+  const Draw* Find(const std::string& name) const {
+    for (auto& d : draws)
+      if (d.name == name) return &d;
+    return nullptr;
+  }
+
+  std::string pendingName;  // set by the picture generator just before the texture is made
+  std::map<TextureId, std::string> names;
+  std::vector<Draw> draws;
+  TextureId lastId = 0;
+  int frames = 0;
+};
+
+class EngineRenderTest : public ::testing::Test {
+ protected:
+  EngineRenderTest() {
+    engine.SetPictureGenerator([this](const std::string& name, int w, int h) {
+      platform.pendingName = name;
+      generated.push_back(name + ":" + std::to_string(w) + "x" + std::to_string(h));
+      return Bitmap{w, h, {}};
+    });
+    GameObject* cam = engine.scene().Create("Main Camera");
+    cam->transform.localPosition = {0, 0, -10};
+    engine.mainCamera = cam->AddComponent<Camera>();
+  }
+  SpriteRenderer* Sprite(const std::string& name, int order, Vec3 pos = {}) {
+    GameObject* go = engine.scene().Create(name);
+    go->transform.localPosition = pos;
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = MakeSprite(name, {1, 1.5f});
+    sr->sortingOrder = order;
+    return sr;
+  }
+  GameObject* Canvas(const std::string& name, int order) {
+    GameObject* go = engine.scene().Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<eng::Canvas>()->order = order;
+    return go;
+  }
+  GameObject* Picture(const std::string& name, GameObject* parent) {
+    GameObject* go = engine.scene().Create(name, &parent->transform);
+    go->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    go->AddComponent<Image>()->sprite = MakeSprite(name, {200, 100});
+    return go;
+  }
+
+  FrameRateScope fps_{60};
+  RecordingPlatform platform;
+  Engine engine{&platform, std::make_unique<ManualClock>()};
+  std::vector<std::string> generated;
+};
+
+}  // namespace
+
+TEST_F(EngineRenderTest, WorldSpritesBySortingOrderDepthAndCreationThenCanvases) {
+  Sprite("s5", 5);
+  Sprite("s1", 1);
+  Sprite("near3", 3, {0, 0, -1});
+  Sprite("far3", 3, {0, 0, 1});
+  Sprite("a2", 2);
+  Sprite("b2", 2);
+  Sprite("off", 0)->enabled = false;
+  Sprite("hidden", 0)->gameObject->SetActive(false);
+  GameObject* top = Canvas("Top", 1);  // made first, drawn last
+  Picture("top", top);
+  GameObject* base = Canvas("Base", 0);
+  Picture("back", base);
+  GameObject* front = Picture("front", base);
+  Picture("badge", front);
+  GameObject* gone = Picture("gone", base);
+  gone->SetActive(false);
+  engine.LayoutCanvases();
+  engine.Frame();
+  EXPECT_EQ(platform.Order(), "s1 a2 b2 far3 near3 s5 back front badge top");
+
+  top->GetComponent<eng::Canvas>()->enabled = false;
+  front->transform.SetAsFirstSibling();
+  engine.Frame();
+  EXPECT_EQ(platform.Order(), "s1 a2 b2 far3 near3 s5 front badge back");
+}
+
+TEST_F(EngineRenderTest, PicturesAreDrawnAtTheirScreenPlaceAndSize) {
+  SpriteRenderer* card = Sprite("card", 0, {1, -2, 0});
+  card->gameObject->transform.localScale = {2, 2, 1};
+  engine.Frame();
+  const auto* d = platform.Find("card");
+  ASSERT_NE(d, nullptr);
+  EXPECT_NEAR(d->cx, 540 + 192, 1e-2);
+  EXPECT_NEAR(d->cy, 960 - 384, 1e-2);
+  EXPECT_NEAR(d->w, 384, 1);
+  EXPECT_NEAR(d->h, 576, 1);
+  EXPECT_EQ(Join(generated), "card:384x576");
+}
+
+TEST_F(EngineRenderTest, ATurnAboutYNarrowsThePictureAndASpinDoesNot) {
+  struct Case {
+    Vec3 euler;
+    bool drawn;
+    float width, angle;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, true, 192, 0},   {{0, 60, 0}, true, 96, 0},  {{0, 120, 0}, true, 96, 0},
+      {{0, 90, 0}, false, 0, 0},   {{0, 0, 90}, true, 192, 90}, {{0, 60, 30}, true, 96, 30},
+      {{0, 180, 0}, true, 192, 0},
+  };
+  SpriteRenderer* card = Sprite("card", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+    card->gameObject->transform.SetEulerAngles(c.euler);
+    engine.Render(true);
+    const auto* d = platform.Find("card");
+    ASSERT_EQ(d != nullptr, c.drawn);
+    if (!d) continue;
+    EXPECT_NEAR(d->w, c.width, 1);
+    EXPECT_NEAR(d->h, 288, 1);
+    EXPECT_NEAR(std::fmod(d->angle + 360, 360), c.angle, 1e-2);
+  }
+}
+
+TEST_F(EngineRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  SpriteRenderer* card = Sprite("card", 0);
+  engine.Frame();
+  EXPECT_EQ(platform.frames, 1);
+  engine.Frame();
+  EXPECT_EQ(platform.frames, 1);
+  card->gameObject->transform.localPosition = {0.5f, 0, 0};
+  engine.Frame();
+  EXPECT_EQ(platform.frames, 2);
+  engine.Render(true);
+  EXPECT_EQ(platform.frames, 3);
+  EXPECT_EQ(engine.renderedFrames(), 3);
+}
