@@ -1,10 +1,12 @@
 # Kelbrin Pyramid: `make play` and `make test` install what is missing, build and run.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test test-asan bench clean
+.PHONY: deps build play test test-asan bench fuzz clean
 
 deps:
 	@bash tools/install-deps
@@ -31,5 +33,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 bench: build
 	./$(BUILD)/kelbrin_bench
 
+$(FUZZ_BUILD)/build.ninja: | deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_FUZZ=ON
+
+# Fuzzes the save-file reader for FUZZ_SECONDS, starting from real encoded records.
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	ninja -C $(FUZZ_BUILD) -j $(JOBS) kelbrin_fuzz kelbrin_fuzz_seeds
+	mkdir -p $(FUZZ_BUILD)/corpus
+	./$(FUZZ_BUILD)/kelbrin_fuzz_seeds $(FUZZ_BUILD)/corpus
+	./$(FUZZ_BUILD)/kelbrin_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

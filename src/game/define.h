@@ -26,6 +26,7 @@ enum class Language {
   TraditionalChinese = 7, Japanese = 8, Korean = 9, Russian = 10
 };
 enum class BackColor { C00 = 0 };  // C00..C11; the table lives with the menu
+enum class SaveDiv { State = 0, Score = 1, Setting = 2 };  // one save file each, named after the value
 
 // Red, green, blue of the table background, 0..1; out-of-range values give C00.
 struct RGB {

@@ -1,0 +1,238 @@
+// The byte-level writer and reader of the save-file record layout: little-endian values, records with a
+// size, a last index and a table of property offsets. Stateless helpers; each call owns its buffer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "game/ordered_map.h"
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the save layout stores 32-bit ints and floats");
+
+// A record type R takes part by providing, found by argument-dependent lookup:
+//   void WriteRecord(RecordWriter&, const R&);   // BeginRecord(L), Field(i, v)..., EndRecord()
+//   void ReadRecord(RecordReader&, R&);          // Field(i, v)... inside an opened record
+class RecordWriter {
+ public:
+  // Opens a record with property indices 0..lastIndex at the end of the buffer.
+  void BeginRecord(int lastIndex);
+  // Stores the current end of the buffer as the start of property `index` of the open record.
+  void Property(int index);
+  // Closes the innermost record: fills in its byteSize and lastIndex.
+  void EndRecord();
+
+  void Int(int32_t v);
+  void Float(float v);
+  void Bool(bool v);
+  void Null() { Int(-1); }
+  void String(const std::string& s);
+
+  template <class T>
+  void Field(int index, const T& v) {
+    Property(index);
+    Value(v);
+  }
+
+  template <class T>
+  void Value(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+      Bool(v);
+    } else if constexpr (std::is_same_v<T, int>) {
+      Int(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+      Float(v);
+    } else if constexpr (std::is_enum_v<T>) {
+      Int(static_cast<int32_t>(v));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      String(v);
+    } else {
+      WriteRecord(*this, v);
+    }
+  }
+  template <class T>
+  void Value(const std::optional<T>& v) {
+    if (v) {
+      Value(*v);
+    } else {
+      Null();
+    }
+  }
+  template <class T>
+  void Value(const std::vector<T>& list) {
+    Int(static_cast<int32_t>(list.size()));
+    for (const T& e : list) Value(e);
+  }
+  template <class K, class V>
+  void Value(const OrderedMap<K, V>& map) {
+    Int(static_cast<int32_t>(map.size()));
+    for (const auto& [k, v] : map) {
+      Value(k);
+      Value(v);
+    }
+  }
+
+  const std::vector<uint8_t>& Bytes() const { return buf_; }
+  std::vector<uint8_t> Take() { return std::move(buf_); }
+
+ private:
+  void PutAt(size_t at, int32_t v);
+  struct Open {
+    size_t start;
+    int lastIndex;
+  };
+  std::vector<uint8_t> buf_;
+  std::vector<Open> open_;
+};
+
+// Reads one buffer. Any fault (a length past the end of its record, a count above MaxCount, a bad
+// header) marks the reader failed; from then on every read gives zero values and Failed() stays true,
+// so a decoder can run to its end and check once.
+class RecordReader {
+ public:
+  static constexpr int32_t MaxCount = 64 * 1024 * 1024;
+
+  explicit RecordReader(std::span<const uint8_t> bytes);
+
+  bool Failed() const { return failed_; }
+  void Fail() { failed_ = true; }
+  // Bytes from the cursor to the end of the innermost open record (or of the buffer).
+  size_t Remaining() const { return failed_ ? 0 : limit_ - pos_; }
+  size_t Position() const { return pos_; }
+
+  int32_t Int();
+  float Float();
+  bool Bool();
+  std::string String();  // a null string reads as empty; use Value(optional) to keep null apart
+  // A list or map count: -1 (null) or 0..MaxCount, and no more than the bytes left; else the read fails.
+  int32_t Count();
+  // True, without moving, when the next int is -1: a null string, list, map or record.
+  bool NextIsNull();
+
+  // Opens the record at the cursor. False for a null record (the cursor steps over its 4 bytes) or on a
+  // fault. After a true result read the properties with Field() and close with EndRecord(), which moves
+  // the cursor to the record's end.
+  bool BeginRecord();
+  void EndRecord();
+  // Moves the cursor to property `index` of the open record; false when it is absent (index above the
+  // record's lastIndex, or a 0 table entry).
+  bool Property(int index);
+
+  // Reads property `index` into v, or gives v its zero value (0, false, enum 0, null, empty) when absent.
+  template <class T>
+  void Field(int index, T& v) {
+    if (Property(index)) {
+      Value(v);
+    } else {
+      v = T{};
+    }
+  }
+
+  template <class T>
+  void Value(T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+      v = Bool();
+    } else if constexpr (std::is_same_v<T, int>) {
+      v = Int();
+    } else if constexpr (std::is_same_v<T, float>) {
+      v = Float();
+    } else if constexpr (std::is_enum_v<T>) {
+      v = static_cast<T>(Int());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      v = String();
+    } else {
+      // A record where one must be: null is a fault.
+      v = T{};
+      if (!BeginRecord()) {
+        Fail();
+        return;
+      }
+      ReadRecord(*this, v);
+      EndRecord();
+    }
+  }
+  template <class T>
+  void Value(std::optional<T>& v) {
+    v.reset();
+    if (NextIsNull()) {
+      Int();
+      return;
+    }
+    T inner{};
+    Value(inner);
+    if (!failed_) v = std::move(inner);
+  }
+  // A null list or map reads as empty.
+  template <class T>
+  void Value(std::vector<T>& list) {
+    list.clear();
+    int32_t n = Count();
+    for (int32_t i = 0; i < n && !failed_; ++i) {
+      T e{};
+      Value(e);
+      list.push_back(std::move(e));
+    }
+  }
+  // Pairs are added in file order; a repeated or null key is a fault.
+  template <class K, class V>
+  void Value(OrderedMap<K, V>& map) {
+    map.clear();
+    int32_t n = Count();
+    for (int32_t i = 0; i < n && !failed_; ++i) {
+      if constexpr (std::is_same_v<K, std::string>) {
+        if (NextIsNull()) {
+          Fail();
+          return;
+        }
+      }
+      K k{};
+      Value(k);
+      V v{};
+      Value(v);
+      if (failed_) return;
+      if (map.Contains(k)) {
+        Fail();
+        return;
+      }
+      map[k] = std::move(v);
+    }
+  }
+
+ private:
+  bool Take(size_t n, const uint8_t** p);
+  struct Open {
+    size_t start;
+    size_t end;
+    size_t headerEnd;
+    int32_t lastIndex;
+    size_t outerLimit;
+  };
+  std::span<const uint8_t> data_;
+  size_t pos_ = 0;
+  size_t limit_;
+  bool failed_ = false;
+  std::vector<Open> open_;
+};
+
+// Encodes a top-level record: exactly its byteSize bytes.
+template <class R>
+std::vector<uint8_t> EncodeTopRecord(const R& record) {
+  RecordWriter w;
+  w.Value(record);
+  return w.Take();
+}
+
+// Decodes a buffer that holds exactly one non-null top-level record and nothing after it.
+template <class R>
+std::optional<R> DecodeTopRecord(std::span<const uint8_t> bytes) {
+  RecordReader r(bytes);
+  if (!r.BeginRecord()) return std::nullopt;
+  R record{};
+  ReadRecord(r, record);
+  r.EndRecord();
+  if (r.Failed() || r.Position() != bytes.size()) return std::nullopt;
+  return record;
+}

@@ -1,0 +1,49 @@
+// Turns the saved records into files and back, keeping two copies of each file. No state beyond the
+// folder (set once at start-up) and the file writer (replaced only by tests).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "game/define.h"
+#include "persistence/save_records.h"
+#include "ui/setting_state.h"
+
+class SaveManager {
+ public:
+  using FileWriter = std::function<bool(const std::string& path, std::span<const uint8_t> bytes)>;
+
+  // The private files folder that holds the save files.
+  static const std::string& FilePath();
+  static void SetFilePath(std::string folder);
+  // FilePath + "/" + "State", "Score" or "Setting"; the second copy adds "Sub".
+  static std::string FileFullPath(Define::SaveDiv saveDiv);
+  static std::string FileSubFullPath(Define::SaveDiv saveDiv);
+
+  // Writes the record to the second copy, then the same bytes to the main file, each replaced whole and
+  // tried twice. False (and "SvSaveException" logged) when a copy could not be written; a failure at the
+  // second copy leaves the main file untouched.
+  static bool Save(const SaveData& data, Define::SaveDiv saveDiv);
+  static bool Save(const ScoreState& data, Define::SaveDiv saveDiv);
+  static bool Save(const SettingState& data, Define::SaveDiv saveDiv);
+  static bool SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv saveDiv);
+
+  // Reads the main file, twice if need be, then the second copy twice ("SvLoadException" logged before
+  // the second copy and again when it fails too). True when a read finished; data is then the record,
+  // or null when the file read has none (a missing main file: the second copy is not consulted).
+  // False leaves data as the caller passed it. A game-in-progress record that fails ValidateSaveData and
+  // statistics that fail ValidateScoreState count as unreadable. Settings come back as stored: the caller
+  // applies SanitizeSettingState with the device's language.
+  static bool Load(std::shared_ptr<SaveData>& data, Define::SaveDiv saveDiv);
+  static bool Load(std::shared_ptr<ScoreState>& data, Define::SaveDiv saveDiv);
+  static bool Load(std::shared_ptr<SettingState>& data, Define::SaveDiv saveDiv);
+
+  // Replaces how one copy is written; an empty function restores the durable writer.
+  static void SetFileWriter(FileWriter writer);
+
+ private:
+  static std::string _filePath;
+  static FileWriter _fileWriter;
+};

@@ -1,0 +1,233 @@
+// The save files on disk: paths, the two copies and their write order, retries, and load fallback.
+#include "persistence/save_manager.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "persistence/file_store.h"
+#include "persistence/sample_records.h"
+#include "persistence/save_codec.h"
+#include "services/analytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Define::SaveDiv;
+
+class SaveFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "kelbrin-save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    SaveManager::SetFilePath(dir);
+    SaveManager::SetFileWriter({});
+    Analytics::Clear();
+  }
+  void TearDown() override {
+    SaveManager::SetFileWriter({});
+    fs::remove_all(dir);
+  }
+  static void Put(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+  }
+  static Bytes Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  static int Events(const std::string& name) {
+    int n = 0;
+    for (const auto& e : Analytics::Events()) n += e == name;
+    return n;
+  }
+  std::string dir;
+};
+
+TEST_F(SaveFiles, PathsPerFile) {
+  struct Case {
+    SaveDiv div;
+    const char* name;
+  };
+  for (Case c :
+       {Case{SaveDiv::State, "State"}, Case{SaveDiv::Score, "Score"}, Case{SaveDiv::Setting, "Setting"}}) {
+    EXPECT_EQ(SaveManager::FileFullPath(c.div), dir + "/" + c.name);
+    EXPECT_EQ(SaveManager::FileSubFullPath(c.div), dir + "/" + c.name + "Sub");
+  }
+}
+
+TEST_F(SaveFiles, SaveWritesBothCopiesAndLoadReadsThemBack) {
+  const SaveData game = sample::DealtGame();
+  ASSERT_TRUE(SaveManager::Save(game, SaveDiv::State));
+  ASSERT_TRUE(SaveManager::Save(sample::Statistics(), SaveDiv::Score));
+  ASSERT_TRUE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
+  EXPECT_EQ(Get(dir + "/State"), EncodeSaveData(game));
+  EXPECT_EQ(Get(dir + "/StateSub"), EncodeSaveData(game));
+  EXPECT_EQ(Get(dir + "/Setting"), EncodeSettingState(sample::Settings()));
+  // Only the six files: no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+
+  std::shared_ptr<SaveData> g;
+  std::shared_ptr<ScoreState> s;
+  std::shared_ptr<SettingState> t;
+  ASSERT_TRUE(SaveManager::Load(g, SaveDiv::State));
+  ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
+  ASSERT_TRUE(SaveManager::Load(t, SaveDiv::Setting));
+  ASSERT_TRUE(g && s && t);
+  EXPECT_EQ(EncodeSaveData(*g), EncodeSaveData(game));
+  EXPECT_EQ(s->GameCount, 2);
+  EXPECT_EQ(t->Coin, 45);
+  EXPECT_TRUE(Analytics::Events().empty());
+
+  // A second save replaces both copies.
+  SaveData next = game;
+  next.Score = 99;
+  ASSERT_TRUE(SaveManager::Save(next, SaveDiv::State));
+  EXPECT_EQ(Get(dir + "/State"), EncodeSaveData(next));
+  EXPECT_EQ(Get(dir + "/StateSub"), EncodeSaveData(next));
+}
+
+// The second copy is written first; each copy is tried twice; a failure stops before the main file.
+TEST_F(SaveFiles, WriteOrderAndRetries) {
+  struct Case {
+    const char* name;
+    std::vector<bool> attempts;  // outcome of each write call in turn
+    std::vector<std::string> files;
+    bool result;
+    bool mainReplaced;
+  };
+  const Case cases[] = {
+      {"both copies at once", {true, true}, {"SettingSub", "Setting"}, true, true},
+      {"second copy on retry", {false, true, true}, {"SettingSub", "SettingSub", "Setting"}, true, true},
+      {"second copy fails twice", {false, false}, {"SettingSub", "SettingSub"}, false, false},
+      {"main file on retry", {true, false, true}, {"SettingSub", "Setting", "Setting"}, true, true},
+      {"main file fails twice", {true, false, false}, {"SettingSub", "Setting", "Setting"}, false, false},
+  };
+  const Bytes old = EncodeSettingState(SettingState{});
+  const Bytes fresh = EncodeSettingState(sample::Settings());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(dir + "/Setting", old);
+    Put(dir + "/SettingSub", old);
+    Analytics::Clear();
+    std::vector<std::string> files;
+    SaveManager::SetFileWriter([&](const std::string& path, std::span<const uint8_t> bytes) {
+      size_t call = files.size();
+      files.push_back(fs::path(path).filename().string());
+      bool ok = call < c.attempts.size() && c.attempts[call];
+      return ok && ReplaceFileDurably(path, bytes);
+    });
+    EXPECT_EQ(SaveManager::Save(sample::Settings(), SaveDiv::Setting), c.result);
+    EXPECT_EQ(files, c.files);
+    EXPECT_EQ(Events("SvSaveException"), c.result ? 0 : 1);
+    EXPECT_EQ(Get(dir + "/Setting"), c.mainReplaced ? fresh : old);
+  }
+}
+
+TEST_F(SaveFiles, FailedFolderGivesFalseQuietly) {
+  SaveManager::SetFilePath(dir + "/missing-folder");
+  EXPECT_FALSE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
+  EXPECT_EQ(Events("SvSaveException"), 1);
+}
+
+// What the main file and the second copy hold, and what Load makes of it.
+TEST_F(SaveFiles, LoadFallback) {
+  enum class File { Missing, Main, Sub, Garbage, Invalid, Folder };
+  enum class Want { Main, Sub, Null, Unchanged };
+  struct Case {
+    const char* name;
+    File main, sub;
+    bool result;
+    Want want;
+    int events;
+  };
+  const Case cases[] = {
+      {"main file good", File::Main, File::Garbage, true, Want::Main, 0},
+      {"main file random bytes", File::Garbage, File::Sub, true, Want::Sub, 1},
+      {"both copies damaged", File::Garbage, File::Garbage, false, Want::Unchanged, 2},
+      {"no files at all", File::Missing, File::Missing, true, Want::Null, 0},
+      {"main file deleted", File::Missing, File::Sub, true, Want::Null, 0},
+      {"main file decodes but breaks a restore", File::Invalid, File::Sub, true, Want::Sub, 1},
+      {"main file unreadable", File::Folder, File::Sub, true, Want::Sub, 1},
+      {"main damaged, no second copy", File::Garbage, File::Missing, true, Want::Null, 1},
+  };
+  SaveData mainGame = sample::DealtGame();
+  mainGame.Score = 111;
+  SaveData subGame = sample::DealtGame();
+  subGame.Score = 222;
+  SaveData invalid = sample::DealtGame();
+  invalid.Historys[0].BackupID1 = "s_0";
+  Bytes garbage;
+  for (int i = 0; i < 300; ++i) garbage.push_back(static_cast<uint8_t>(i * 73 + 11));
+
+  auto place = [&](const std::string& path, File f) {
+    fs::remove_all(path);
+    switch (f) {
+      case File::Missing:
+        break;
+      case File::Main:
+        Put(path, EncodeSaveData(mainGame));
+        break;
+      case File::Sub:
+        Put(path, EncodeSaveData(subGame));
+        break;
+      case File::Garbage:
+        Put(path, garbage);
+        break;
+      case File::Invalid:
+        Put(path, EncodeSaveData(invalid));
+        break;
+      case File::Folder:
+        fs::create_directory(path);
+        break;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(dir + "/State", c.main);
+    place(dir + "/StateSub", c.sub);
+    Analytics::Clear();
+    auto prepared = std::make_shared<SaveData>();
+    std::shared_ptr<SaveData> data = prepared;
+    EXPECT_EQ(SaveManager::Load(data, SaveDiv::State), c.result);
+    EXPECT_EQ(Events("SvLoadException"), c.events);
+    EXPECT_EQ(Analytics::Events().size(), static_cast<size_t>(c.events));
+    switch (c.want) {
+      case Want::Main:
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Score, 111);
+        break;
+      case Want::Sub:
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Score, 222);
+        break;
+      case Want::Null:
+        EXPECT_EQ(data, nullptr);
+        break;
+      case Want::Unchanged:
+        EXPECT_EQ(data, prepared);
+        break;
+    }
+  }
+}
+
+TEST_F(SaveFiles, StatisticsOutOfOrderFallBack) {
+  ScoreState bad = sample::Statistics();
+  std::swap(bad.ScoreTops[0], bad.ScoreTops[1]);
+  Put(dir + "/Score", EncodeScoreState(bad));
+  Put(dir + "/ScoreSub", EncodeScoreState(sample::Statistics()));
+  std::shared_ptr<ScoreState> s;
+  ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->ScoreTops[0].Score, 900);
+  EXPECT_EQ(Events("SvLoadException"), 1);
+}
+
+}  // namespace
