@@ -231,15 +231,23 @@ BoxCollider2D* Engine::PointQuery(Vec2 screen) const {
 }
 
 std::vector<BoxCollider2D*> Engine::OverlapCollider(const BoxCollider2D* self, int max) const {
-  std::vector<BoxCollider2D*> r;
-  if (!self) return r;
+  std::vector<std::pair<float, BoxCollider2D*>> found;
+  if (!self) return {};
   Rect a = self->WorldRect();
+  Vec2 ac{a.x + a.w / 2, a.y + a.h / 2};
   for (auto* go : scene_->objects()) {
-    if (static_cast<int>(r.size()) >= max) break;
     auto* c = go->GetComponent<BoxCollider2D>();
     if (!c || c == self || !c->IsActive()) continue;
     Rect b = c->WorldRect();
-    if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) r.push_back(c);
+    if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+      found.emplace_back(std::hypot(b.x + b.w / 2 - ac.x, b.y + b.h / 2 - ac.y), c);
+  }
+  // When more overlap than asked for, the nearest are kept.
+  std::stable_sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  std::vector<BoxCollider2D*> r;
+  for (auto& [d, c] : found) {
+    if (static_cast<int>(r.size()) >= max) break;
+    r.push_back(c);
   }
   return r;
 }

@@ -33,8 +33,9 @@ void UIController::CommonEnd2Action(Define::GUIAction div, const std::function<v
 }
 
 void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
-  auto* b = button->GetComponent<eng::Button>();
+  auto* b = button ? button->GetComponent<eng::Button>() : nullptr;
   if (!b) return;
+  bindings_.push_back({button, div, click});
   eng::ObjectRef ref(button);
   b->onPointerDown.push_back([this, div, ref] {
     CommonStartAction(div, nullptr, [ref] {
@@ -48,3 +49,43 @@ void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction di
 }
 
 void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }
+
+namespace {
+bool BoardGuard(eng::GameObject* go) {
+  auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
+  return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv == Define::UIScene::Board &&
+         !Card::IsCommonDragging;
+}
+}  // namespace
+
+const UIController::Binding* UIController::Bound(const char* name) const {
+  for (auto& b : bindings_)
+    if (auto* go = b.button.Get(); go && go->name == name) return &b;
+  return nullptr;
+}
+
+void UIController::PressByKey(eng::GameObject* button, Define::GUIAction div, const std::function<void()>& click) {
+  // A key is a press and release over the button in one go.
+  CommonStartAction(div, nullptr, [button] { return BoardGuard(button); });
+  CommonEnd2Action(div, click);
+}
+
+void UIController::Update() {
+  for (int key : eng::Engine::Current()->keysPressed()) {
+    const Binding* b = nullptr;
+    switch (key) {
+      case 'd':
+        for (const char* n : {"EndButton", "DealButton", "DrawButton"})
+          if (auto* x = Bound(n); x && x->button.Get() && x->button->activeInHierarchy()) {
+            b = x;
+            break;
+          }
+        break;
+      case 'h': b = Bound("HintButton"); break;
+      case 'u': b = Bound("UndoButton"); break;
+      case 'n': b = Bound("NewGameButton"); break;
+      default: break;
+    }
+    if (b && b->button.Get()) PressByKey(b->button.Get(), b->div, b->click);
+  }
+}

@@ -17,6 +17,9 @@ class UIController : public eng::Behaviour {
   static Define::UIScene GetSceneDiv() { return SceneDiv; }
 
   void Start() override;
+  // Desktop keys: D draw (or deal, or end), H hint, U undo, N new game; through the same guards.
+  void Update() override;
+  void PressByKey(eng::GameObject* button, Define::GUIAction div, const std::function<void()>& click);
 
   void CommonStartAction(Define::GUIAction div, const std::function<void()>& action, const std::function<bool()>& term);
   void CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action);
@@ -29,4 +32,13 @@ class UIController : public eng::Behaviour {
   void OnMenuBackClick();
 
   PyramidManager* pyramidManager = nullptr;
+
+ private:
+  struct Binding {
+    eng::ObjectRef button;
+    Define::GUIAction div;
+    std::function<void()> click;
+  };
+  std::vector<Binding> bindings_;
+  const Binding* Bound(const char* name) const;
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,82 @@ class BoardFixture : public ::testing::Test {
     FAIL() << "condition not reached in " << limit << " frames";
   }
   double Now() const { return eng::Time::time; }
+
+  // Replaces the dealt board with `order` (52 identifiers: 28 pyramid cards from the apex, then the stock
+  // from its top) and lays the cards out as a settled deal would.
+  void ArrangeBoard(const std::vector<std::string>& order) {
+    ASSERT_EQ(order.size(), 52u);
+    pm->CancelSelected();
+    pm->CancelHint();
+    pm->LayoutCards = LayoutCardTable{};
+    pm->DeckCards = DeckCardTable{};
+    size_t i = 0;
+    for (int y = 1; y <= 7; ++y)
+      for (int x = 1; x <= y; ++x, ++i) {
+        pm->LayoutCards[order[i]] = LayoutCard(static_cast<int>(i), x, y, Define::DisplaySurface::Front);
+        Card* c = pm->Cards.at(order[i]);
+        c->gameObject->transform.SetPosition(pm->Location(LayoutKey(y, x), static_cast<float>(i) * -0.01f));
+        c->gameObject->transform.SetRotation(eng::Quat::Identity());
+        pm->SwitchCardBack(c->gameObject, false);
+        pm->SetCardSortingOrder(c->gameObject, y * 100 + x * 10, false, false);
+      }
+    for (int j = 1; i < order.size(); ++i, ++j) {
+      pm->DeckCards[order[i]] = DeckCard(static_cast<int>(i), j, Define::DisplaySurface::Front);
+      Card* c = pm->Cards.at(order[i]);
+      c->gameObject->transform.SetPosition(pm->Location("DECK", j * 0.001f));
+      c->gameObject->transform.SetRotation(eng::Quat::Euler(0, j == 1 ? 0 : 180, 0));
+      pm->SwitchCardBack(c->gameObject, j != 1);
+      pm->SetCardSortingOrder(c->gameObject, j * -10, false, false);
+    }
+    pm->DeckOpenCardID = order[28];
+    pm->AltDeckOpenCardID.clear();
+    pm->Historys.clear();
+    Frames(1);
+  }
+  // A full order from a pyramid (28) and the top of the stock; the rest of the stock follows in
+  // identifier order.
+  static std::vector<std::string> Order(std::vector<std::string> pyramid, std::vector<std::string> stockTop = {}) {
+    std::vector<std::string> all = pyramid;
+    all.insert(all.end(), stockTop.begin(), stockTop.end());
+    for (int n = 1; n <= 13; ++n)
+      for (const char* m : {"s", "h", "c", "d"}) {
+        std::string id = std::string(m) + "_" + std::to_string(n);
+        if (std::find(all.begin(), all.end(), id) == all.end()) all.push_back(id);
+      }
+    return all;
+  }
+  // Screen point (bottom-left origin) on the uncovered top part of a card.
+  eng::Vec2 CardPoint(const std::string& id) {
+    eng::Vec3 w = pm->Cards.at(id)->gameObject->transform.position();
+    w.y += pm->CardSize.y * 0.3f;
+    return engine->mainCamera->WorldToScreenPoint(w).xy();
+  }
+  void Tap(eng::Vec2 p, int finger = 0) {
+    engine->InjectTouch(finger, eng::TouchPhase::Began, p);
+    Frames(1);
+    engine->InjectTouch(finger, eng::TouchPhase::Ended, p);
+    Frames(1);
+  }
+  void TapCard(const std::string& id) { Tap(CardPoint(id)); }
+  // Settles every motion the last operation started.
+  void Settle() {
+    RunUntil([&] { return PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0; }, 4000);
+  }
+  int Played(Define::SoundEffect se) {
+    int i = 0;
+    for (auto& c : pm->SEManager->components())
+      if (auto* a = dynamic_cast<eng::AudioSource*>(c.get())) {
+        if (i == static_cast<int>(se)) return a->playCount;
+        ++i;
+      }
+    return -1;
+  }
+  eng::Vec2 ButtonPoint(const char* name) {
+    eng::GameObject* b = engine->scene().Find(name);
+    if (!b) b = engine->scene().FindWithTag(name);
+    return b->transform.Find("ButtonWaku")->position().xy();
+  }
+  void Press(const char* name) { Tap(ButtonPoint(name)); }
   void TearDown() override {
     NativeDialog::SetInstance(nullptr);
     engine.reset();

@@ -1,0 +1,450 @@
+// Playing a pyramid on a hand-laid board: picking and removing cards, the stock and waste, hints,
+// the board buttons, multi-touch and drag.
+#include "services/social_wrap.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+using Define::SoundEffect;
+
+// Row 7 holds a King, two Queens, an Ace, a Jack and two fives; nothing above it pairs by accident.
+const std::vector<std::string> kPyramid = {
+    "s_10",                                                  // row 1
+    "h_10", "c_10",                                          // row 2
+    "d_10", "s_9",  "h_9",                                   // row 3
+    "c_9",  "d_9",  "s_8",  "h_8",                           // row 4
+    "c_8",  "d_8",  "s_7",  "h_7",  "c_7",                   // row 5
+    "d_7",  "s_6",  "h_6",  "c_6",  "d_6",  "s_5",           // row 6
+    "h_13", "s_12", "h_1",  "c_11", "d_12", "h_5", "c_5"};   // row 7
+
+class PlayFixture : public BoardFixture {
+ protected:
+  void SetUp() override {
+    Build();
+    StartAndDeal();
+    SocialWrap::Clear();
+  }
+  void Arrange(std::vector<std::string> stockTop = {}) { ArrangeBoard(Order(kPyramid, stockTop)); }
+  bool Removed(const std::string& id) {
+    if (auto* l = pm->LayoutCards.Find(id)) return l->IsRemoved;
+    if (auto* d = pm->DeckCards.Find(id)) return d->IsRemoved;
+    return false;
+  }
+  std::string Selected() { return pm->SelectedCard ? pm->SelectedCard->ID : ""; }
+  Card* C(const std::string& id) { return pm->Cards.at(id); }
+};
+
+TEST_F(PlayFixture, KingGoesWithOneTapFromRowSevenStockAndWaste) {
+  Arrange({"s_13", "d_13", "c_1"});
+  TapCard("h_13");
+  EXPECT_TRUE(Removed("h_13"));
+  EXPECT_EQ(pm->Score, 5);
+  ASSERT_EQ(pm->Historys.size(), 1u);
+  EXPECT_EQ(pm->Historys[0].Action, Define::Action::Remove);
+  EXPECT_EQ(*pm->Historys[0].BackupID1, "h_13");
+  EXPECT_FALSE(pm->Historys[0].BackupID2.has_value());
+  Settle();
+  // The stock's King: the next stock card comes up without a draw.
+  TapCard("s_13");
+  EXPECT_TRUE(Removed("s_13"));
+  EXPECT_EQ(pm->DeckOpenCardID, "d_13");
+  Settle();
+  EXPECT_FALSE(C("d_13")->IsBack());
+  // The waste's King: draw it, then tap it on the waste.
+  pm->DrawCard();
+  Settle();
+  EXPECT_EQ(pm->AltDeckOpenCardID, "d_13");
+  TapCard("d_13");
+  EXPECT_TRUE(Removed("d_13"));
+  EXPECT_EQ(pm->AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Score, 15);
+}
+
+TEST_F(PlayFixture, SelectingDeselectingAndPairing) {
+  Arrange();
+  int cancels = Played(SoundEffect::Cancel), selects = Played(SoundEffect::Select);
+  TapCard("s_12");
+  EXPECT_EQ(Selected(), "s_12");
+  EXPECT_TRUE(C("s_12")->Part("CardSelectLine")->activeSelf());
+  EXPECT_EQ(Played(SoundEffect::Select), selects + 1);
+  TapCard("s_12");  // again: deselected with the cancel sound
+  EXPECT_EQ(Selected(), "");
+  EXPECT_FALSE(C("s_12")->Part("CardSelectLine")->activeSelf());
+  EXPECT_EQ(Played(SoundEffect::Cancel), cancels + 1);
+  // The selected card is drawn above the board and restored afterwards.
+  int before = C("s_12")->PartRenderer("CardImage")->sortingOrder;
+  TapCard("s_12");
+  EXPECT_GT(C("s_12")->PartRenderer("CardImage")->sortingOrder, 4000);
+  TapCard("c_11");  // Queen then Jack: the selection moves
+  EXPECT_EQ(Selected(), "c_11");
+  EXPECT_EQ(C("s_12")->PartRenderer("CardImage")->sortingOrder, before);
+  EXPECT_FALSE(Removed("s_12"));
+  TapCard("s_12");
+  TapCard("h_1");  // Queen then Ace: both go, the Ace (tapped last) first in the history
+  EXPECT_TRUE(Removed("s_12"));
+  EXPECT_TRUE(Removed("h_1"));
+  EXPECT_EQ(Selected(), "");
+  ASSERT_EQ(pm->Historys.size(), 1u);
+  EXPECT_EQ(*pm->Historys[0].BackupID1, "h_1");
+  EXPECT_EQ(*pm->Historys[0].BackupID2, "s_12");
+  EXPECT_EQ(pm->Historys[0].Score, 5);
+  EXPECT_EQ(pm->Historys[0].GUID.size(), 32u);
+  EXPECT_EQ(pm->Historys[0].GUID.find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(PlayFixture, ExposureNeedsBothCoveringCardsGone) {
+  Arrange();
+  EXPECT_FALSE(pm->IsCanSelect(C("s_6")));  // covered by s_12 and h_1
+  TapCard("s_6");
+  EXPECT_EQ(Selected(), "");
+  pm->SelectCard(C("h_13"));  // King at 7_1 gone: d_7 (6_1) still has s_12 on it
+  Settle();
+  EXPECT_FALSE(pm->IsCanSelect(C("d_7")));
+  pm->SelectCard(C("s_12"));
+  pm->SelectCard(C("h_1"));
+  Settle();
+  EXPECT_TRUE(pm->IsCanSelect(C("d_7")));
+  EXPECT_TRUE(pm->IsCanSelect(C("s_6")));
+  EXPECT_FALSE(pm->IsCanSelect(C("h_6")));  // c_11 still covers it
+  // Refused taps change nothing and make no sound.
+  int sounds = Played(SoundEffect::Select) + Played(SoundEffect::Cancel);
+  EXPECT_FALSE(pm->SelectCard(C("h_6")));
+  EXPECT_FALSE(pm->SelectCard(C("c_1")));  // deep in the stock
+  EXPECT_EQ(Played(SoundEffect::Select) + Played(SoundEffect::Cancel), sounds);
+}
+
+TEST_F(PlayFixture, StockTopPairsWithWasteTopAndWasteRevealsTheCardBeneath) {
+  Arrange({"c_4", "d_1", "s_1", "d_4"});
+  pm->DrawCard();  // waste: c_4; stock top d_1
+  Settle();
+  pm->DrawCard();  // waste: d_1 over c_4; stock top s_1
+  Settle();
+  EXPECT_EQ(pm->AltDeckOpenCardID, "d_1");
+  EXPECT_EQ(pm->DeckOpenCardID, "s_1");
+  // The waste's Ace with a pyramid Queen: the card beneath becomes the waste's top.
+  pm->SelectCard(C("d_1"));
+  pm->SelectCard(C("d_12"));
+  EXPECT_TRUE(Removed("d_1"));
+  EXPECT_EQ(pm->AltDeckOpenCardID, "c_4");
+  Settle();
+  // Again with the next stock card drawn onto it.
+  pm->DrawCard();
+  Settle();
+  EXPECT_EQ(pm->AltDeckOpenCardID, "s_1");
+  EXPECT_EQ(pm->DeckOpenCardID, "d_4");
+  pm->SelectCard(C("s_1"));
+  pm->SelectCard(C("s_12"));
+  Settle();
+  EXPECT_EQ(pm->AltDeckOpenCardID, "c_4");
+  // Only a pair of the two open cards counts for that achievement.
+  auto& got = SocialWrap::Unlocked();
+  EXPECT_EQ(std::find(got.begin(), got.end(), "achievement_hardships"), got.end());
+}
+
+TEST_F(PlayFixture, StockTopWithWasteTopMakeAPair) {
+  Arrange({"c_2", "s_11"});
+  pm->DrawCard();
+  Settle();
+  ASSERT_EQ(pm->AltDeckOpenCardID, "c_2");
+  ASSERT_EQ(pm->DeckOpenCardID, "s_11");
+  auto hint = pm->SearchHintIds();
+  // The pyramid's Queen-Ace pair comes first in the search; the open cards make a pair too.
+  EXPECT_EQ(hint, (std::vector<std::string>{"h_13"}));
+  TapCard("c_2");
+  TapCard("s_11");
+  EXPECT_TRUE(Removed("c_2"));
+  EXPECT_TRUE(Removed("s_11"));
+  EXPECT_EQ(pm->AltDeckOpenCardID, "");
+  EXPECT_NE(std::find(SocialWrap::Unlocked().begin(), SocialWrap::Unlocked().end(), "achievement_hardships"),
+            SocialWrap::Unlocked().end());
+}
+
+TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
+  // Row 7 emptied by its last two cards together scores its bonus once.
+  Arrange();
+  for (auto& [id, lc] : pm->LayoutCards)
+    if (lc.YIndex == 7 && id != "s_12" && id != "h_1") lc.IsRemoved = true;
+  pm->SelectCard(C("s_12"));
+  pm->SelectCard(C("h_1"));
+  EXPECT_EQ(pm->Score, 55);
+  EXPECT_EQ(pm->Historys.back().Score, 55);
+  Settle();
+  // The last card of the pyramid (the apex) with stock and waste still full: the next deal follows.
+  for (auto& [id, lc] : pm->LayoutCards)
+    if (id != "s_10") lc.IsRemoved = true;
+  pm->DeckOpenCardID = "d_3";
+  pm->DeckCards.at("d_3").DeckIndex = 1;
+  pm->LayoutCards["s_3"] = LayoutCard(0, 7, 8, Define::DisplaySurface::Front);  // not on the board
+  pm->LayoutCards.at("s_3").IsRemoved = true;
+  pm->SelectCard(C("d_3"));
+  pm->SelectCard(C("s_10"));
+  EXPECT_EQ(pm->Pyramids, 1);
+  EXPECT_FALSE(pm->IsWillShowInterstitial);
+  RunUntil([&] { return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount == 0; }, 4000);
+  EXPECT_EQ(pm->DeckCards.size(), 24u);
+  EXPECT_EQ(pm->Pyramids, 1);
+  EXPECT_EQ(pm->pyramidsText->text, "1");
+  // No undo and no hint in that deal: both pyramid bonuses came on top of the removals.
+  EXPECT_EQ(pm->Score, 55 + 1005 + 1000 + 500);
+  for (const char* a : {"achievement_first_step", "achievement_first_pyramid", "achievement_seize_the_day",
+                        "achievement_independence_day"})
+    EXPECT_NE(std::find(SocialWrap::Unlocked().begin(), SocialWrap::Unlocked().end(), a), SocialWrap::Unlocked().end())
+        << a;
+}
+
+TEST_F(PlayFixture, TwentyFourDrawsThenReDeck) {
+  Arrange();
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  EXPECT_EQ(pm->DeckOpenCardID, "");
+  EXPECT_EQ(pm->AltDeckOpenCardID, pm->DeckCards.At(23).first);
+  EXPECT_EQ(pm->DrawCountDeal, 24);
+  EXPECT_EQ(pm->underDeckMark->sprite->name, "DeckRefresh_w");
+  pm->DrawCard();  // re-deck
+  EXPECT_EQ(pm->Draws, 1);
+  EXPECT_EQ(pm->DeckOpenCardID, pm->DeckCards.At(0).first);
+  EXPECT_EQ(pm->AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Historys.back().Action, Define::Action::ReDeck);
+  Settle();
+  EXPECT_EQ(pm->drawsText->text, "1 / 2");
+  for (auto& [id, dc] : pm->DeckCards) {
+    EXPECT_FALSE(dc.IsTrashed);
+    EXPECT_EQ(dc.Area, Define::CardArea::Deck);
+    EXPECT_EQ(C(id)->IsBack(), id != pm->DeckOpenCardID) << id;
+    EXPECT_EQ(C(id)->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, dc.DeckIndex * -10);
+  }
+}
+
+TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLeft) {
+  Arrange();
+  pm->Draws = 0;
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  auto* deal = engine->scene().FindWithTag("DealButton");
+  ASSERT_NE(deal, nullptr);
+  EXPECT_TRUE(deal->activeSelf());
+  EXPECT_EQ(deal->transform.position(), pm->DealButtonPosition);
+  EXPECT_LT(pm->DrawButton->transform.position().y, 0);  // below the screen
+  // A refused draw: the cancel sound, and the third in a row shows a hint.
+  int cancels = Played(SoundEffect::Cancel);
+  pm->DrawCard();
+  pm->DrawCard();
+  EXPECT_EQ(pm->HintCount, 0);
+  pm->DrawCard();
+  EXPECT_EQ(Played(SoundEffect::Cancel), cancels + 3);
+  EXPECT_EQ(pm->HintCount, 1);
+  EXPECT_EQ(pm->CantDrawCount, 0);
+  EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "CantDraw"), 3);
+  // Dealing again keeps the score and gives a fresh pyramid; the Draw button comes back.
+  int score = pm->Score;
+  pm->DealCard();
+  EXPECT_EQ(pm->DeelRefresh, 1);
+  RunUntil([&] { return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount == 0 &&
+                        MySceneManager::ObjectMovingCount == 0; }, 4000);
+  EXPECT_FALSE(deal->activeSelf());
+  EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
+  EXPECT_EQ(pm->Score, score);
+  EXPECT_EQ(pm->deelRefreshText->text, "1 / 2");
+  // No re-deal left, nothing to draw and no move: the End button slides in instead.
+  ArrangeBoard(Order({"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7",
+                      "h_7", "c_7", "d_7", "s_6", "h_6", "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4",
+                      "d_4"},
+                     {"s_2"}));
+  pm->DeelRefresh = 0;
+  pm->Draws = 0;
+  for (auto& [id, dc] : pm->DeckCards)
+    if (id != "s_2") dc.IsRemoved = true;
+  pm->DrawCard();
+  Settle();
+  auto* end = engine->scene().FindWithTag("EndButton");
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->activeSelf());
+  EXPECT_EQ(end->transform.position(), pm->EndButtonPosition);
+  EXPECT_EQ(pm->underDeckMark->sprite->name, "DeelRefresh_w_Donot");
+}
+
+TEST_F(PlayFixture, HintSearchOrderAndButtonFallbacks) {
+  Arrange();
+  pm->Hint();
+  ASSERT_EQ(pm->HintTargets.size(), 1u);  // the King at 7_1 comes first
+  EXPECT_EQ(pm->HintTargets[0].Get(), C("h_13")->Part("CardLine"));
+  EXPECT_TRUE(C("h_13")->PartRenderer("CardLine")->enabled);
+  EXPECT_TRUE(pm->IsUseHintInCombo);
+  EXPECT_EQ(pm->HintCount, 1);
+  EXPECT_EQ(pm->HintCountDeal, 1);
+  // A King after a pair in the search order: the pair wins.
+  std::vector<std::string> p = kPyramid;
+  std::swap(p[21], p[27]);  // King to 7_7, c_5 to 7_1
+  ArrangeBoard(Order(p));
+  EXPECT_EQ(pm->SearchHintIds(), (std::vector<std::string>{"s_12", "h_1"}));
+  pm->Hint();
+  EXPECT_EQ(pm->HintTargets.size(), 2u);
+  // Tapping a card takes the marks away.
+  TapCard("c_11");
+  EXPECT_FALSE(C("s_12")->PartRenderer("CardLine")->enabled);
+  EXPECT_TRUE(pm->HintTargets.empty());
+  // No move at all: the Draw button is outlined.
+  for (auto& [id, lc] : pm->LayoutCards) lc.IsRemoved = lc.YIndex == 7 && id != "c_5" && id != "h_5";
+  pm->DeckOpenCardID = "s_2";
+  pm->CancelSelected();
+  pm->Hint();
+  ASSERT_EQ(pm->HintTargets.size(), 1u);
+  EXPECT_EQ(pm->HintTargets[0].Get(), pm->DrawButton->transform.Find("ButtonLine")->gameObject());
+  // Busy: nothing, and not counted.
+  int count = pm->HintCount;
+  PyramidManager::MovingCount = 1;
+  pm->Hint();
+  PyramidManager::MovingCount = 0;
+  EXPECT_EQ(pm->HintCount, count);
+  // The Deal or End button showing takes the outline.
+  pm->EndButton->SetActive(true);
+  pm->Hint();
+  EXPECT_EQ(pm->HintTargets[0].Get(), pm->EndButton->transform.Find("ButtonLine")->gameObject());
+  pm->EndButton->SetActive(false);
+  pm->DealButton->SetActive(true);
+  pm->Hint();
+  EXPECT_EQ(pm->HintTargets[0].Get(), pm->DealButton->transform.Find("ButtonLine")->gameObject());
+}
+
+TEST_F(PlayFixture, ButtonPressProtocolAndGuards) {
+  Arrange();
+  // Released off the button: nothing, and the lock is free again.
+  engine->InjectTouch(0, eng::TouchPhase::Began, ButtonPoint("DrawButton"));
+  Frames(1);
+  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::Draw);
+  engine->InjectTouch(0, eng::TouchPhase::Moved, {540, 1000});
+  Frames(1);
+  engine->InjectTouch(0, eng::TouchPhase::Ended, {540, 1000});
+  Frames(1);
+  EXPECT_EQ(pm->DrawCountDeal, 0);
+  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  Press("DrawButton");
+  EXPECT_EQ(pm->DrawCountDeal, 1);
+  Settle();
+  // Refused while a card is dragged and on another screen.
+  Card::IsCommonDragging = true;
+  Press("DrawButton");
+  Card::IsCommonDragging = false;
+  UIController::SetSceneDiv(Define::UIScene::Result);
+  Press("HintButton");
+  Press("DrawButton");
+  UIController::SetSceneDiv(Define::UIScene::Board);
+  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->HintCount, 0);
+  Press("HintButton");
+  EXPECT_EQ(pm->HintCount, 1);
+  // Keys go through the same guards.
+  engine->InjectKey('d');
+  Frames(1);
+  EXPECT_EQ(pm->DrawCountDeal, 2);
+  Settle();
+  engine->InjectKey('h');
+  Frames(1);
+  EXPECT_EQ(pm->HintCount, 2);
+}
+
+TEST_F(PlayFixture, TwoFingersInOneFrameAndAThirdVoidsTheFrame) {
+  Arrange();
+  engine->InjectTouch(0, eng::TouchPhase::Began, CardPoint("s_12"));
+  engine->InjectTouch(1, eng::TouchPhase::Began, CardPoint("h_1"));
+  Frames(1);
+  EXPECT_TRUE(Removed("s_12"));
+  EXPECT_TRUE(Removed("h_1"));
+  EXPECT_EQ(*pm->Historys.back().BackupID1, "h_1");  // finger 0 first, finger 1 completes the pair
+  engine->InjectTouch(0, eng::TouchPhase::Ended, CardPoint("s_12"));
+  engine->InjectTouch(1, eng::TouchPhase::Ended, CardPoint("h_1"));
+  Frames(1);
+  Settle();
+  engine->InjectTouch(0, eng::TouchPhase::Began, CardPoint("d_12"));
+  engine->InjectTouch(1, eng::TouchPhase::Began, CardPoint("h_13"));
+  engine->InjectTouch(2, eng::TouchPhase::Began, {540, 1000});
+  Frames(1);
+  EXPECT_FALSE(Removed("h_13"));
+  EXPECT_EQ(Selected(), "");
+  // A finger that stays down delivers nothing more.
+  engine->InjectTouch(2, eng::TouchPhase::Ended, {540, 1000});
+  engine->InjectTouch(1, eng::TouchPhase::Ended, CardPoint("h_13"));
+  Frames(3);
+  EXPECT_FALSE(Removed("h_13"));
+}
+
+class DragFixture : public PlayFixture {
+ protected:
+  // Presses `from`, moves the finger to `to` in steps, and releases it there.
+  void DragTo(const std::string& from, eng::Vec2 to) {
+    eng::Vec2 a = CardPoint(from);
+    engine->InjectTouch(0, eng::TouchPhase::Began, a);
+    Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      engine->InjectTouch(0, eng::TouchPhase::Moved, a + (to - a) * (i / 8.0f));
+      Frames(1);
+    }
+    engine->InjectTouch(0, eng::TouchPhase::Ended, to);
+    Frames(1);
+  }
+};
+
+TEST_F(DragFixture, DropOnAPartnerRemovesBoth) {
+  Arrange();
+  eng::Vec2 target = CardPoint("h_1");
+  eng::Vec2 a = CardPoint("s_12");
+  engine->InjectTouch(0, eng::TouchPhase::Began, a);
+  Frames(1);
+  for (int i = 1; i <= 8; ++i) {
+    engine->InjectTouch(0, eng::TouchPhase::Moved, a + (target - a) * (i / 8.0f));
+    Frames(1);
+  }
+  EXPECT_TRUE(Card::IsCommonDragging);
+  EXPECT_EQ(C("s_12")->OtherSelectCardOnDrag, C("h_1"));
+  EXPECT_TRUE(C("h_1")->Part("CardSelectLine")->activeSelf());
+  engine->InjectTouch(0, eng::TouchPhase::Ended, target);
+  Frames(2);
+  EXPECT_TRUE(Removed("s_12"));
+  EXPECT_TRUE(Removed("h_1"));
+  EXPECT_EQ(*pm->Historys.back().BackupID1, "h_1");  // the partner completes the pair
+  EXPECT_FALSE(Card::IsCommonDragging);
+}
+
+TEST_F(DragFixture, DropElsewhereCarriesTheCardBackAndDeselects) {
+  Arrange();
+  eng::Vec3 home = C("s_12")->gameObject->transform.position();
+  int cancels = Played(SoundEffect::Cancel);
+  DragTo("s_12", {540, 1500});  // empty table above the pyramid
+  EXPECT_GT(PyramidManager::MovingCount, 0);
+  Settle();
+  EXPECT_EQ(C("s_12")->gameObject->transform.position(), home);
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(Played(SoundEffect::Cancel), cancels + 1);
+  EXPECT_FALSE(Removed("s_12"));
+  EXPECT_FALSE(Card::IsCommonDragging);
+  // A drop on a card that does not make 13 carries back too.
+  DragTo("s_12", CardPoint("c_5"));
+  Settle();
+  EXPECT_EQ(C("s_12")->gameObject->transform.position(), home);
+  EXPECT_FALSE(Removed("c_5"));
+}
+
+TEST_F(DragFixture, DragInsideTheCardLeavesItInPlaceAndSelected) {
+  Arrange();
+  eng::Vec3 home = C("s_12")->gameObject->transform.position();
+  eng::Vec2 p = CardPoint("s_12");
+  DragTo("s_12", {p.x + 12, p.y - 10});
+  Settle();
+  EXPECT_EQ(C("s_12")->gameObject->transform.position(), home);
+  EXPECT_EQ(Selected(), "s_12");
+  // A card that may not be picked cannot be dragged; nor can the selected card once pressed again.
+  eng::Vec3 covered = C("s_6")->gameObject->transform.position();
+  DragTo("s_6", {540, 1500});
+  Settle();
+  EXPECT_EQ(C("s_6")->gameObject->transform.position(), covered);
+  DragTo("s_12", {540, 1500});  // pressing the selected card deselects it: no drag
+  Settle();
+  EXPECT_EQ(C("s_12")->gameObject->transform.position(), home);
+  EXPECT_EQ(Selected(), "");
+}
+
+}  // namespace
