@@ -95,7 +95,10 @@ void Engine::CullCovered(std::vector<DrawCmd>& list, size_t from) {
   }
   size_t w = from;
   for (size_t i = from; i < list.size(); ++i)
-    if (keep[i]) list[w++] = std::move(list[i]);
+    if (keep[i]) {
+      if (w != i) list[w] = std::move(list[i]);  // a self-move would empty the picture's name
+      ++w;
+    }
   list.resize(w);
 }
 

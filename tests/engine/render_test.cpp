@@ -185,3 +185,26 @@ TEST_F(EngineRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
   EXPECT_EQ(platform.frames, 3);
   EXPECT_EQ(engine.renderedFrames(), 3);
 }
+
+TEST_F(EngineRenderTest, AnOpaqueCardHidesPicturesItCoversExactly) {
+  Sprite("bottom", 0);
+  SpriteRenderer* middle = Sprite("middle", 1);
+  SpriteRenderer* top = Sprite("top", 2);
+  Sprite("aside", 0, {2, 0, 0});
+  top->sprite->occluder = true;
+  engine.Render(true);
+  EXPECT_EQ(platform.Order(), "aside top");  // both under it are hidden
+
+  middle->sprite->occluder = true;
+  top->sprite->occluder = false;  // a see-through card on top hides nothing
+  engine.Render(true);
+  EXPECT_EQ(platform.Order(), "aside middle top");
+
+  middle->gameObject->transform.localPosition = {0.01f, 0, 0};  // not exactly over the bottom one
+  engine.Render(true);
+  EXPECT_EQ(platform.Order(), "bottom aside middle top");
+  middle->gameObject->transform.localPosition = {0, 0, 0};
+  middle->color.a = 0.5f;  // translucent
+  engine.Render(true);
+  EXPECT_EQ(platform.Order(), "bottom aside middle top");
+}
