@@ -30,6 +30,8 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "TopBar", "BottomBar"   bar backgrounds (any w x h)
 //  "Menu_w", "Undo_w", "AllUndo_w", "Hint_w", "NewGame_w", "Draw_w", "Deal_w", "End_w", "Coin"  icons (square)
 //  "Dialog"           a modal panel background (any w x h)
+//  "BarWaku"          a white banner bar, coloured by its tint (any w x h)
+//  "Buwa"             a white burst disc, grown and faded by code (square)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);
 

@@ -97,6 +97,39 @@ void PaintBar(Canvas& c, bool top) {
   cairo_fill(cr);
 }
 
+void PaintBarWaku(Canvas& c) {
+  // White so the banner's colour comes from its tint; a lighter top and a darker bottom give it depth.
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height(), r = h * 0.22;
+  RoundedRect(cr, 0, 0, w, h, r);
+  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(grad, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(grad, 0.55, 0.94, 0.94, 0.94);
+  cairo_pattern_add_color_stop_rgb(grad, 1, 0.80, 0.80, 0.80);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+  RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, r - 1.5);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+  cairo_set_line_width(cr, std::max(1.0, h * 0.03));
+  cairo_stroke(cr);
+}
+
+void PaintBuwa(Canvas& c) {
+  // A soft white disc with a brighter ring: the burst grows and fades in code.
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height(), r = std::min(w, h) / 2;
+  cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.0);
+  cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 1, 1, 0.25);
+  cairo_pattern_add_color_stop_rgba(g, 0.85, 1, 1, 1, 0.85);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void PaintDialog(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();

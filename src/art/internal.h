@@ -17,6 +17,8 @@ void PaintButtonWaku(Canvas& c);
 void PaintButtonLine(Canvas& c);
 void PaintBar(Canvas& c, bool top);
 void PaintDialog(Canvas& c);
+void PaintBarWaku(Canvas& c);
+void PaintBuwa(Canvas& c);
 
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);

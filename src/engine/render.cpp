@@ -45,10 +45,16 @@ void Engine::UnloadUnusedAssets() {
   }
 }
 
-void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
+void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
   GameObject* go = t->gameObject();
   if (!go->activeSelf()) return;
   if (auto* cv = go->GetComponent<Canvas>(); cv && !cv->enabled) return;
+  // A button that cannot be used is faded; a held one is darkened.
+  if (auto* b = go->GetComponent<Button>()) {
+    if (!b->interactable) look.a *= 0.38f;
+    else if (b->pressed) look = {look.r * 0.86f, look.g * 0.86f, look.b * 0.86f, look.a};
+  }
+  auto tinted = [&](Color c) { return Color{c.r * look.r, c.g * look.g, c.b * look.b, c.a * look.a}; };
   auto* rt = go->GetComponent<RectTransform>();
   if (rt) {
     Vec3 p = t->position();
@@ -58,10 +64,17 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
     if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
       if (img->sprite) {
         int pw = static_cast<int>(std::lround(std::fabs(w))), ph = static_cast<int>(std::lround(std::fabs(h)));
-        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, static_cast<float>(pw), static_cast<float>(ph), angle,
-                       img->color, kFontLatin});
+        float dw = static_cast<float>(pw), dh = static_cast<float>(ph);
+        if (img->scaleAnimated) {
+          float cs = CanvasScale();
+          pw = static_cast<int>(std::lround(rt->sizeDelta.x * cs));
+          ph = static_cast<int>(std::lround(rt->sizeDelta.y * cs));
+          dw = std::fabs(w);
+          dh = std::fabs(h);
+        }
+        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, dw, dh, angle, tinted(img->color), kFontLatin});
       } else {
-        out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, img->color, kFontLatin});
+        out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, tinted(img->color), kFontLatin});
       }
     }
     if (auto* tx = go->GetComponent<Text>(); tx && tx->enabled && !tx->text.empty() && tx->color.a > 0) {
@@ -69,10 +82,10 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out) {
       float cx = p.x;
       if (tx->align == Text::Align::Left) cx = p.x - w / 2;
       if (tx->align == Text::Align::Right) cx = p.x + w / 2;
-      out.push_back({1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tx->color, tx->face});
+      out.push_back({1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
     }
   }
-  for (auto* ch : t->children()) DrawUI(ch, out);
+  for (auto* ch : t->children()) DrawUI(ch, out, look);
 }
 
 // Drops pictures that an opaque card drawn later covers exactly (the stacked stock, a gathered deck).
@@ -147,7 +160,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) DrawUI(c, out);
+  for (auto* c : canvases) DrawUI(c, out, Color{1, 1, 1, 1});
 }
 
 void Engine::Render(bool force) {
@@ -173,6 +186,17 @@ void Engine::Render(bool force) {
     }
   }
   platform_->EndFrame();
+  // Popping counters make a texture per font size; drop the ones not drawn for a while.
+  if (texts_.size() > 96) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (it->second.lastUsed + 30 < frame_) {
+        platform_->DestroyTexture(it->second.id);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   lastDraw_ = std::move(list);
   drawnOnce_ = true;
   ++renderedFrames_;

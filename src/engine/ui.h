@@ -37,6 +37,8 @@ class Graphic : public Component {
 class Image : public Graphic {
  public:
   SpritePtr sprite;
+  // The picture is drawn once at its size on the canvas and scaled from there (for growing effects).
+  bool scaleAnimated = false;
 };
 
 class Text : public Graphic {

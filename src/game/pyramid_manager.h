@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Text* coinText = nullptr;
   MenuManager* menuManager = nullptr;
   eng::Template card, DummyCard;
+  eng::Template CommonIconLine, CommonIconTextLine, LineClear, Combo, ComboScore, BonusSocre, Buwa;
   std::function<float(float)> MovingCurve;
   eng::GameObject* DrawButton = nullptr;
   eng::GameObject* DealButton = nullptr;
@@ -132,11 +134,31 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence SwitchIsUseHintInCombo();
   eng::SequenceHandle SwitchIsUseHintInComboCroutine;
 
-  // Scoring, combos and banners (scoring/).
+  // Scoring banners and the counter pop (scoring/banners.cpp).
   eng::Sequence TextSetAnimate(eng::Text* text, std::string newText);
-  eng::Sequence SetCombo(float y, std::string guid);
   eng::Sequence SetLineScore(float y, int yIndex, int lineSocre);
   eng::Sequence SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count);
+  eng::Sequence SetCommonIconTextLine(float y, int lineSocre, std::string spriteKey);
+  eng::Sequence SetBuwa(eng::Vec3 position, float time);
+  static eng::Color GetLineColor(int yIndex);
+  eng::GameObject* MakeBanner(const eng::Template& t, bool onTop);
+  eng::Sequence SlideBanner(eng::ObjectRef banner, eng::Vec3 rest, float hold, bool leaveRight,
+                            std::function<void(eng::Vec3)> afterIn);
+
+  // Combos (scoring/combo.cpp).
+  eng::Sequence SetCombo(float y, std::string guid);
+  eng::Sequence SetComboScore(float y, int comboScore, eng::Color col, float adjustY);
+  static eng::Color GetComboColor(int comboCount);
+  static int ComboBonus(int n);
+
+  // Undo (scoring/undo.cpp).
+  std::optional<std::vector<eng::SequenceHandle>> Undo(bool isAllUndo);
+  void AllUndo();
+  eng::Sequence AllUndoSequence();
+  eng::Sequence DrawCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo);
+  eng::Sequence RemoveCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo);
+  eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
+  void TurnOpenStockCardDown();
 
   // End of game (scoring/game_over.cpp).
   eng::Sequence GameOver();

@@ -6,6 +6,7 @@
 #include "art/art.h"
 #include "game/board_geometry.h"
 #include "game/pyramid_manager.h"
+#include "scenes/effects.h"
 #include "scenes/ui_builder.h"
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
@@ -187,6 +188,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->menuManager = menuManager;
   pm->card = CardTemplate();
   pm->DummyCard = DummyTemplate();
+  SetEffectTemplates(*pm);
   pm->MovingCurve = &MovingCurve;
   pm->DrawButton = draw;
   pm->DealButton = deal;
@@ -196,8 +198,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ctl->BindBoardButton(draw, Define::GUIAction::Draw, [pm] { pm->DrawCard(); });
   ctl->BindBoardButton(deal, Define::GUIAction::Deal, [pm] { pm->DealCard(); });
   ctl->BindBoardButton(end, Define::GUIAction::End, [pm] { pm->End(); });
-  ctl->BindBoardButton(s.Find("UndoButton"), Define::GUIAction::Undo, [] {});
-  ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [] {});
+  ctl->BindBoardButton(s.Find("UndoButton"), Define::GUIAction::Undo, [pm] { pm->Undo(false); });
+  ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [pm] { pm->AllUndo(); });
   ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); });
   ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
   ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu, [] {});
