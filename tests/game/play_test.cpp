@@ -7,33 +7,6 @@ namespace {
 
 using Define::SoundEffect;
 
-// Row 7 holds a King, two Queens, an Ace, a Jack and two fives; nothing above it pairs by accident.
-const std::vector<std::string> kPyramid = {
-    "s_10",                                                  // row 1
-    "h_10", "c_10",                                          // row 2
-    "d_10", "s_9",  "h_9",                                   // row 3
-    "c_9",  "d_9",  "s_8",  "h_8",                           // row 4
-    "c_8",  "d_8",  "s_7",  "h_7",  "c_7",                   // row 5
-    "d_7",  "s_6",  "h_6",  "c_6",  "d_6",  "s_5",           // row 6
-    "h_13", "s_12", "h_1",  "c_11", "d_12", "h_5", "c_5"};   // row 7
-
-class PlayFixture : public BoardFixture {
- protected:
-  void SetUp() override {
-    Build();
-    StartAndDeal();
-    SocialWrap::Clear();
-  }
-  void Arrange(std::vector<std::string> stockTop = {}) { ArrangeBoard(Order(kPyramid, stockTop)); }
-  bool Removed(const std::string& id) {
-    if (auto* l = pm->LayoutCards.Find(id)) return l->IsRemoved;
-    if (auto* d = pm->DeckCards.Find(id)) return d->IsRemoved;
-    return false;
-  }
-  std::string Selected() { return pm->SelectedCard ? pm->SelectedCard->ID : ""; }
-  Card* C(const std::string& id) { return pm->Cards.at(id); }
-};
-
 TEST_F(PlayFixture, KingGoesWithOneTapFromRowSevenStockAndWaste) {
   Arrange({"s_13", "d_13", "c_1"});
   TapCard("h_13");

@@ -15,6 +15,7 @@
 #include "scenes/board_scene.h"
 #include "services/analytics.h"
 #include "services/dialog.h"
+#include "services/social_wrap.h"
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
 
@@ -180,4 +181,39 @@ class BoardFixture : public ::testing::Test {
   MenuManager* menu = nullptr;
   RecordingDialog dialog;
   StepClock* clock_ = nullptr;
+};
+
+// Row 7 holds a King, two Queens, an Ace, a Jack and two fives; nothing above it pairs by accident.
+inline const std::vector<std::string> kPyramid = {
+    "s_10",                                                  // row 1
+    "h_10", "c_10",                                          // row 2
+    "d_10", "s_9",  "h_9",                                   // row 3
+    "c_9",  "d_9",  "s_8",  "h_8",                           // row 4
+    "c_8",  "d_8",  "s_7",  "h_7",  "c_7",                   // row 5
+    "d_7",  "s_6",  "h_6",  "c_6",  "d_6",  "s_5",           // row 6
+    "h_13", "s_12", "h_1",  "c_11", "d_12", "h_5", "c_5"};   // row 7
+
+
+// A dealt board replaced by kPyramid, ready to play.
+class PlayFixture : public BoardFixture {
+ protected:
+  void SetUp() override {
+    Build();
+    StartAndDeal();
+    SocialWrap::Clear();
+  }
+  void Arrange(std::vector<std::string> stockTop = {}) { ArrangeBoard(Order(kPyramid, stockTop)); }
+  bool Removed(const std::string& id) {
+    if (auto* l = pm->LayoutCards.Find(id)) return l->IsRemoved;
+    if (auto* d = pm->DeckCards.Find(id)) return d->IsRemoved;
+    return false;
+  }
+  std::string Selected() { return pm->SelectedCard ? pm->SelectedCard->ID : ""; }
+  Card* C(const std::string& id) { return pm->Cards.at(id); }
+  int Banners(const char* name) {
+    int n = 0;
+    for (auto* go : engine->scene().objects())
+      if (go->name == std::string(name) + "(Clone)") ++n;
+    return n;
+  }
 };
