@@ -12,9 +12,12 @@
 #include "game/card_state.h"
 #include "game/pyramid_manager.h"
 #include "game/shuffle.h"
+#include "persistence/boot.h"
+#include "persistence/save_manager.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/board_scene.h"
 #include "ui/menu_manager.h"
+#include "services/dialog.h"
 #include "ui/ui_controller.h"
 
 GameApp::GameApp() = default;
@@ -50,9 +53,12 @@ bool GameApp::Init(const Options& o, std::string* error) {
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
   engine_->onResize.push_back([this] { scenes::PlaceBoardControls(*engine_); });
-  // Boot: first-start settings and the go-ahead that the title screen will give.
-  if (auto* go = engine_->scene().Find("MenuManager"))
-    go->GetComponent<MenuManager>()->OnMemorySettingState = std::make_shared<SettingState>();
+  // Boot: the saved files and the go-ahead that the title screen will give.
+  SaveManager::SetFilePath(platform_->PrivateFilesPath());
+  BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));
+  if (auto* go = engine_->scene().Find("MenuManager")) HandOver(records, *pm_, *go->GetComponent<MenuManager>());
+  auto bg = Define::GetBackColor(records.settingState->BackColor);
+  if (engine_->mainCamera) engine_->mainCamera->backgroundColor = {bg.r, bg.g, bg.b, 1};
   pm_->IsCanStart = true;
   UIController::SetSceneDiv(Define::UIScene::Board);
   return true;
@@ -72,7 +78,10 @@ void GameApp::PaceFrame() {
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
     engine_->Frame();
-    if (engine_->quitRequested) quit_ = true;
+    if (engine_->quitRequested) {
+      quit_ = true;
+      pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move
+    }
     PaceFrame();
   }
 }
@@ -131,6 +140,30 @@ bool GameApp::PressButton(const std::string& nameOrTag) {
   return true;
 }
 
+bool GameApp::AutoMove() {
+  // Wait for the board to take input, as a player would (at most a minute of game time).
+  for (int i = 0; i < 3600 && !quit_ && PyramidManager::MovingCount > 0; ++i) RunFrames(1);
+  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0) return false;
+  if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
+  auto hint = pm_->SearchHint();
+  if (!hint.empty()) {
+    for (Card* c : hint) TapCard(c->ID);
+  } else if (pm_->EndButton && pm_->EndButton->activeSelf()) {
+    PressButton("EndButton");
+  } else if (pm_->DealButton && pm_->DealButton->activeSelf()) {
+    PressButton("DealButton");
+  } else {
+    PressButton("DrawButton");
+  }
+  RunSeconds(0.25);
+  return true;
+}
+
+void GameApp::AutoPlay(int moves) {
+  for (int i = 0; i < moves; ++i)
+    if (!AutoMove()) break;
+}
+
 bool GameApp::WriteDump(const std::string& path) {
   std::ofstream f(path, std::ios::binary);
   f << DumpState(*pm_) << "\n";
@@ -166,6 +199,10 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
   } else if (cmd == "button") {
     std::string name;
     if (!(in >> name) || !PressButton(name)) return fail("no such button");
+  } else if (cmd == "auto") {
+    int n;
+    if (!(in >> n) || n < 0) return fail("auto wants a count");
+    AutoPlay(n);
   } else if (cmd == "key") {
     std::string k;
     in >> k;

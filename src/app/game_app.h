@@ -29,6 +29,10 @@ class GameApp {
   bool TapCard(const std::string& id);
   bool Drag(const std::string& from, const std::string& to);
   bool PressButton(const std::string& nameOrTag);
+  // One move as a player would make it: the hinted pair or King, else Draw, Deal or End. False when the
+  // board does not take input (a dialog, the end of the game).
+  bool AutoMove();
+  void AutoPlay(int moves);
   bool WriteDump(const std::string& path);
 
   eng::Engine& engine() { return *engine_; }

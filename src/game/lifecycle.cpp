@@ -72,9 +72,14 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
     if (IsSaveStart) {
       ++MovingCount;
       ResetGameData();
-      // Restoring a saved game arrives with the save manager; until then a saved start deals anew.
-      co_await NewGame(isInitStart);
+      co_await LoadGame();
       IsLoadEnd = true;
+      if (isInitStart) {
+        co_await eng::Seconds(0.65);
+        SocialLogin(true);
+      } else {
+        PlayBGM(Define::BGM::Bord);
+      }
       --MovingCount;
       co_return;
     }
@@ -192,11 +197,14 @@ void PyramidManager::Update() {
   ShowTwoChoiceDialog("Q_001", [this] { eng::StartSequence(QuitCroutine()); });
 }
 
-void PyramidManager::OnApplicationFocus(bool) {
+void PyramidManager::OnApplicationFocus(bool focus) {
+  // Leaving the game must not lose the last move to the save's half-second debounce.
+  if (!focus) FlushPendingSave();
   // The daily-bonus check arrives with coins.
 }
 
 Sequence PyramidManager::QuitCroutine() {
+  FlushPendingSave();
   co_await eng::NextFrame();
   eng::Engine::Current()->quitRequested = true;
 }

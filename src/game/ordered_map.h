@@ -28,6 +28,15 @@ class OrderedMap {
   const V& at(const K& k) const { return items_.at(index_.at(k)).second; }
   V& at(const K& k) { return items_.at(index_.at(k)).second; }
   bool Contains(const K& k) const { return index_.count(k) != 0; }
+  // Removes an entry, keeping the order of the others; false when absent.
+  bool Erase(const K& k) {
+    auto it = index_.find(k);
+    if (it == index_.end()) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    index_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
+    return true;
+  }
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   void clear() {

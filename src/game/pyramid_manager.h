@@ -15,6 +15,7 @@
 #include "game/card_state.h"
 #include "game/define.h"
 #include "game/history.h"
+#include "persistence/save_records.h"
 
 class MenuManager;
 class UIController;
@@ -39,7 +40,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   int HintCountDeal = 0, HintCount = 0;
   // Score.
   int Score = 0;
-  std::map<std::string, int> ExScoreHistorys;
+  OrderedMap<std::string, int> ExScoreHistorys;
   int Pyramids = 0;
   // Combos.
   int ComboCount = 0, MaxComboCount = 0, ComboCountGame = 0;
@@ -201,13 +202,29 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void SocialLogin(bool withBgm);
 
   // Saving (persistence/save_points.cpp).
+  std::shared_ptr<SaveData> OnMemorySaveData;
   void SaveNewData();
+  void SaveBaseInfo();
+  void SaveOpenCardInfo();
+  void SaveCardInfo();
+  void SaveHistoryinfo();
+  void SaveDeckCardInfo(const std::string& key, const DeckCard& card);
+  void SaveLayoutCardInfo(const std::string& key, const LayoutCard& card);
+  void SaveCommonCardInfo(CardStateSave& save, Card* card, const CardState& cardSt);
+  void SaveHistoryinfo(const History& hist);
+  // Writes a pending debounced save at once (focus lost, window closed).
+  void FlushPendingSave();
   void SaveAllGameState();
   void SaveFlush();
   eng::Sequence SaveFlushCroutine();
   eng::Sequence WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits);
   void WriteStateFile();
   int StateWrites = 0;  // completed writes of the game in progress
+
+  // Restoring a saved game (persistence/restore.cpp).
+  eng::Sequence LoadGame();
+  eng::Sequence LoadDeel();
+  void LoadCardView(Card* c, const CardStateSave& save);
 
   // Quit.
   eng::Sequence QuitCroutine();

@@ -12,8 +12,12 @@ Sequence PyramidManager::GameOver() {
   UIController::SetSceneDiv(Define::UIScene::Result);
   NativeDialog* d = NativeDialog::Instance();
   if (!d) co_return;
-  d->SetLabels("New Game", "Close", "Close");
-  d->ShowDialog("Game over\nScore " + std::to_string(Score), [this](bool) {
+  d->SetLabels("New Game", "Quit", "Close");
+  d->ShowDialog("Game over\nScore " + std::to_string(Score), [this](bool newGame) {
+    if (!newGame) {
+      eng::StartSequence(QuitCroutine());
+      return;
+    }
     IsSaveStart = false;
     IsCanStart = true;
     IsWillShowInterstitial = true;

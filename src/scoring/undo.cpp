@@ -64,9 +64,9 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   }
   UpdateUnderDeckMark();
   int x = 0;
-  if (auto it = ExScoreHistorys.find(h.GUID + "_C"); it != ExScoreHistorys.end()) {
-    x = it->second;
-    ExScoreHistorys.erase(it);
+  if (const int* bonus = ExScoreHistorys.Find(h.GUID + "_C")) {
+    x = *bonus;
+    ExScoreHistorys.Erase(h.GUID + "_C");
     if (!ComboCountsDeal.empty()) {
       int c = ComboCountsDeal.back();
       ComboCountsDeal.pop_back();

@@ -1,0 +1,56 @@
+// Start-up records.
+#include "persistence/boot.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "game/pyramid_manager.h"
+#include "persistence/save_manager.h"
+#include "persistence/save_validation.h"
+#include "ui/menu_manager.h"
+
+Define::Language LanguageFromName(const std::string& name) {
+  using L = Define::Language;
+  static const std::pair<const char*, L> kNames[] = {
+      {"English", L::English},   {"Spanish", L::Spanish},       {"German", L::German},
+      {"French", L::French},     {"Italian", L::Italian},       {"Portuguese", L::Portuguese},
+      {"ChineseSimplified", L::SimplifiedChinese},              {"ChineseTraditional", L::TraditionalChinese},
+      {"Japanese", L::Japanese}, {"Korean", L::Korean},         {"Russian", L::Russian}};
+  for (auto& [n, l] : kNames)
+    if (name == n) return l;
+  return L::English;
+}
+
+std::shared_ptr<SettingState> FirstStartSettings(Define::Language deviceLanguage) {
+  auto s = std::make_shared<SettingState>();
+  s->Language = deviceLanguage;
+  std::time_t t = std::time(nullptr) - 2 * 24 * 3600;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &local);
+  s->DailyBounusGetTime = std::string(buf);
+  return s;
+}
+
+BootRecords ReadBootRecords(Define::Language deviceLanguage) {
+  BootRecords r;
+  r.saveData = std::make_shared<SaveData>();
+  SaveManager::Load(r.saveData, Define::SaveDiv::State);
+  SaveManager::Load(r.settingState, Define::SaveDiv::Setting);
+  if (!r.settingState)
+    r.settingState = FirstStartSettings(deviceLanguage);
+  else
+    SanitizeSettingState(*r.settingState, deviceLanguage);
+  return r;
+}
+
+void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu) {
+  records.settingState->BootCount += 1;
+  menu.OnMemorySettingState = records.settingState;
+  SaveManager::Save(*records.settingState, Define::SaveDiv::Setting);
+  if (records.saveData && records.saveData->IsPlaying) {
+    pm.OnMemorySaveData = records.saveData;
+    pm.IsSaveStart = true;
+  }
+}
