@@ -50,10 +50,12 @@ void PyramidManager::Start() {
     auto& t = underDeckMark->gameObject->transform;
     t.SetPosition(Location("DECK", 0));
   }
-  eng::StartSequence(GameStart(true));
+  // The home positions are taken before the game start, which may restore a finished board at once and
+  // slide the End button in.
   if (DrawButton) DrawButtonPosition = DrawButton->transform.position();
   if (DealButton) DealButtonPosition = DealButton->transform.position();
   if (EndButton) EndButtonPosition = EndButton->transform.position();
+  eng::StartSequence(GameStart(true));
   IsStartEnd = true;
 }
 

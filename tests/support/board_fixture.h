@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/engine.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
+#include "persistence/save_manager.h"
 #include "scenes/board_scene.h"
 #include "services/analytics.h"
 #include "services/dialog.h"
@@ -62,6 +65,11 @@ class BoardFixture : public ::testing::Test {
   // stepNs: frame length; the default is one frame at 45 fps rounded to the nanosecond.
   void Build(int w = 1080, int h = 1920, int64_t stepNs = 22222222) {
     ResetGameStatics();
+    if (dataDir_.empty()) {
+      char tmpl[] = "/tmp/kelbrin_test_XXXXXX";
+      if (char* d = mkdtemp(tmpl)) dataDir_ = d;
+    }
+    SaveManager::SetFilePath(dataDir_);
     auto clock = std::make_unique<StepClock>(stepNs);
     clock_ = clock.get();
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), w, h);
@@ -124,6 +132,10 @@ class BoardFixture : public ::testing::Test {
     pm->DeckOpenCardID = order[28];
     pm->AltDeckOpenCardID.clear();
     pm->Historys.clear();
+    // Saved as a new deal is.
+    pm->SaveNewData();
+    pm->SaveAllGameState();
+    pm->WriteStateFile();
     Frames(1);
   }
   // A full order from a pyramid (28) and the top of the stock; the rest of the stock follows in
@@ -174,7 +186,22 @@ class BoardFixture : public ::testing::Test {
     NativeDialog::SetInstance(nullptr);
     engine.reset();
     ResetGameStatics();
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    SaveManager::SetFilePath(".");
   }
+  // A new board scene, as at the next start, handed `record` to restore.
+  void Restart(std::shared_ptr<SaveData> record, Define::LayoutType layout = Define::LayoutType::Normal) {
+    NativeDialog::SetInstance(nullptr);
+    engine.reset();
+    Build();
+    LoadSettings(layout);
+    pm->OnMemorySaveData = std::move(record);
+    pm->IsSaveStart = true;
+    pm->IsCanStart = true;
+    UIController::SetSceneDiv(Define::UIScene::Board);
+    RunUntil([&] { return pm->IsLoadEnd && PyramidManager::MovingCount == 0; });
+  }
+  std::string dataDir_;
 
   std::unique_ptr<eng::Engine> engine;
   PyramidManager* pm = nullptr;

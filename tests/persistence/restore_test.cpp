@@ -1,0 +1,237 @@
+// Saving the live game and restoring it at the next start.
+#include "persistence/save_codec.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+class SaveFixture : public PlayFixture {
+ protected:
+  void Wait(double s) {
+    double end = Now() + s;
+    while (Now() < end - 1e-9) Frames(1);
+  }
+  // The board as the next start reads it from disk.
+  std::shared_ptr<SaveData> OnDisk() {
+    std::shared_ptr<SaveData> r;
+    SaveManager::Load(r, Define::SaveDiv::State);
+    return r;
+  }
+  void SettleAll() {
+    Settle();
+    RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0 &&
+                          pm->SaveQue == 0; },
+             4000);
+  }
+};
+
+TEST_F(SaveFixture, DebounceWritesOnceHalfASecondAfterTheLastRequest) {
+  Arrange();
+  Wait(1);
+  int w0 = pm->StateWrites;
+  double t0 = Now();
+  pm->SaveFlush();
+  Wait(0.3);
+  pm->SaveFlush();
+  double second = Now();
+  RunUntil([&] { return pm->StateWrites > w0; });
+  EXPECT_EQ(pm->StateWrites, w0 + 1);
+  EXPECT_NEAR(Now() - second, 0.5, 0.03);
+  EXPECT_GT(Now() - t0, 0.75);
+  // Requests every 0.4 s hold the write back until 0.5 s after the last one.
+  for (int i = 0; i < 6; ++i) {
+    pm->SaveFlush();
+    Wait(0.4);
+    EXPECT_EQ(pm->StateWrites, w0 + 1) << i;
+  }
+  Wait(0.15);
+  EXPECT_EQ(pm->StateWrites, w0 + 2);
+  EXPECT_EQ(pm->SaveQue, 0);
+}
+
+TEST_F(SaveFixture, TheSavedRecordMatchesTheBoard) {
+  Arrange();
+  pm->SelectCard(C("h_13"));
+  SettleAll();
+  pm->DrawCard();
+  SettleAll();
+  pm->SelectCard(C("s_12"));  // selected at save time: saved with its orders on the table
+  pm->SaveAllGameState();
+  pm->WriteStateFile();
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->IsPlaying);
+  EXPECT_EQ(r->Score, 5);
+  EXPECT_EQ(r->DeckOpenCardID, pm->DeckOpenCardID);
+  EXPECT_EQ(r->AltDeckOpenCardID, pm->AltDeckOpenCardID);
+  ASSERT_EQ(r->LayoutCards.size(), 28u);
+  ASSERT_EQ(r->DeckCards.size(), 24u);
+  const CardStateSave& q = r->LayoutCards.at("s_12");
+  EXPECT_EQ(q.CardImageSortingOrder, 720);
+  EXPECT_EQ(q.CardShadowSortingOrder, 718);
+  EXPECT_EQ(q.XIndex, 2);
+  EXPECT_EQ(q.YIndex, 7);
+  EXPECT_TRUE(r->LayoutCards.at("h_13").IsRemoved);
+  ASSERT_EQ(r->Historys.size(), 2u);
+  EXPECT_EQ(r->Historys[0].GUID, pm->Historys[0].GUID);
+  EXPECT_EQ(r->Historys[1].Action, Define::Action::Draw);
+  EXPECT_FALSE(r->Historys[1].BackupID2.has_value());
+  EXPECT_FALSE(r->Historys[1].BackupState2.has_value());
+  // Two entries with one identity are written once.
+  pm->Historys.push_back(pm->Historys.back());
+  pm->SaveAllGameState();
+  EXPECT_EQ(pm->OnMemorySaveData->Historys.size(), 2u);
+}
+
+TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
+  Arrange({"c_2", "s_11", "d_2", "d_3"});
+  pm->SelectCard(C("h_13"));  // a removed pyramid card
+  SettleAll();
+  pm->DrawCard();             // c_2 to the waste
+  SettleAll();
+  pm->DrawCard();             // s_11 to the waste, d_2 open
+  SettleAll();
+  pm->SelectCard(C("d_2"));   // a removed stock card (open card paired with a pyramid Jack)
+  pm->SelectCard(C("c_11"));
+  SettleAll();
+  ASSERT_EQ(pm->DeckOpenCardID, "d_3");
+  auto before = pm->Historys;
+  int score = pm->Score;
+  auto rec = OnDisk();
+  ASSERT_TRUE(rec);
+  Restart(rec);
+  EXPECT_EQ(pm->Score, score);
+  EXPECT_EQ(pm->scoreText->text, std::to_string(score));
+  EXPECT_EQ(pm->DeckOpenCardID, "d_3");
+  EXPECT_EQ(pm->AltDeckOpenCardID, "s_11");
+  ASSERT_EQ(pm->Historys.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(pm->Historys[i].GUID, before[i].GUID);
+  eng::Vec2 deck = pm->CardLocationInfo.at("DECK"), alt = pm->CardLocationInfo.at("ALTDECK");
+  auto pos = [&](const char* id) { return C(id)->gameObject->transform.position(); };
+  // Removed cards rest below the table, face up: a pyramid card at its column, a stock card at the stock.
+  EXPECT_FLOAT_EQ(pos("h_13").x, pm->CardLocationInfo.at("LAYOUT_7_1").x);
+  EXPECT_FLOAT_EQ(pos("h_13").y, -7);
+  EXPECT_FALSE(C("h_13")->IsBack());
+  EXPECT_FLOAT_EQ(pos("d_2").x, deck.x);
+  EXPECT_FLOAT_EQ(pos("d_2").y, -7);
+  EXPECT_FALSE(C("d_2")->IsBack());
+  // The stock lies face down but for its open card; the waste face up.
+  for (auto& [id, dc] : pm->DeckCards) {
+    if (dc.IsRemoved) continue;
+    eng::Vec3 p = pos(id.c_str());
+    if (dc.IsTrashed) {
+      EXPECT_FLOAT_EQ(p.x, alt.x) << id;
+      EXPECT_FALSE(C(id)->IsBack()) << id;
+    } else {
+      EXPECT_FLOAT_EQ(p.x, deck.x) << id;
+      EXPECT_NEAR(p.z, dc.DeckIndex * 0.001f, 1e-6) << id;
+      EXPECT_EQ(C(id)->IsBack(), id != "d_3") << id;
+      if (id != "d_3") {
+        EXPECT_NEAR(C(id)->gameObject->transform.rotation().EulerAngles().y, 180, 1e-3) << id;
+      }
+    }
+  }
+  EXPECT_EQ(engine->scene().Find("DummyCard"), nullptr);
+  // The next start picks the game up where it was: undo takes back the last move.
+  pm->Undo(false);
+  Settle();
+  EXPECT_EQ(pm->DeckOpenCardID, "d_2");
+  EXPECT_FALSE(pm->DeckCards.at("d_2").IsRemoved);
+  EXPECT_FALSE(pm->LayoutCards.at("c_11").IsRemoved);
+  EXPECT_TRUE(C("d_3")->IsBack());
+}
+
+TEST_F(SaveFixture, RestoreUsesThePresentLayoutAndFindsTheComboBonus) {
+  Arrange();
+  pm->SelectCard(C("h_13"));
+  Wait(0.5);
+  pm->SelectCard(C("s_12"));
+  pm->SelectCard(C("h_1"));
+  SettleAll();
+  ASSERT_EQ(pm->Score, 20);
+  std::string last = pm->Historys.back().GUID;
+  ASSERT_TRUE(pm->ExScoreHistorys.Contains(last + "_C"));
+  auto rec = OnDisk();
+  ASSERT_TRUE(rec);
+  // Saved under the Bottom placement, restored under Normal.
+  for (auto& [id, s] : rec->LayoutCards) s.PosiY += 3;
+  Restart(rec, Define::LayoutType::Normal);
+  EXPECT_FLOAT_EQ(C("s_10")->gameObject->transform.position().y, pm->CardLocationInfo.at("LAYOUT_1_1").y);
+  pm->Undo(false);
+  EXPECT_EQ(pm->Score, 5);
+  EXPECT_TRUE(pm->ComboCountsDeal.empty());
+  EXPECT_FALSE(pm->ExScoreHistorys.Contains(last + "_C"));
+}
+
+TEST_F(SaveFixture, ARestoredGameWithNoMoveLeftShowsTheEndButton) {
+  ArrangeBoard(Order({"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7", "h_7",
+                      "c_7", "d_7", "s_6", "h_6", "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
+                     {"s_2"}));
+  // No re-deal, no re-deck, an empty stock and waste, and no pair among the exposed cards.
+  pm->DeelRefresh = 0;
+  pm->Draws = 0;
+  for (auto& [id, dc] : pm->DeckCards) dc.IsRemoved = true;
+  pm->DeckOpenCardID.clear();
+  pm->SaveNewData();
+  pm->SaveAllGameState();
+  pm->WriteStateFile();
+  Restart(OnDisk());
+  RunUntil([&] { return pm->EndButton->activeSelf() && PyramidManager::MovingCount == 0; });
+  EXPECT_EQ(pm->EndButton->transform.position(), pm->EndButtonPosition);
+}
+
+TEST_F(SaveFixture, FocusLossWritesAPendingSaveAndNothingElse) {
+  Arrange();
+  Wait(1);
+  int w0 = pm->StateWrites;
+  engine->InjectFocus(false);
+  Frames(1);
+  EXPECT_EQ(pm->StateWrites, w0);  // nothing pending: nothing written
+  pm->SelectCard(C("h_13"));
+  SettleAll();
+  int w1 = pm->StateWrites;
+  pm->SaveFlush();
+  Wait(0.2);
+  engine->InjectFocus(false);
+  Frames(1);
+  EXPECT_EQ(pm->StateWrites, w1 + 1);
+  EXPECT_EQ(pm->SaveQue, 0);
+  Wait(0.5);
+  EXPECT_EQ(pm->StateWrites, w1 + 1);  // the debounce finds nothing left
+  EXPECT_TRUE(OnDisk()->LayoutCards.at("h_13").IsRemoved);
+}
+
+TEST_F(SaveFixture, ADamagedRecordIsNotRestored) {
+  Arrange();
+  pm->SaveNewData();
+  pm->SaveAllGameState();
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&)> damage;
+  } cases[] = {
+      {"unknown card", [](SaveData& r) { r.DeckCards.Erase(r.DeckCards.At(0).first); r.DeckCards["x_99"] = {}; }},
+      {"short stock", [](SaveData& r) { r.DeckCards.Erase(r.DeckCards.At(3).first); }},
+      {"history names no card",
+       [](SaveData& r) {
+         HistorySave h;
+         h.Action = Define::Action::Draw;
+         h.BackupID1 = "q_3";
+         h.BackupState1 = CardStateSave{};
+         h.GUID = "0123456789abcdef0123456789abcdef";
+         r.Historys.push_back(h);
+       }},
+      {"open card not in the stock", [](SaveData& r) { r.DeckOpenCardID = "s_10"; }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveData bad = *pm->OnMemorySaveData;
+    c.damage(bad);
+    SaveManager::Save(bad, Define::SaveDiv::State);
+    Analytics::Clear();
+    std::shared_ptr<SaveData> r = std::make_shared<SaveData>();
+    EXPECT_FALSE(SaveManager::Load(r, Define::SaveDiv::State));
+    EXPECT_FALSE(r->IsPlaying);  // the caller's fresh record stands: a new game is dealt
+    EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "SvLoadException"), 2);
+  }
+}
+
+}  // namespace
