@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -78,12 +82,33 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return ReadResult::Ok;
 }
 
+namespace {
+
+// Test hook: KELBRIN_SLOW_SAVE_MS pauses halfway through each write, so a kill test can cut writes off.
+int SlowSaveMs() {
+  static const int ms = [] {
+    const char* v = std::getenv("KELBRIN_SLOW_SAVE_MS");
+    return v ? std::max(0, std::atoi(v)) : 0;
+  }();
+  return ms;
+}
+
+bool WriteAllMaybeSlowly(int fd, std::span<const uint8_t> bytes) {
+  if (SlowSaveMs() == 0) return WriteAll(fd, bytes.data(), bytes.size());
+  size_t half = bytes.size() / 2;
+  if (!WriteAll(fd, bytes.data(), half)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(SlowSaveMs()));
+  return WriteAll(fd, bytes.data() + half, bytes.size() - half);
+}
+
+}  // namespace
+
 bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes) {
   const std::string tmp = path + ".tmp";
   {
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0) return false;
-    if (!WriteAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+    if (!WriteAllMaybeSlowly(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
       ::unlink(tmp.c_str());
       return false;
     }

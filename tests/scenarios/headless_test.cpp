@@ -13,60 +13,13 @@
 #include <array>
 #include <unistd.h>
 
+#include "support/scenario_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bin() {
-  const char* b = std::getenv("KELBRIN_BIN");
-  return b ? b : "./kelbrin";
-}
-
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("kelbrin_scenario_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-int RunGame(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Bin() + "' " + args;
-  return std::system(cmd.c_str());
-}
-
-std::string Read(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-// The value of a top-level scalar field of the dump, as text.
-std::string Field(const std::string& json, const std::string& key) {
-  std::string k = "\"" + key + "\":";
-  auto a = json.find(k);
-  if (a == std::string::npos) return "<missing>";
-  a += k.size();
-  size_t b = a;
-  if (json[a] == '"')
-    b = json.find('"', a + 1) + 1;
-  else
-    while (b < json.size() && json[b] != ',' && json[b] != '}' && json[b] != ']') ++b;
-  return json.substr(a, b - a);
-}
-
-std::string Section(const std::string& json, const std::string& key) {
-  auto a = json.find("\"" + key + "\":[");
-  if (a == std::string::npos) return "";
-  auto b = json.find(']', a);
-  return json.substr(a, b - a);
-}
-
-int Count(const std::string& s, const std::string& needle) {
-  int n = 0;
-  for (size_t p = s.find(needle); p != std::string::npos; p = s.find(needle, p + 1)) ++n;
-  return n;
-}
+using namespace scenario;
 
 TEST(Scenario, SeededDealDumpAndScreenshot) {
   fs::path d = TempDir("deal");
