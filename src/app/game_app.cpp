@@ -52,7 +52,6 @@ bool GameApp::Init(const Options& o, std::string* error) {
   engine_->renderEveryFrame = !o.headless;
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
-  engine_->onResize.push_back([this] { scenes::PlaceBoardControls(*engine_); });
   // Boot: the saved files and the go-ahead that the title screen will give.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));

@@ -37,6 +37,12 @@ Engine* Engine::Current() { return g_engine; }
 void Engine::SetScreenSize(int w, int h) {
   screenW_ = std::max(1, w);
   screenH_ = std::max(1, h);
+  // Pictures are drawn at their on-screen size: the old sizes are not needed any more.
+  if (platform_) {
+    for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
+  }
+  pictures_.clear();
+  drawnOnce_ = false;
   LayoutCanvases();
   for (auto& f : onResize) f();
 }

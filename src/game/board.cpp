@@ -164,3 +164,52 @@ void PyramidManager::ResetCardRigid(Card* c) {
   }
   c->gameObject->transform.SetRotation(eng::Quat::Identity());
 }
+
+// ---- resize ----
+
+void PyramidManager::OnScreenResized() {
+  if (!relayout_.IsDone()) return;  // one pending relayout covers every resize until it runs
+  relayout_ = eng::StartSequence(RelayoutWhenStill());
+}
+
+eng::Sequence PyramidManager::RelayoutWhenStill() {
+  co_await eng::Until([] { return MovingCount == 0; });
+  Relayout();
+}
+
+void PyramidManager::Relayout() {
+  ReSetCardLocationInfo();
+  ResizeCards();
+  auto place = [&](Card* c, const char* key) {
+    auto& t = c->gameObject->transform;
+    Vec3 p = t.position();
+    eng::Vec2 q = CardLocationInfo.at(key);
+    t.SetPosition({q.x, p.y == -7 ? -7.0f : q.y, p.z});
+  };
+  for (auto& [id, c] : Cards) {
+    if (LayoutCards.Contains(id)) continue;
+    const DeckCard* d = DeckCards.Find(id);
+    place(c, d && d->IsTrashed ? "ALTDECK" : "DECK");
+  }
+  if (underDeckMark) {
+    underDeckMark->gameObject->transform.SetPosition(Location("DECK", 0));
+    underDeckMark->sprite = eng::MakeSprite(underDeckMark->sprite ? underDeckMark->sprite->name : "DeckRefresh_w",
+                                            {CardSize.x * 0.55f, CardSize.x * 0.55f});
+  }
+  if (auto* dummy = eng::CurrentScene().Find("DummyCard")) {
+    dummy->transform.SetPosition(Location("DECK", -1));
+    if (auto* t = dummy->transform.Find("CardImage"))
+      if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) sr->sprite->size = CardSize;
+  }
+  // The board controls go to their new homes; a button swapped out stays out.
+  if (PlaceControls) PlaceControls();
+  if (DrawButton) DrawButtonPosition = DrawButton->transform.position();
+  if (DealButton) DealButtonPosition = DealButton->transform.position();
+  if (EndButton) EndButtonPosition = EndButton->transform.position();
+  bool swapped = (DealButton && DealButton->activeSelf()) || (EndButton && EndButton->activeSelf());
+  if (swapped && DrawButton) {
+    auto* waku = DrawButton->transform.Find("ButtonWaku");
+    DrawButton->transform.SetPosition(
+        GetTateOutsidePosi(DrawButtonPosition, waku ? GetRectObjectHeight(waku->gameObject()) : 0));
+  }
+}

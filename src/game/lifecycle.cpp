@@ -49,6 +49,7 @@ void PyramidManager::Start() {
   if (underDeckMark) {
     auto& t = underDeckMark->gameObject->transform;
     t.SetPosition(Location("DECK", 0));
+    if (underDeckMark->sprite) underDeckMark->sprite->size = {CardSize.x * 0.55f, CardSize.x * 0.55f};
   }
   // The home positions are taken before the game start, which may restore a finished board at once and
   // slide the End button in.

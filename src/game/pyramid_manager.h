@@ -111,6 +111,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Vec3 Location(const std::string& key, float z) const;
   eng::GameObject* CurrentSceneInstantiate(const eng::Template& t, eng::Vec3 pos);
   void ResizeCards();
+  // The window changed size: once nothing moves, everything is laid out for the new view.
+  void OnScreenResized();
+  eng::Sequence RelayoutWhenStill();
+  void Relayout();
 
   // Shuffle and deal (game/deal.cpp).
   eng::Sequence NewDeel(bool isInitStart);
@@ -228,6 +232,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
 
   // Quit.
   eng::Sequence QuitCroutine();
+
+  eng::SequenceHandle relayout_;
+  std::function<void()> PlaceControls;  // set with the scene: puts the stock buttons and counters
 
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 };

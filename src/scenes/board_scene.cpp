@@ -118,7 +118,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
 
   GameObject* mark = s.Create("UnderDeckMark");
   auto* msr = mark->AddComponent<eng::SpriteRenderer>();
-  msr->sprite = eng::MakeSprite("DeckRefresh_w", {0.42f, 0.42f});
+  msr->sprite = eng::MakeSprite("DeckRefresh_w", {0.42f, 0.42f});  // sized to the cards when they are laid out
   msr->sortingOrder = -1000;
 
   // UI.
@@ -193,6 +193,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->DrawButton = draw;
   pm->DealButton = deal;
   pm->EndButton = end;
+  pm->PlaceControls = [&e] { PlaceBoardControls(e); };
+  e.onResize.push_back([pm] { pm->OnScreenResized(); });
 
   auto* ctl = uic->GetComponent<UIController>();
   ctl->BindBoardButton(draw, Define::GUIAction::Draw, [pm] { pm->DrawCard(); });

@@ -345,6 +345,38 @@ TEST_F(PlayFixture, TwoFingersInOneFrameAndAThirdVoidsTheFrame) {
   EXPECT_FALSE(Removed("h_13"));
 }
 
+TEST_F(PlayFixture, AResizeLaysTheBoardOutAgainOnceStill) {
+  Arrange();
+  pm->DrawCard();
+  Settle();
+  pm->SelectCard(C("h_13"));
+  std::string waste = pm->AltDeckOpenCardID;
+  struct Size {
+    int w, h;
+  } sizes[] = {{1440, 1920}, {1080, 2520}, {240, 320}, {3000, 400}, {1080, 1920}};
+  for (auto sz : sizes) {
+    SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+    engine->SetScreenSize(sz.w, sz.h);
+    Settle();
+    Frames(2);
+    eng::Vec2 p = pm->CardLocationInfo.at("LAYOUT_7_2");
+    EXPECT_NEAR(C("s_12")->gameObject->transform.position().x, p.x, 1e-4);
+    EXPECT_NEAR(C("s_12")->gameObject->transform.position().y, p.y, 1e-4);
+    EXPECT_NEAR(C(waste)->gameObject->transform.position().x, pm->CardLocationInfo.at("ALTDECK").x, 1e-4);
+    EXPECT_NEAR(C(pm->DeckOpenCardID)->gameObject->transform.position().x, pm->CardLocationInfo.at("DECK").x, 1e-4);
+    EXPECT_FLOAT_EQ(C("h_13")->gameObject->transform.position().y, -7);  // removed cards stay below
+    EXPECT_NEAR(C("s_12")->PartRenderer("CardImage")->sprite->size.x, pm->CardSize.x, 1e-6);
+    EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
+    // Still playable: the hinted pair is taken by touch at the new size.
+    auto hint = pm->SearchHintIds();
+    ASSERT_FALSE(hint.empty());
+  }
+  Frames(1);
+  TapCard("s_12");
+  TapCard("h_1");
+  EXPECT_TRUE(Removed("h_1"));
+}
+
 class DragFixture : public PlayFixture {
  protected:
   // Presses `from`, moves the finger to `to` in steps, and releases it there.
