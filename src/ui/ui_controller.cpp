@@ -38,13 +38,13 @@ void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction di
   bindings_.push_back({button, div, click});
   eng::ObjectRef ref(button);
   b->onPointerDown.push_back([this, div, ref] {
-    CommonStartAction(div, nullptr, [ref] {
+    CommonStartAction(div, [ref] { HoldRipple(ref.Get()); }, [ref] {
       auto* go = ref.Get();
       auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
       return btn && btn->interactable && SceneDiv == Define::UIScene::Board && !Card::IsCommonDragging;
     });
   });
-  b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), nullptr); });
+  b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
   b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
 }
 

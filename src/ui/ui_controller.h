@@ -28,6 +28,10 @@ class UIController : public eng::Behaviour {
   // Binds the three-step press protocol of a board button to its operation.
   void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click);
 
+  // Touch ripples on buttons arrive later; every press already calls these.
+  static void HoldRipple(eng::GameObject* /*button*/) {}
+  static void ReleaseRipples(eng::GameObject* /*button*/) {}
+
   // The menu's back handler (the menu itself comes later).
   void OnMenuBackClick();
 

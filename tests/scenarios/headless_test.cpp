@@ -96,6 +96,25 @@ TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
   fs::remove_all(d);
 }
 
+TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
+  fs::path d = TempDir("auto");
+  std::ofstream(d / "play.txt") << "auto 1000\n"
+                                   "wait 2\n"
+                                   "dump " << (d / "end.json").string() << "\n";
+  ASSERT_EQ(RunGame("--headless --seed 5 --data-dir '" + d.string() + "' --script '" + (d / "play.txt").string() + "'"), 0);
+  std::string j = Read(d / "end.json");
+  EXPECT_EQ(Field(j, "SceneDiv"), "3");  // the game is over
+  EXPECT_EQ(Field(j, "DeelRefresh"), "0");
+  EXPECT_EQ(Field(j, "MovingCount"), "0");
+  EXPECT_NE(Field(j, "Score"), "0");
+  EXPECT_EQ(Count(Section(j, "LayoutCards"), "\"ID\""), 28);
+  // Every removal in the history is a removed card on the board.
+  int removes = Count(Section(j, "Historys"), "\"Action\":0");
+  EXPECT_GT(removes, 0);
+  EXPECT_GE(Count(j, "\"IsRemoved\":true"), removes);
+  fs::remove_all(d);
+}
+
 TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   EXPECT_NE(RunGame("--size 10x10 --headless"), 0);
   EXPECT_NE(RunGame("--frames nope --headless"), 0);

@@ -1,0 +1,88 @@
+// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids, and writing
+// the game-in-progress file (both copies, without the device flush).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/auto_play.h"
+#include "persistence/save_codec.h"
+#include "persistence/save_manager.h"
+
+namespace {
+
+void BM_SearchHintDealtBoard(benchmark::State& state) {
+  std::mt19937 rng(1);
+  std::vector<BoardState> boards(64);
+  for (auto& b : boards) DealBoard(b, rng);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(boards[i++ & 63].SearchHintIds());
+  }
+}
+BENCHMARK(BM_SearchHintDealtBoard);
+
+void BM_AutoPlayPyramids(benchmark::State& state) {
+  std::mt19937 rng(2);
+  BoardState b;
+  int cleared = 0;
+  for (auto _ : state) {
+    DealBoard(b, rng);
+    cleared += PlayPyramid(b).cleared;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AutoPlayPyramids);
+
+// A record of a dealt game with a full history, as the game writes it.
+SaveData SampleRecord() {
+  std::mt19937 rng(3);
+  BoardState b;
+  DealBoard(b, rng);
+  SaveData r;
+  r.IsPlaying = true;
+  r.ScoreGUID = "0123456789abcdef0123456789abcdef";
+  r.DeckOpenCardID = b.DeckOpenCardID;
+  for (auto& [id, d] : b.DeckCards) {
+    CardStateSave s;
+    s.ID = id;
+    s.DeckIndex = d.DeckIndex;
+    r.DeckCards[id] = s;
+  }
+  for (auto& [id, l] : b.LayoutCards) {
+    CardStateSave s;
+    s.ID = id;
+    s.Area = Define::CardArea::Layout;
+    s.XIndex = l.XIndex;
+    s.YIndex = l.YIndex;
+    r.LayoutCards[id] = s;
+  }
+  for (int i = 0; i < 40; ++i) {
+    HistorySave h;
+    h.Action = Define::Action::Draw;
+    h.BackupID1 = b.DeckCards.At(i % 24).first;
+    h.BackupState1 = r.DeckCards.At(i % 24).second;
+    h.GUID = std::to_string(1000000 + i) + "abcdef0123456789abcdef0123";
+    r.Historys.push_back(h);
+  }
+  return r;
+}
+
+void BM_StateFileWrite(benchmark::State& state) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_save";
+  std::filesystem::create_directories(dir);
+  SaveManager::SetFilePath(dir.string());
+  SaveManager::SetFileWriter([](const std::string& path, std::span<const uint8_t> bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+  });
+  SaveData r = SampleRecord();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveManager::Save(r, Define::SaveDiv::State));
+  SaveManager::SetFileWriter(nullptr);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StateFileWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Engine-free play of whole pyramids with the board rules alone: deal, then take the hinted pair or King,
+// else draw or re-deck, until the pyramid is cleared or nothing is left. For benchmarks and tools.
+#pragma once
+#include <random>
+
+#include "game/board_state.h"
+
+struct AutoPlayResult {
+  bool cleared = false;
+  int removals = 0, draws = 0, redecks = 0;
+};
+
+// Deals a fresh pyramid and stock into `b` (tables replaced, counters of a new deal).
+void DealBoard(BoardState& b, std::mt19937& rng);
+// Plays the dealt pyramid to its end.
+AutoPlayResult PlayPyramid(BoardState& b);
