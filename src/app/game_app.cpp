@@ -71,7 +71,7 @@ void GameApp::PaceFrame() {
   if (nextFrameNs_ == 0 || now - nextFrameNs_ > step) nextFrameNs_ = now;
   nextFrameNs_ += step;
   int64_t wait = nextFrameNs_ - engine_->clock().NowNs();
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+  if (wait > 0) platform_->WaitEvents(static_cast<int>((wait + 999999) / 1000000));
 }
 
 void GameApp::RunFrames(int n) {

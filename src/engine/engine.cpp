@@ -35,6 +35,7 @@ Engine::~Engine() {
 Engine* Engine::Current() { return g_engine; }
 
 void Engine::SetScreenSize(int w, int h) {
+  quietFrames_ = 0;
   screenW_ = std::max(1, w);
   screenH_ = std::max(1, h);
   // Pictures are drawn at their on-screen size: the old sizes are not needed any more.
@@ -157,6 +158,7 @@ void Engine::StepPhysics(float dt) {
       bool moving = rb->gravityScale != 0 || rb->velocity.x != 0 || rb->velocity.y != 0 ||
                     rb->angularVelocity != 0 || rb->pendingForce.x != 0 || rb->pendingForce.y != 0;
       if (!moving) continue;
+      physicsMoved_ = true;
       rb->velocity = rb->velocity + rb->pendingForce * (kFixedStep / rb->mass);
       rb->pendingForce = {};
       rb->velocity.y += kGravity * rb->gravityScale * kFixedStep;
@@ -375,7 +377,11 @@ void Engine::Frame() {
   scheduler_.BeginFrame(frame_, now);
   scene_->now = Time::time;
 
+  uint64_t resumesBefore = scheduler_.resumes();
+  size_t objectsBefore = scene_->objects().size();
+  physicsMoved_ = false;
   GatherInput();
+  bool input = !touches_.empty() || backKey_ || !keys_.empty();
   if (mainCamera) {
     mainCamera->pixelWidth = screenW_;
     mainCamera->pixelHeight = screenH_;
@@ -386,8 +392,14 @@ void Engine::Frame() {
   for (auto* b : scene_->BehavioursInOrder())
     if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy()) b->Update();
   scheduler_.Tick();
-  UpdateRendered();
-  if (renderEveryFrame) Render();
+  bool active = input || physicsMoved_ || scheduler_.resumes() != resumesBefore ||
+                scene_->objects().size() != objectsBefore || Application::targetFrameRate > 15;
+  quietFrames_ = active ? 0 : quietFrames_ + 1;
+  // Behaviours react to a change in the frame after it; a quiet spell is trusted from the third frame,
+  // and looked at again once a second all the same.
+  bool look = quietFrames_ < 3 || quietFrames_ % 15 == 0;
+  if (look) UpdateRendered();
+  if (renderEveryFrame && look) Render();
   scheduler_.TickEndOfFrame();
   scene_->ProcessDestroys(Time::time);
 }

@@ -41,6 +41,9 @@ class Engine {
   bool quitRequested = false;
   // Headless runs draw only when asked.
   bool renderEveryFrame = true;
+  // Frames in a row in which nothing ran that could change the picture (no input, no sequence step,
+  // no physics motion, nothing moving); such frames skip the visibility pass and the draw list.
+  int quietFrames() const { return quietFrames_; }
   bool worldPointerDispatch = true;
   float dragThreshold = 5;
 
@@ -109,6 +112,8 @@ class Engine {
   uint64_t frame_ = 0;
   int64_t lastNs_ = 0;
   float physicsAccum_ = 0;
+  int quietFrames_ = 0;
+  bool physicsMoved_ = false;
   int renderedFrames_ = 0;
 
   std::vector<Touch> touches_;
@@ -133,7 +138,7 @@ class Engine {
     uint64_t lastUsed;
   };
   std::map<std::string, TextTex> texts_;
-  std::vector<DrawCmd> lastDraw_;
+  std::vector<DrawCmd> lastDraw_, drawScratch_;
   bool drawnOnce_ = false;
 };
 

@@ -1,6 +1,9 @@
 // Scene objects, transforms and the scene's object table.
 #include "engine/object.h"
 
+#include "engine/components.h"
+#include "engine/ui.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -115,8 +118,24 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) { active_ = active; }
 
 void GameObject::Attached(Component* c) {
+  // The first of each kind is the one GetComponent finds.
+  auto keep = [c](auto*& slot) {
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
+    if (!slot)
+      if (auto* t = dynamic_cast<T*>(c)) slot = t;
+  };
+  keep(cache_.sprite);
+  keep(cache_.rigid);
+  keep(cache_.box);
+  keep(cache_.rendered);
+  keep(cache_.rect);
+  keep(cache_.image);
+  keep(cache_.text);
+  keep(cache_.button);
+  keep(cache_.canvas);
   c->OnAttach();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    scene_->behavioursDirty_ = true;
     b->creationIndex = scene_->nextBehaviour_++;
     b->Awake();
   }
@@ -206,6 +225,7 @@ void Scene::DestroyImmediate(GameObject* go) {
 }
 
 void Scene::Unregister(GameObject* go) {
+  behavioursDirty_ = true;
   order_.erase(std::find(order_.begin(), order_.end(), go));
   uint32_t slot = go->slot_;
   slots_[slot].generation++;
@@ -264,12 +284,16 @@ std::vector<Transform*> Scene::Roots() const {
 }
 
 std::vector<Behaviour*> Scene::BehavioursInOrder() const {
-  std::vector<Behaviour*> r;
-  for (auto* go : order_)
-    for (auto& c : go->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) r.push_back(b);
-  std::sort(r.begin(), r.end(), [](Behaviour* a, Behaviour* b) { return a->creationIndex < b->creationIndex; });
-  return r;
+  if (behavioursDirty_) {
+    behaviours_.clear();
+    for (auto* go : order_)
+      for (auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    std::sort(behaviours_.begin(), behaviours_.end(),
+              [](Behaviour* a, Behaviour* b) { return a->creationIndex < b->creationIndex; });
+    behavioursDirty_ = false;
+  }
+  return behaviours_;
 }
 
 }  // namespace eng

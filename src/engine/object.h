@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -15,6 +16,16 @@ namespace eng {
 class GameObject;
 class Scene;
 class Engine;
+// Components the engine looks up every frame; GameObject keeps a direct pointer to each.
+class SpriteRenderer;
+class Rigidbody2D;
+class BoxCollider2D;
+class Rendered;
+class RectTransform;
+class Image;
+class Text;
+class Button;
+class Canvas;
 
 class Component {
  public:
@@ -105,9 +116,20 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, SpriteRenderer>) return cache_.sprite;
+    else if constexpr (std::is_same_v<T, Rigidbody2D>) return cache_.rigid;
+    else if constexpr (std::is_same_v<T, BoxCollider2D>) return cache_.box;
+    else if constexpr (std::is_same_v<T, Rendered>) return cache_.rendered;
+    else if constexpr (std::is_same_v<T, RectTransform>) return cache_.rect;
+    else if constexpr (std::is_same_v<T, Image>) return cache_.image;
+    else if constexpr (std::is_same_v<T, Text>) return cache_.text;
+    else if constexpr (std::is_same_v<T, Button>) return cache_.button;
+    else if constexpr (std::is_same_v<T, Canvas>) return cache_.canvas;
+    else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   T* GetComponentInChildren() const {
@@ -127,6 +149,17 @@ class GameObject {
  private:
   friend class Scene;
   void Attached(Component* c);
+  struct Cache {
+    SpriteRenderer* sprite = nullptr;
+    Rigidbody2D* rigid = nullptr;
+    BoxCollider2D* box = nullptr;
+    Rendered* rendered = nullptr;
+    RectTransform* rect = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Canvas* canvas = nullptr;
+  } cache_;
   Scene* scene_;
   bool active_ = true;
   bool destroyed_ = false;
@@ -201,6 +234,8 @@ class Scene {
   };
   std::vector<PendingDestroy> pending_;
   uint64_t nextBehaviour_ = 0;
+  mutable std::vector<Behaviour*> behaviours_;
+  mutable bool behavioursDirty_ = true;
   friend class GameObject;
 };
 

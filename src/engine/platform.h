@@ -67,6 +67,9 @@ class Platform {
   // Input and lifecycle; called once per frame.
   virtual void PollEvents(PlatformEvents& out) = 0;
   virtual void SetTargetFrameRate(int /*fps*/) {}
+  // Sleeps until an input event is waiting or `timeoutMs` has passed (the frame loop's pacing), so a
+  // touch is answered at once even at a low frame rate.
+  virtual void WaitEvents(int timeoutMs);
 
   // System services.
   virtual std::string PrivateFilesPath() = 0;

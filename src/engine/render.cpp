@@ -165,7 +165,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
 
 void Engine::Render(bool force) {
   if (!platform_) return;
-  std::vector<DrawCmd> list;
+  std::vector<DrawCmd>& list = drawScratch_;
   BuildDrawList(list);
   if (!force && drawnOnce_ && list == lastDraw_) return;
   platform_->BeginFrame(mainCamera ? mainCamera->backgroundColor : Color::RGB(0));
@@ -197,7 +197,7 @@ void Engine::Render(bool force) {
       }
     }
   }
-  lastDraw_ = std::move(list);
+  std::swap(lastDraw_, list);
   drawnOnce_ = true;
   ++renderedFrames_;
 }

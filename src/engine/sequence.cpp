@@ -153,6 +153,7 @@ void Scheduler::ResumeChildInline(const std::shared_ptr<SeqState>& child) { Resu
 
 void Scheduler::Resume(SeqState* s) {
   if (s->done || s->stopped || s->running) return;
+  ++resumes_;
   SeqState* prev = running_;
   running_ = s;
   s->running = true;

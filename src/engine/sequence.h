@@ -99,6 +99,8 @@ class Scheduler {
   void StopAll();
 
   uint64_t frame() const { return frame_; }
+  // Counts every resume since the start; the frame loop reads it to tell a quiet frame.
+  uint64_t resumes() const { return resumes_; }
   int64_t nowNs() const { return nowNs_; }
   size_t Count() const { return states_.size(); }
 
@@ -117,6 +119,7 @@ class Scheduler {
   uint64_t frame_ = 0;
   int64_t nowNs_ = 0;
   uint64_t nextOrder_ = 0;
+  uint64_t resumes_ = 0;
   SeqState* running_ = nullptr;
   int depth_ = 0;
 };

@@ -53,7 +53,9 @@ struct Time {
 };
 
 struct Application {
-  static inline int targetFrameRate = 60;  // the engine's default until the game sets it
+  // The engine's default until the game sets it: the board's resting rate, so a restored board that
+  // never moves does not spin at a high rate.
+  static inline int targetFrameRate = 15;
 };
 
 }  // namespace eng

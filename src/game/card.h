@@ -51,4 +51,6 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
  private:
   void UnmarkPartner();
   float pressScale_ = 1;
+  eng::Animator* animator_ = nullptr;
+  bool pressAnimating_ = false;
 };

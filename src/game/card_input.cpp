@@ -187,10 +187,20 @@ void Card::SelectAnimate(bool isSelect) {
 }
 
 void Card::Update() {
-  auto* anim = gameObject->GetComponent<eng::Animator>();
+  if (!animator_) animator_ = gameObject->GetComponent<eng::Animator>();
+  auto* anim = animator_;
   float target = anim && anim->GetBool("CardPressed") ? 1.06f : 1.0f;
   if (pressScale_ == target) return;
+  // The press animation runs at the moving frame rate.
+  if (!pressAnimating_) {
+    pressAnimating_ = true;
+    MySceneManager::StartObjectMove();
+  }
   float step = eng::Time::deltaTime * 0.6f;  // about 0.1 s to press or release
   pressScale_ = pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
   gameObject->transform.localScale = {pressScale_, pressScale_, 1};
+  if (pressScale_ == target) {
+    pressAnimating_ = false;
+    MySceneManager::EndObjectMove();
+  }
 }

@@ -453,6 +453,21 @@ bool SdlPlatform::SavePNG(const std::string& path) {
 
 // ---- Input ----
 
+void SdlPlatform::WaitEvents(int timeoutMs) {
+  if (timeoutMs <= 0) return;
+  if (headless_) {
+    Platform::WaitEvents(timeoutMs);
+    return;
+  }
+  // Only drivers that can block on their event source wait well; the others would poll every
+  // millisecond.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))
+    SDL_WaitEventTimeout(nullptr, timeoutMs);  // leaves the event queued for PollEvents
+  else
+    Platform::WaitEvents(timeoutMs);
+}
+
 void SdlPlatform::PollEvents(PlatformEvents& out) {
   if (quitPending_) {
     out.quitRequested = true;

@@ -71,6 +71,7 @@ class SdlPlatform : public Platform {
   bool SavePNG(const std::string& path) override;
 
   void PollEvents(PlatformEvents& out) override;
+  void WaitEvents(int timeoutMs) override;
 
   std::string PrivateFilesPath() override;
   std::string SystemLanguage() override;
