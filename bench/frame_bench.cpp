@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/game_app.h"
@@ -62,3 +63,41 @@ BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 
+
+namespace {
+
+long ResidentKb() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Resident memory of the headless game after a dealt board was drawn and text of every script rendered.
+void BM_ResidentMemoryAllFonts(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GameApp app;
+  Options o;
+  o.headless = true;
+  o.dataDir = "/tmp/kelbrin_bench";
+  std::string err;
+  if (!app.Init(o, &err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  app.RunFrames(120);
+  app.engine().Render(true);
+  const char* samples[] = {"Quit game?", "Выйти из игры?", "終了しますか？", "게임을 종료하시겠습니까?", "退出游戏？", "退出遊戲？"};
+  int face = 0;
+  for (const char* text : samples) {
+    int w = 0, h = 0;
+    eng::TextureId id = app.engine().platform()->TextTexture(text, static_cast<eng::FontFace>(face++), 48, {1, 1, 1, 1}, &w, &h);
+    app.engine().platform()->DestroyTexture(id);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ResidentKb());
+  state.counters["rss_MB"] = ResidentKb() / 1024.0;
+}
+BENCHMARK(BM_ResidentMemoryAllFonts)->Iterations(1);
+
+}  // namespace
