@@ -167,6 +167,12 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// The object at "Child/Path" under `go` (inactive ones too), or null; null `go` gives null.
+inline GameObject* FindChild(const GameObject* go, std::string_view path) {
+  Transform* t = go ? go->transform.Find(path) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
 // A weak, generation-checked handle: Get() is null once the object is gone.
 class ObjectRef {
  public:

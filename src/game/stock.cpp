@@ -38,13 +38,8 @@ Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) { co_await SwitchButt
 Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) { co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip); }
 
 namespace {
-eng::GameObject* Child(eng::GameObject* go, const char* name) {
-  if (!go) return nullptr;
-  auto* t = go->transform.Find(name);
-  return t ? t->gameObject() : nullptr;
-}
 void DestroyRipple(eng::GameObject* button) {
-  if (auto* r = Child(button, "ButtonWaku/Ripple")) eng::CurrentScene().Destroy(r);
+  if (auto* r = eng::FindChild(button, "ButtonWaku/Ripple")) eng::CurrentScene().Destroy(r);
 }
 }  // namespace
 
@@ -52,10 +47,10 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
   if (!other || !DrawButton) co_return;
   if (isDsip && !other->activeSelf()) {
     other->SetActive(true);
-    float width = GetRectObjectWidth(Child(other, "ButtonWaku"));
+    float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
     eng::Vec3 from = GetYokoOutsidePosi(otherHome, width);
     other->transform.SetPosition(from);
-    float height = GetRectObjectHeight(Child(DrawButton, "ButtonWaku"));
+    float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
     eng::Vec3 out = GetTateOutsidePosi(DrawButtonPosition, height);
     ++MovingCount;
     eng::StartSequence(MoveObject(DrawButton, out, 0.2f, 0, true, false, 0, nullptr));
@@ -63,14 +58,14 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
     --MovingCount;
     DestroyRipple(DrawButton);
   } else if (!isDsip && other->activeSelf()) {
-    float height = GetRectObjectHeight(Child(DrawButton, "ButtonWaku"));
+    float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
     DrawButton->transform.SetPosition(GetTateOutsidePosi(DrawButtonPosition, height));
-    float width = GetRectObjectWidth(Child(other, "ButtonWaku"));
+    float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
     eng::Vec3 out = GetYokoOutsidePosi(otherHome, width);
     ++MovingCount;
     eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, 0.2f, 0, true, false, 0, nullptr));
     co_await MoveObject(other, out, 0.2f, 0, true, false, 0, nullptr);
-    if (auto* line = Child(other, "ButtonLine")) line->SetActive(false);
+    if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);
     other->SetActive(false);
     other->transform.SetPosition(otherHome);
     --MovingCount;

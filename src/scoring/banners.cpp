@@ -6,16 +6,12 @@ using eng::Sequence;
 using eng::Vec3;
 
 namespace {
-eng::GameObject* Child(eng::GameObject* go, const char* name) {
-  auto* t = go ? go->transform.Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
 void SetChildText(eng::GameObject* go, const char* name, const std::string& s) {
-  if (auto* c = Child(go, name))
+  if (auto* c = eng::FindChild(go, name))
     if (auto* t = c->GetComponent<eng::Text>()) t->text = s;
 }
 void SetChildColor(eng::GameObject* go, const char* name, eng::Color col) {
-  if (auto* c = Child(go, name))
+  if (auto* c = eng::FindChild(go, name))
     if (auto* img = c->GetComponent<eng::Image>()) img->color = col;
 }
 }  // namespace
@@ -72,7 +68,7 @@ Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spri
   Score = Score + bonusSocre;
   eng::StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
   if (!go) co_return;
-  if (auto* img = Child(go, "Image"))
+  if (auto* img = eng::FindChild(go, "Image"))
     if (auto* i = img->GetComponent<eng::Image>()) i->sprite = eng::MakeSprite(spriteKey, img->GetComponent<eng::RectTransform>()->sizeDelta);
   SetChildText(go, "Text", "+" + std::to_string(bonusSocre));
   SetChildText(go, "ImageAddText", "x " + std::to_string(count));
@@ -86,7 +82,7 @@ Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spri
 Sequence PyramidManager::SetCommonIconTextLine(float y, int lineSocre, std::string spriteKey) {
   eng::GameObject* go = MakeBanner(CommonIconTextLine, false);
   if (!go) co_return;
-  if (auto* img = Child(go, "Image")) {
+  if (auto* img = eng::FindChild(go, "Image")) {
     if (spriteKey.empty())
       img->SetActive(false);
     else if (auto* i = img->GetComponent<eng::Image>())
@@ -103,7 +99,7 @@ Sequence PyramidManager::SetBuwa(Vec3 position, float time) {
   if (!go) co_return;
   eng::ObjectRef ref(go);
   go->transform.SetPosition(position);
-  eng::GameObject* imgGo = go->GetComponent<eng::Image>() ? go : Child(go, "Image");
+  eng::GameObject* imgGo = go->GetComponent<eng::Image>() ? go : eng::FindChild(go, "Image");
   auto* img = imgGo ? imgGo->GetComponent<eng::Image>() : nullptr;
   float s0 = std::max(GetRectObjectWidth(imgGo), GetRectObjectHeight(imgGo));
   eng::Vec2 tr = mainCamera ? WorldToScreenPoint(mainCamera->ViewportToWorldPoint({1, 1, 0})) : eng::Vec2{1080, 1920};

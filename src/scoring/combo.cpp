@@ -6,12 +6,6 @@
 using eng::Sequence;
 using eng::Vec3;
 
-namespace {
-eng::GameObject* Child(eng::GameObject* go, const char* name) {
-  auto* t = go ? go->transform.Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-}  // namespace
 
 int PyramidManager::ComboBonus(int n) {
   static constexpr int kBonus[16] = {0, 0, 10, 30, 100, 350, 1000, 2100, 3300, 4600, 6000, 7500, 9100, 10800, 12600, 14500};
@@ -38,9 +32,9 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
   eng::ObjectRef ref(go);
   float w = 0, barH = 0;
   if (go) {
-    if (auto* t = Child(go, "ImageAddText"))
+    if (auto* t = eng::FindChild(go, "ImageAddText"))
       if (auto* tx = t->GetComponent<eng::Text>()) tx->text = "x " + std::to_string(n);
-    if (auto* bar = Child(go, "BarWaku")) {
+    if (auto* bar = eng::FindChild(go, "BarWaku")) {
       if (auto* img = bar->GetComponent<eng::Image>()) img->color = col;
       w = GetRectObjectWidth(bar);
       barH = GetRectObjectHeight(bar);
@@ -81,9 +75,9 @@ Sequence PyramidManager::SetComboScore(float y, int comboScore, eng::Color col, 
   if (!go) co_return;
   eng::ObjectRef ref(go);
   float w = 0;
-  if (auto* t = Child(go, "Text"))
+  if (auto* t = eng::FindChild(go, "Text"))
     if (auto* tx = t->GetComponent<eng::Text>()) tx->text = "+" + std::to_string(comboScore);
-  if (auto* bar = Child(go, "BarWaku")) {
+  if (auto* bar = eng::FindChild(go, "BarWaku")) {
     if (auto* img = bar->GetComponent<eng::Image>()) img->color = col;
     w = GetRectObjectWidth(bar);
   }
