@@ -1,5 +1,8 @@
 // Save points of the game manager: copying the live game into the in-memory record, the debounced
-// write and the wait-then-save step.
+// write and the wait-then-save step. Callers: the deal (a new record), removals, draws, re-decks, undos
+// and hints. Still to come with their screens: the result screen (statistics, and IsPlaying false), coins
+// and continues (settings), the review answer and the menu's settings, and the boot count at start-up
+// (written by persistence/boot.cpp until the title screen lands).
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
 
