@@ -187,6 +187,11 @@ void PyramidManager::Update() {
         if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
     return;
   }
+  // The back key closes an open dialog, as it does a native one (after its one-second guard).
+  if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) {
+    if (!IsShowDialog) d->Dismiss();
+    return;
+  }
   if (IsShowDialog || CurrentScene().Find("AdBackgroundCanvas(Clone)")) return;
   auto div = UIController::GetSceneDiv();
   if (div == Define::UIScene::None || div == Define::UIScene::Menu) {

@@ -8,6 +8,11 @@ using eng::Sequence;
 Sequence PyramidManager::GameOver() {
   UIController::SetSceneDiv(Define::UIScene::None);
   IsCanStart = false;
+  // A finished game is not resumed at the next start.
+  if (OnMemorySaveData) {
+    OnMemorySaveData->IsPlaying = false;
+    SaveFlush();
+  }
   co_await eng::Seconds(0.3);
   UIController::SetSceneDiv(Define::UIScene::Result);
   NativeDialog* d = NativeDialog::Instance();
@@ -18,9 +23,12 @@ Sequence PyramidManager::GameOver() {
       eng::StartSequence(QuitCroutine());
       return;
     }
+    // As a new game from the result screen: both resets, then the start.
+    IsWillShowInterstitial = true;
+    ResetGameData();
+    ResetDeelData();
     IsSaveStart = false;
     IsCanStart = true;
-    IsWillShowInterstitial = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
     eng::StartSequence(GameStart(false));
   });

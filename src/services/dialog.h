@@ -10,6 +10,8 @@ class NativeDialog {
   virtual void SetLabels(const std::string& yes, const std::string& no, const std::string& close) = 0;
   virtual void ShowDialog(const std::string& message, std::function<void(bool)> onAnswer) = 0;
   virtual bool IsOpen() const = 0;
+  // Closes the dialog as its close button would: the answer is no.
+  virtual void Dismiss() {}
 
   static NativeDialog* Instance();
   static void SetInstance(NativeDialog* d);

@@ -14,6 +14,7 @@ class DialogView : public eng::Behaviour, public NativeDialog {
   void SetLabels(const std::string& yes, const std::string& no, const std::string& close) override;
   void ShowDialog(const std::string& message, std::function<void(bool)> onAnswer) override;
   bool IsOpen() const override;
+  void Dismiss() override { Answer(false); }
   void Answer(bool yes);
   void OnDestroy() override;
 

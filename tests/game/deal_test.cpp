@@ -191,6 +191,16 @@ TEST_F(BoardFixture, BackKeyShowsQuitDialogOnceWithinASecond) {
   engine->InjectBackKey();
   Frames(1);
   EXPECT_EQ(dialog.shown.size(), 1u);
+  EXPECT_TRUE(dialog.IsOpen());
+  // After the guard the back key closes the open dialog; the next one asks again.
+  RunUntil([&] { return !pm->IsShowDialog; });
+  engine->InjectBackKey();
+  Frames(1);
+  EXPECT_FALSE(dialog.IsOpen());
+  EXPECT_FALSE(engine->quitRequested);
+  engine->InjectBackKey();
+  Frames(1);
+  ASSERT_EQ(dialog.shown.size(), 2u);
   // Confirming ends the program.
   dialog.Answer(true);
   Frames(2);

@@ -240,6 +240,35 @@ TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLef
   EXPECT_EQ(pm->underDeckMark->sprite->name, "DeelRefresh_w_Donot");
 }
 
+TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
+  Arrange();
+  pm->Score = 120;
+  pm->UndoCountDeal = 2;
+  pm->DrawCountDeal = 3;
+  pm->End();
+  RunUntil([&] { return !dialog.shown.empty(); });
+  EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Result);
+  EXPECT_FALSE(pm->IsCanStart);
+  EXPECT_EQ(dialog.shown.back(), "Game over\nScore 120");
+  // The finished game is written as finished: the next start deals anew.
+  RunUntil([&] { return pm->SaveQue == 0; });
+  std::shared_ptr<SaveData> onDisk;
+  SaveManager::Load(onDisk, Define::SaveDiv::State);
+  ASSERT_TRUE(onDisk);
+  EXPECT_FALSE(onDisk->IsPlaying);
+  dialog.Answer(true);
+  RunUntil([&] { return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount == 0 &&
+                        pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved; }, 4000);
+  Settle();
+  EXPECT_EQ(pm->Score, 0);
+  EXPECT_EQ(pm->UndoCount, 0);
+  EXPECT_EQ(pm->DrawCount, 0);
+  EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Board);
+  RunUntil([&] { return pm->SaveQue == 0; });
+  SaveManager::Load(onDisk, Define::SaveDiv::State);
+  EXPECT_TRUE(onDisk->IsPlaying);
+}
+
 TEST_F(PlayFixture, HintSearchOrderAndButtonFallbacks) {
   Arrange();
   pm->Hint();

@@ -40,6 +40,7 @@ class RecordingDialog : public NativeDialog {
     answer = std::move(cb);
   }
   bool IsOpen() const override { return static_cast<bool>(answer); }
+  void Dismiss() override { Answer(false); }
   void Answer(bool yes) {
     auto cb = std::move(answer);
     answer = nullptr;
