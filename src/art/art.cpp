@@ -24,8 +24,6 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"DeelRefresh_w_Donot", detail::PaintIcon},
       {"ButtonWaku", [](Canvas& c, const std::string&) { detail::PaintButtonWaku(c); }},
       {"ButtonLine", [](Canvas& c, const std::string&) { detail::PaintButtonLine(c); }},
-      {"TopBar", [](Canvas& c, const std::string&) { detail::PaintBar(c, true); }},
-      {"BottomBar", [](Canvas& c, const std::string&) { detail::PaintBar(c, false); }},
       {"Menu_w", detail::PaintIcon},
       {"Undo_w", detail::PaintIcon},
       {"AllUndo_w", detail::PaintIcon},
@@ -62,7 +60,7 @@ eng::Bitmap Draw(const std::string& name, int w, int h) {
 const std::vector<std::string>& Names() {
   static const auto* names = new std::vector<std::string>{
       "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
-      "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "TopBar",  "BottomBar", "Menu_w", "Undo_w",
+      "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "Menu_w", "Undo_w",
       "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa"};
   return *names;
 }

@@ -27,7 +27,6 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "DeckRefresh_w", "DeelRefresh_w", "DeelRefresh_w_Donot"   white line marks shown under the stock (square)
 //  "ButtonWaku"       a flat rounded button plate (any w x h)
 //  "ButtonLine"       the hint outline around a button plate (w x h; the plate is the centre 1/kHaloScale)
-//  "TopBar", "BottomBar"   bar backgrounds (any w x h)
 //  "Menu_w", "Undo_w", "AllUndo_w", "Hint_w", "NewGame_w", "Draw_w", "Deal_w", "End_w", "Coin"  icons (square)
 //  "Dialog"           a modal panel background (any w x h)
 //  "BarWaku"          a white banner bar, coloured by its tint (any w x h)

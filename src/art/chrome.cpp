@@ -1,4 +1,4 @@
-// Halos around cards and buttons, button plates, bars and the dialog panel.
+// Halos around cards and buttons, button plates, the banner bar, the burst and the dialog panel.
 #include <algorithm>
 #include <cmath>
 
@@ -83,18 +83,6 @@ void PaintButtonWaku(Canvas& c) {
 void PaintButtonLine(Canvas& c) {
   const Box b = HaloInner(c.width(), c.height());
   GlowOutline(c, b, b.h * 0.2, std::min(b.w, b.h) * 0.06, std::min(b.x, b.y), kHintGlow, 0.9);
-}
-
-void PaintBar(Canvas& c, bool top) {
-  cairo_t* cr = c.cr();
-  const double w = c.width(), h = c.height();
-  cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
-  cairo_fill(cr);
-  // 1px highlight on the edge facing the board.
-  cairo_rectangle(cr, 0, top ? h - 1 : 0, w, 1);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
-  cairo_fill(cr);
 }
 
 void PaintBarWaku(Canvas& c) {

@@ -15,7 +15,6 @@ void PaintCardSelectLine(Canvas& c);
 void PaintCardLine(Canvas& c);
 void PaintButtonWaku(Canvas& c);
 void PaintButtonLine(Canvas& c);
-void PaintBar(Canvas& c, bool top);
 void PaintDialog(Canvas& c);
 void PaintBarWaku(Canvas& c);
 void PaintBuwa(Canvas& c);

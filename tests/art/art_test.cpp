@@ -33,7 +33,7 @@ TEST(ArtTest, BitmapsHaveTheAskedSizeClampedTo4096) {
   };
   const Case cases[] = {
       {"", 146, 211, 146, 211},         {"", 1, 1, 1, 1},           {"", 5000, 20, 4096, 20},
-      {"CardBack", 73, 105, 73, 105},   {"Menu_w", 48, 30, 48, 30}, {"TopBar", 9000, 4, 4096, 4},
+      {"CardBack", 73, 105, 73, 105},   {"Menu_w", 48, 30, 48, 30}, {"BarWaku", 9000, 4, 4096, 4},
       {"CardShadow", 169, 245, 169, 245}, {"NoSuchPicture", 7, 3, 7, 3},
   };
   for (const Case& c : cases) {
