@@ -1,3 +1,4 @@
+// The SDL backend: window or headless surface, textures, frames, PNG output and system services.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
@@ -14,87 +15,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sdl/sdl_util.h"
+
 namespace eng {
+
+using namespace sdl_detail;
+
 namespace {
 
 constexpr int kMinWindowW = 240, kMinWindowH = 320;
 constexpr int kMaxSurfaceSide = 8192;
-constexpr int kMaxFontPixels = 1024;
-
-void SetError(std::string* error, const std::string& what) {
-  if (error) *error = what;
-}
-
-std::string WithSdlError(const char* what) {
-  const char* e = SDL_GetError();
-  return std::string(what) + ((e && *e) ? std::string(": ") + e : std::string());
-}
-
-Uint8 Channel(float v) {
-  if (!(v > 0)) return 0;  // also NaN
-  if (v >= 1) return 255;
-  return static_cast<Uint8>(std::lround(v * 255.0f));
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string StripTrailingSeparators(std::string p) {
-  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  return p;
-}
-
-struct FaceQuery {
-  const char* family;
-  const char* lang;  // steers fontconfig's substitute towards a face covering the script
-};
-
-FaceQuery QueryFor(FontFace face) {
-  switch (face) {
-    case kFontCyrillic:
-      return {"Noto Sans", "ru"};
-    case kFontJapanese:
-      return {"Noto Sans CJK JP", "ja"};
-    case kFontKorean:
-      return {"Noto Sans CJK KR", "ko"};
-    case kFontChineseS:
-      return {"Noto Sans CJK SC", "zh-cn"};
-    case kFontChineseT:
-      return {"Noto Sans CJK TC", "zh-tw"};
-    case kFontLatin:
-    default:
-      return {"URW Gothic", nullptr};
-  }
-}
-
-// Best match for the pattern in cfg; empty file when fontconfig has nothing.
-FontLocation MatchFont(FcConfig* cfg, const char* family, const char* lang, bool bold) {
-  FontLocation loc;
-  FcPattern* pat = FcPatternCreate();
-  if (!pat) return loc;
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(cfg, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(cfg, pat, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      loc.file = reinterpret_cast<const char*>(file);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) loc.index = index & 0xFFFF;
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return loc;
-}
 
 }  // namespace
 
@@ -255,95 +185,6 @@ SDL_Texture* SdlPlatform::Lookup(TextureId id) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
-// ---- Text ----
-
-FontLocation SdlPlatform::ResolveFont(FontFace face, bool bold) {
-  auto key = std::make_pair(static_cast<int>(face), bold);
-  auto it = fontFiles_.find(key);
-  if (it != fontFiles_.end()) return it->second;
-  if (!fcTried_) {
-    fcTried_ = true;
-    // A private configuration, so that destroying it leaves nothing behind.
-    fcConfig_ = FcInitLoadConfigAndFonts();
-  }
-  FontLocation loc;
-  if (fcConfig_) {
-    FaceQuery q = QueryFor(face);
-    loc = MatchFont(fcConfig_, q.family, q.lang, bold);
-    if (loc.file.empty()) loc = MatchFont(fcConfig_, "sans-serif", nullptr, bold);
-  }
-  fontFiles_[key] = loc;
-  return loc;
-}
-
-TTF_Font* SdlPlatform::FontFor(FontFace face, int pixelSize, bool bold) {
-  auto key = std::make_tuple(static_cast<int>(face), pixelSize, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = nullptr;
-  FontLocation loc = ResolveFont(face, bold);
-  if (!loc.file.empty()) font = TTF_OpenFontIndex(loc.file.c_str(), pixelSize, loc.index);
-  if (!font && fcConfig_) {
-    // The matched file would not open: try the plain sans-serif face.
-    FontLocation any = MatchFont(fcConfig_, "sans-serif", nullptr, bold);
-    if (!any.file.empty() && !(any == loc)) font = TTF_OpenFontIndex(any.file.c_str(), pixelSize, any.index);
-  }
-  if (font) fonts_[key] = font;  // failures are retried next time; they are rare and cheap
-  return font;
-}
-
-TextureId SdlPlatform::TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color, int* w,
-                                   int* h) {
-  return TextTexture(utf8, face, pixelSize, color, false, w, h);
-}
-
-TextureId SdlPlatform::TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color,
-                                   bool bold, int* w, int* h) {
-  if (w) *w = 0;
-  if (h) *h = 0;
-  if (utf8.empty() || pixelSize <= 0) return 0;
-  if (face < kFontLatin || face > kFontChineseT) face = kFontLatin;
-  TTF_Font* font = FontFor(face, std::min(pixelSize, kMaxFontPixels), bold);
-  if (!font) return 0;
-  SDL_Color fg{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-  SDL_Surface* surf = utf8.find('\n') != std::string::npos
-                          ? TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), fg, 0)
-                          : TTF_RenderUTF8_Blended(font, utf8.c_str(), fg);
-  if (!surf) return 0;
-  if (headless_) {
-    TextureId id = 0;
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      Bitmap bmp;
-      bmp.width = argb->w;
-      bmp.height = argb->h;
-      bmp.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
-      for (int y = 0; y < argb->h; ++y)
-        std::memcpy(bmp.pixels.data() + static_cast<size_t>(y) * argb->w,
-                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-      SDL_FreeSurface(argb);
-      if (canvas_.CreateTexture(nextId_, bmp)) id = nextId_++;
-    }
-    if (id) {
-      if (w) *w = surf->w;
-      if (h) *h = surf->h;
-    }
-    SDL_FreeSurface(surf);
-    return id;
-  }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-  int sw = surf->w, sh = surf->h;
-  SDL_FreeSurface(surf);
-  if (!tex) return 0;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  TextureId id = nextId_++;
-  textures_[id] = tex;
-  if (w) *w = sw;
-  if (h) *h = sh;
-  return id;
-}
-
 // ---- Frames ----
 
 void SdlPlatform::BeginFrame(Color clear) {
@@ -449,124 +290,6 @@ bool SdlPlatform::SavePNG(const std::string& path) {
       IMG_SavePNG(shot, path.c_str()) == 0;
   SDL_FreeSurface(shot);
   return ok;
-}
-
-// ---- Input ----
-
-void SdlPlatform::WaitEvents(int timeoutMs) {
-  if (timeoutMs <= 0) return;
-  if (headless_) {
-    Platform::WaitEvents(timeoutMs);
-    return;
-  }
-  // Only drivers that can block on their event source wait well; the others would poll every
-  // millisecond.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))
-    SDL_WaitEventTimeout(nullptr, timeoutMs);  // leaves the event queued for PollEvents
-  else
-    Platform::WaitEvents(timeoutMs);
-}
-
-void SdlPlatform::PollEvents(PlatformEvents& out) {
-  if (quitPending_) {
-    out.quitRequested = true;
-    quitPending_ = false;
-  }
-  if (headless_) return;
-  int oldW = screenW_, oldH = screenH_;
-  int winW = 1, winH = 1;
-  SDL_GetWindowSize(window_, &winW, &winH);
-  RefreshScreenSize();
-  auto mouseToScreen = [&](int x, int y) {
-    float sx = winW > 0 ? static_cast<float>(screenW_) / static_cast<float>(winW) : 1.0f;
-    float sy = winH > 0 ? static_cast<float>(screenH_) / static_cast<float>(winH) : 1.0f;
-    return Vec2(static_cast<float>(x) * sx, static_cast<float>(screenH_) - static_cast<float>(y) * sy);
-  };
-  auto touchToScreen = [&](float nx, float ny) {
-    return Vec2(nx * static_cast<float>(screenW_),
-                static_cast<float>(screenH_) - ny * static_cast<float>(screenH_));
-  };
-
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        out.quitRequested = true;
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED:
-            out.resized = true;
-            SDL_GetWindowSize(window_, &winW, &winH);
-            RefreshScreenSize();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            out.focusChange = 1;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            out.focusChange = -1;
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        out.focusChange = 1;
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        out.focusChange = -1;
-        break;
-      case SDL_KEYDOWN: {
-        if (e.key.repeat) break;
-        SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-          out.backKey = true;
-        } else if (k > 0 && k < 128) {
-          out.keys.push_back(std::tolower(static_cast<int>(k)));
-        }
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = true;
-        out.touches.push_back({0, TouchPhase::Began, mouseToScreen(e.button.x, e.button.y)});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        out.touches.push_back({0, TouchPhase::Moved, mouseToScreen(e.motion.x, e.motion.y)});
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        mouseDown_ = false;
-        out.touches.push_back({0, TouchPhase::Ended, mouseToScreen(e.button.x, e.button.y)});
-        break;
-      case SDL_FINGERDOWN: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        int id = 1;  // the smallest id from 1 up that no finger holds
-        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
-          ++id;
-        fingers_[e.tfinger.fingerId] = id;
-        out.touches.push_back({id, TouchPhase::Began, touchToScreen(e.tfinger.x, e.tfinger.y)});
-        break;
-      }
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        auto it = fingers_.find(e.tfinger.fingerId);
-        if (it == fingers_.end()) break;
-        bool up = e.type == SDL_FINGERUP;
-        out.touches.push_back({it->second, up ? TouchPhase::Ended : TouchPhase::Moved,
-                               touchToScreen(e.tfinger.x, e.tfinger.y)});
-        if (up) fingers_.erase(it);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (screenW_ != oldW || screenH_ != oldH) out.resized = true;
 }
 
 // ---- System services ----
