@@ -21,8 +21,10 @@ std::vector<uint8_t> Bytes(const fs::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-// Starts the game playing on its own and kills it after `ms` milliseconds.
-void PlayAndKill(const fs::path& dir, int seed, int ms, bool slowWrites) {
+// Starts the game playing on its own and kills it: `early` rounds at a random moment of its first
+// 40 ms, the others at a random moment up to 250 ms after its first save reached the disk (so the
+// rounds do not depend on how fast the machine is).
+void PlayAndKill(const fs::path& dir, int seed, bool early, bool slowWrites, std::mt19937& rng) {
   fs::path script = dir / "play.txt";
   std::ofstream(script) << "auto 100000\n";
   pid_t pid = fork();
@@ -36,7 +38,14 @@ void PlayAndKill(const fs::path& dir, int seed, int ms, bool slowWrites) {
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (early) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(rng)));
+  } else {
+    auto start = std::chrono::steady_clock::now();
+    while (!fs::exists(dir / "State") && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 250)(rng)));
+  }
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -48,20 +57,21 @@ TEST(KillTest, ARestartAlwaysFindsACompleteSave) {
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(round);
     fs::path dir = TempDir("kill" + std::to_string(round));
-    int ms = std::uniform_int_distribution<int>(5, 450)(rng);
-    // Every other round pauses inside each write, so that many kills land in the middle of one.
-    PlayAndKill(dir, round + 1, ms, round % 2 == 1);
+    // Every other round pauses inside each write, so that many kills land in the middle of one; every
+    // fifth is killed before it could save anything.
+    bool early = round % 5 == 0;
+    PlayAndKill(dir, round + 1, early, round % 2 == 1, rng);
     for (auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".tmp") ++cutInWrite;
     // Each copy on disk is whole: it decodes, or it is not there.
     std::optional<SaveData> main, sub;
     if (fs::exists(dir / "State")) {
       main = DecodeSaveData(Bytes(dir / "State"));
-      ASSERT_TRUE(main.has_value()) << "a damaged main copy after " << ms << " ms";
+      ASSERT_TRUE(main.has_value()) << "a damaged main copy";
     }
     if (fs::exists(dir / "StateSub")) {
       sub = DecodeSaveData(Bytes(dir / "StateSub"));
-      ASSERT_TRUE(sub.has_value()) << "a damaged second copy after " << ms << " ms";
+      ASSERT_TRUE(sub.has_value()) << "a damaged second copy";
     }
     ASSERT_EQ(RunGame("--headless --frames 60 --data-dir '" + dir.string() + "' --dump-state '" +
                       (dir / "after.json").string() + "'"),
