@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/auto_play.h"
-#include "persistence/save_codec.h"
+#include "rules/auto_play.h"
+#include "savefmt/save_codec.h"
 #include "persistence/save_manager.h"
 
 namespace {

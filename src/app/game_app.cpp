@@ -9,9 +9,9 @@
 
 #include "app/state_dump.h"
 #include "art/art.h"
-#include "game/card_state.h"
+#include "rules/card_state.h"
 #include "game/pyramid_manager.h"
-#include "game/shuffle.h"
+#include "rules/shuffle.h"
 #include "persistence/boot.h"
 #include "persistence/save_manager.h"
 #include "platform/sdl/sdl_platform.h"

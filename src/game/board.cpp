@@ -1,6 +1,6 @@
 // Board positions, the 52 card objects and the dummy card; card drawing order and faces.
 #include "art/art.h"
-#include "game/board_geometry.h"
+#include "rules/board_geometry.h"
 #include "game/pyramid_manager.h"
 #include "ui/menu_manager.h"
 

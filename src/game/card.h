@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/define.h"
+#include "common/define.h"
+#include "ui/ui_controller.h"
 
 class PyramidManager;
 
@@ -14,7 +15,7 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   int Number = 0;
   Define::CardMark Mark = Define::CardMark::Spade;
   PyramidManager* pm = nullptr;
-  static inline bool IsCommonDragging = false;  // a card drag is in progress
+  static inline bool& IsCommonDragging = UIController::IsCardDragging;  // a card drag is in progress
 
   void Init(int number, Define::CardMark mark);
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "game/pyramid_manager.h"
-#include "game/shuffle.h"
+#include "rules/shuffle.h"
 #include "services/ad_manager.h"
 
 using eng::Sequence;

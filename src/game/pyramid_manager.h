@@ -11,11 +11,11 @@
 
 #include "engine/engine.h"
 #include "game/card.h"
-#include "game/board_state.h"
-#include "game/card_state.h"
-#include "game/define.h"
-#include "game/history.h"
-#include "persistence/save_records.h"
+#include "rules/board_state.h"
+#include "rules/card_state.h"
+#include "common/define.h"
+#include "rules/history.h"
+#include "savefmt/save_records.h"
 
 class MenuManager;
 class UIController;

@@ -6,7 +6,7 @@
 
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
-#include "persistence/save_validation.h"
+#include "savefmt/save_validation.h"
 #include "ui/menu_manager.h"
 
 Define::Language LanguageFromName(const std::string& name) {

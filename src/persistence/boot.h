@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/define.h"
-#include "persistence/save_records.h"
-#include "ui/setting_state.h"
+#include "common/define.h"
+#include "savefmt/save_records.h"
+#include "common/setting_state.h"
 
 class PyramidManager;
 class MenuManager;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "persistence/file_store.h"
-#include "persistence/save_codec.h"
-#include "persistence/save_validation.h"
+#include "savefmt/file_store.h"
+#include "savefmt/save_codec.h"
+#include "savefmt/save_validation.h"
 #include "services/analytics.h"
 
 std::string SaveManager::_filePath = ".";

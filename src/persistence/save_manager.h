@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "game/define.h"
-#include "persistence/save_records.h"
-#include "ui/setting_state.h"
+#include "common/define.h"
+#include "savefmt/save_records.h"
+#include "common/setting_state.h"
 
 class SaveManager {
  public:

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "art/art.h"
-#include "game/board_geometry.h"
+#include "rules/board_geometry.h"
 #include "game/pyramid_manager.h"
 #include "scenes/effects.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
-#include "ui/multi_touch_manager.h"
+#include "game/multi_touch_manager.h"
 #include "ui/ui_controller.h"
 
 using eng::GameObject;

@@ -2,7 +2,7 @@
 #include "scenes/effects.h"
 
 #include "game/pyramid_manager.h"
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 using eng::GameObject;
 using eng::Scene;

@@ -1,7 +1,7 @@
 // In-game two-choice dialog.
 #include "ui/dialog_view.h"
 
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace ui {
 

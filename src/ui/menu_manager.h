@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "ui/setting_state.h"
+#include "common/setting_state.h"
 
 class MenuManager : public eng::Behaviour {
  public:

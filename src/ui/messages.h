@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "game/define.h"
+#include "common/define.h"
 
 class Messages {
  public:

@@ -1,12 +1,6 @@
 // The three-step press protocol shared by every button.
 #include "ui/ui_controller.h"
 
-#include "game/card.h"
-#include "game/pyramid_manager.h"
-
-void UIController::Start() {
-  if (auto* go = eng::CurrentScene().Find("PyramidManager")) pyramidManager = go->GetComponent<PyramidManager>();
-}
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
@@ -41,7 +35,7 @@ void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction di
     CommonStartAction(div, [ref] { HoldRipple(ref.Get()); }, [ref] {
       auto* go = ref.Get();
       auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
-      return btn && btn->interactable && SceneDiv == Define::UIScene::Board && !Card::IsCommonDragging;
+      return btn && btn->interactable && SceneDiv == Define::UIScene::Board && !IsCardDragging;
     });
   });
   b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
@@ -54,7 +48,7 @@ namespace {
 bool BoardGuard(eng::GameObject* go) {
   auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
   return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv == Define::UIScene::Board &&
-         !Card::IsCommonDragging;
+         !UIController::IsCardDragging;
 }
 }  // namespace
 

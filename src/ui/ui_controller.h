@@ -5,9 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/define.h"
-
-class PyramidManager;
+#include "common/define.h"
 
 class UIController : public eng::Behaviour {
  public:
@@ -16,7 +14,6 @@ class UIController : public eng::Behaviour {
   static void SetSceneDiv(Define::UIScene d) { SceneDiv = d; }
   static Define::UIScene GetSceneDiv() { return SceneDiv; }
 
-  void Start() override;
   // Desktop keys: D draw (or deal, or end), H hint, U undo, N new game; through the same guards.
   void Update() override;
   void PressByKey(eng::GameObject* button, Define::GUIAction div, const std::function<void()>& click);
@@ -35,7 +32,8 @@ class UIController : public eng::Behaviour {
   // The menu's back handler (the menu itself comes later).
   void OnMenuBackClick();
 
-  PyramidManager* pyramidManager = nullptr;
+  // A card drag is in progress (the card view sets it); buttons take no press meanwhile.
+  static inline bool IsCardDragging = false;
 
  private:
   struct Binding {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "persistence/sample_records.h"
-#include "persistence/save_codec.h"
+#include "savefmt/sample_records.h"
+#include "savefmt/save_codec.h"
 
 namespace {
 bool Write(const std::string& path, const std::vector<uint8_t>& b) {

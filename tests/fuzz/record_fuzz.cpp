@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "persistence/save_codec.h"
-#include "persistence/save_validation.h"
+#include "savefmt/save_codec.h"
+#include "savefmt/save_validation.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <set>
 
-#include "game/board_geometry.h"
-#include "game/shuffle.h"
+#include "rules/board_geometry.h"
+#include "rules/shuffle.h"
 #include "support/board_fixture.h"
 
 namespace {

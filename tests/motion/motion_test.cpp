@@ -56,7 +56,8 @@ TEST_F(MotionFixture, ActionRunsEachFramePastHalfForTurnsAndOnceForPlainMoves) {
   EXPECT_NEAR(a->transform.rotation().EulerAngles().y, 180, 1e-3);
 }
 
-TEST_F(MotionFixture, LongFramePastTheEndNeverRunsTheTurnAction) {
+// A stall during a stock flip must still show the new open card's face.
+TEST_F(MotionFixture, LongFramePastTheEndStillRunsTheTurnActionOnce) {
   auto* go = Plain("turning");
   int runs = 0;
   eng::StartSequence(pm->RoutateObjectY(go, 180, 0.2f, 0, [&] { ++runs; }));
@@ -65,7 +66,7 @@ TEST_F(MotionFixture, LongFramePastTheEndNeverRunsTheTurnAction) {
   Frames(1);
   clock_->step = 1000000;
   Frames(2);
-  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(runs, 1);
   EXPECT_NEAR(go->transform.rotation().EulerAngles().y, 180, 1e-3);
   EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
 }

@@ -1,5 +1,5 @@
 // Saving the live game and restoring it at the next start.
-#include "persistence/save_codec.h"
+#include "savefmt/save_codec.h"
 #include "support/board_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "persistence/file_store.h"
-#include "persistence/sample_records.h"
-#include "persistence/save_codec.h"
+#include "savefmt/file_store.h"
+#include "savefmt/sample_records.h"
+#include "savefmt/save_codec.h"
 #include "services/analytics.h"
 
 namespace {

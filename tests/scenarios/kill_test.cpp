@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "persistence/save_codec.h"
+#include "savefmt/save_codec.h"
 #include "support/scenario_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/card_state.h"
+#include "rules/card_state.h"
 
 class BoardState {
  public:

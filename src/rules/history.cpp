@@ -1,5 +1,5 @@
 // History entries and their identities.
-#include "game/history.h"
+#include "rules/history.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <random>
 
-#include "game/board_state.h"
+#include "rules/board_state.h"
 
 struct AutoPlayResult {
   bool cleared = false;

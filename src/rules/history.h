@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/card_state.h"
+#include "rules/card_state.h"
 
 struct History {
   Define::Action Action = Define::Action::Draw;

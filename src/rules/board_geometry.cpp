@@ -1,5 +1,5 @@
 // Pyramid, stock and waste positions.
-#include "game/board_geometry.h"
+#include "rules/board_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Decoded records that would break a restore, the statistics lists, and settings out of range.
-#include "persistence/save_validation.h"
+#include "savefmt/save_validation.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "persistence/sample_records.h"
+#include "savefmt/sample_records.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/math.h"
-#include "game/define.h"
-#include "game/ordered_map.h"
+#include "common/define.h"
+#include "common/ordered_map.h"
 
 struct CardState {
   Define::DisplaySurface Surface = Define::DisplaySurface::Front;

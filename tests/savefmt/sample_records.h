@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/card_state.h"
-#include "persistence/save_records.h"
-#include "ui/setting_state.h"
+#include "rules/card_state.h"
+#include "savefmt/save_records.h"
+#include "common/setting_state.h"
 
 namespace sample {
 

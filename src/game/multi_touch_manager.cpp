@@ -1,5 +1,5 @@
 // Multi-touch delivery to cards.
-#include "ui/multi_touch_manager.h"
+#include "game/multi_touch_manager.h"
 
 #include "game/card.h"
 #include "ui/ui_controller.h"

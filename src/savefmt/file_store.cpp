@@ -1,5 +1,5 @@
 // POSIX file access for the save files.
-#include "persistence/file_store.h"
+#include "savefmt/file_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

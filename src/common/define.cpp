@@ -1,5 +1,5 @@
 // The table background colours.
-#include "game/define.h"
+#include "common/define.h"
 
 namespace Define {
 

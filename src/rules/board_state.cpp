@@ -1,5 +1,5 @@
 // Pure board rules.
-#include "game/board_state.h"
+#include "rules/board_state.h"
 
 int BoardState::NumberOf(const std::string& id) {
   int n = 0;

@@ -1,5 +1,5 @@
 // Shuffle keys and the game's random source.
-#include "game/shuffle.h"
+#include "rules/shuffle.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 // Record layout writer and reader.
-#include "persistence/record_io.h"
+#include "savefmt/record_io.h"
 
 #include <bit>
 

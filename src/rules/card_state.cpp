@@ -1,5 +1,5 @@
 // Card identifiers and position keys.
-#include "game/card_state.h"
+#include "rules/card_state.h"
 
 std::string CardID(int number, Define::CardMark mark) {
   static const char kLetters[] = {'s', 'h', 'c', 'd', 'j'};

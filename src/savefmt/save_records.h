@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/define.h"
-#include "game/ordered_map.h"
+#include "common/define.h"
+#include "common/ordered_map.h"
 
 // Every string property may be null in a file; null and empty are kept apart.
 using NullableString = std::optional<std::string>;

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/ordered_map.h"
+#include "common/ordered_map.h"
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the save layout stores 32-bit ints and floats");
 

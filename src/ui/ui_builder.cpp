@@ -1,5 +1,5 @@
 // UI element helpers.
-#include "scenes/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
 // Validation of decoded save records.
-#include "persistence/save_validation.h"
+#include "savefmt/save_validation.h"
 
 #include <set>
 #include <string>
 #include <utility>
 
-#include "game/card_state.h"
+#include "rules/card_state.h"
 
 namespace {
 

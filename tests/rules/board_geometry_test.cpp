@@ -1,7 +1,7 @@
 // Board positions from the camera view.
 #include <gtest/gtest.h>
 
-#include "game/board_geometry.h"
+#include "rules/board_geometry.h"
 
 namespace {
 

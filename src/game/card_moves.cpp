@@ -2,6 +2,7 @@
 #include <random>
 
 #include "game/pyramid_manager.h"
+#include "motion/motion.h"
 #include "motion/scene_manager.h"
 
 using eng::Sequence;
@@ -17,6 +18,25 @@ int OrderOf(Card* c) {
   return sr ? sr->sortingOrder : 0;
 }
 }  // namespace
+
+Sequence PyramidManager::MoveObject(eng::GameObject* go, Vec3 endPosition, float time, float waitTime, bool isUseCurve,
+                                    bool isSetYRotation, float endYRotation, std::function<void()> act) {
+  return motion::MoveObject(go, {endPosition, time, waitTime, isUseCurve, isSetYRotation, endYRotation,
+                                 std::move(act), MovingCurve});
+}
+
+Sequence PyramidManager::RoutateObjectY(eng::GameObject* go, float endYRotation, float time, float waitTime,
+                                        std::function<void()> act) {
+  return motion::RoutateObjectY(go, endYRotation, time, waitTime, std::move(act));
+}
+
+eng::Vec2 PyramidManager::WorldToScreenPoint(Vec3 w) const {
+  return mainCamera ? mainCamera->WorldToScreenPoint(w).xy() : eng::Vec2{};
+}
+Vec3 PyramidManager::GetYokoOutsidePosi(Vec3 p, float width) const { return motion::GetYokoOutsidePosi(mainCamera, p, width); }
+Vec3 PyramidManager::GetTateOutsidePosi(Vec3 p, float height) const { return motion::GetTateOutsidePosi(mainCamera, p, height); }
+float PyramidManager::GetRectObjectWidth(eng::GameObject* o) const { return motion::GetRectObjectWidth(o); }
+float PyramidManager::GetRectObjectHeight(eng::GameObject* o) const { return motion::GetRectObjectHeight(o); }
 
 Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index) {
   ++MovingCount;

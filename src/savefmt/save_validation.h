@@ -1,8 +1,8 @@
 // Checks of decoded records before the game relies on them. Pure functions over plain records.
 #pragma once
-#include "game/define.h"
-#include "persistence/save_records.h"
-#include "ui/setting_state.h"
+#include "common/define.h"
+#include "savefmt/save_records.h"
+#include "common/setting_state.h"
 
 // False when a game-in-progress record would break a restore: a card key or ID outside the 52, not 28
 // pyramid and 24 stock cards, a card twice, a pyramid place outside the rows or taken twice, an

@@ -1,6 +1,6 @@
 // Property indices of every saved record. An index, once used, keeps its meaning: new properties take
 // the next free index, and a reader gives absent ones their zero value.
-#include "persistence/save_codec.h"
+#include "savefmt/save_codec.h"
 
 void WriteRecord(RecordWriter& w, const CardStateSave& r) {
   w.BeginRecord(15);

@@ -1,6 +1,6 @@
 // Board positions computed from what the camera sees; engine-free so tests and tools use it directly.
 #pragma once
-#include "game/card_state.h"
+#include "rules/card_state.h"
 
 struct BoardGeometry {
   // Fills `out` (expected empty) with the 28 "LAYOUT_r_c" keys (rows 7 down to 1), "DECK" and "ALTDECK".

@@ -1,5 +1,5 @@
 // The save-file record layout: exact bytes, null and empty values, older and newer files, damaged input.
-#include "persistence/record_io.h"
+#include "savefmt/record_io.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "persistence/sample_records.h"
-#include "persistence/save_codec.h"
+#include "savefmt/sample_records.h"
+#include "savefmt/save_codec.h"
 
 namespace {
 

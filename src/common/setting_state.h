@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/define.h"
+#include "common/define.h"
 
 struct SettingState {
   int BootCount = 0;

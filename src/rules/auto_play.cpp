@@ -1,7 +1,7 @@
 // Engine-free auto-play.
-#include "game/auto_play.h"
+#include "rules/auto_play.h"
 
-#include "game/shuffle.h"
+#include "rules/shuffle.h"
 
 namespace {
 const std::vector<std::string>& AllIds() {

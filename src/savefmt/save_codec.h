@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "persistence/record_io.h"
-#include "persistence/save_records.h"
-#include "ui/setting_state.h"
+#include "savefmt/record_io.h"
+#include "savefmt/save_records.h"
+#include "common/setting_state.h"
 
 void WriteRecord(RecordWriter& w, const CardStateSave& r);
 void WriteRecord(RecordWriter& w, const HistorySave& r);
