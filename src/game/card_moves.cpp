@@ -80,13 +80,14 @@ Sequence PyramidManager::RemoveMove(Card* c) {
   }
 }
 
-Sequence PyramidManager::DrawMove(std::string cardID) {
+Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   ++MovingCount;
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
   eng::StartSequence(MoveObject(go, target, 0.2f, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
-  int order = AltDeckOpenCardID.empty() ? 0 : OrderOf(Cards.at(AltDeckOpenCardID)) + 1;
+  Card** under = prevAltOpen.empty() ? nullptr : Cards.Find(prevAltOpen);
+  int order = under ? OrderOf(*under) + 1 : 0;
   SetCardSortingOrder(go, order, true, false);
   co_await eng::Seconds(0.1);
   --MovingCount;

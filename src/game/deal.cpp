@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/pyramid_manager.h"
+#include "rules/board_rules.h"
 #include "rules/shuffle.h"
 #include "services/ad_manager.h"
 
@@ -111,16 +112,10 @@ void PyramidManager::SetCards() {
   auto S = Shuffle::Keys(ids, ShuffleRandom());
   for (size_t i = 0; i < S.size(); ++i) SetCardSortingOrder(Cards.at(S[i].second)->gameObject, -static_cast<int>(i), false, true);
   if (!S.empty()) ShowShadow(Cards.at(S.back().second), true);
-  size_t pos = 0;
-  for (int y = 1; y <= Define::LayoutLevel; ++y)
-    for (int x = 1; x <= y && pos < S.size(); ++x, ++pos)
-      LayoutCards[S[pos].second] = LayoutCard(S[pos].first, x, y, Define::DisplaySurface::Front);
-  for (int j = 0; pos < S.size(); ++j, ++pos)
-    DeckCards[S[pos].second] = DeckCard(S[pos].first, j + 1, Define::DisplaySurface::Front);
+  rules::Deal(*this, S);
   int i = 0;
   for (auto& [id, lc] : LayoutCards) eng::StartSequence(LayoutSetMove(Cards.at(id), lc, i++));
   i = 0;
   for (auto& [id, dc] : DeckCards) eng::StartSequence(DeckSetMove(Cards.at(id), dc, i++));
-  DeckOpenCardID = DeckCards.empty() ? std::string() : DeckCards.front().first;
   PlaySoundEffect(Define::SoundEffect::PassOut);
 }

@@ -117,19 +117,10 @@ void PyramidManager::ResetGameData() {
 }
 
 void PyramidManager::ResetDeelData() {
-  LayoutCards = LayoutCardTable{};
-  DeckCards = DeckCardTable{};
   CancelSelected();
-  DeckOpenCardID.clear();
-  AltDeckOpenCardID.clear();
-  Historys.clear();
-  ExScoreHistorys.clear();
+  rules::ResetDeal(*this);
   HintTargets.clear();
-  UndoCountDeal = 0;
   HintCountDeal = 0;
-  ComboCountsDeal.clear();
-  DrawCountDeal = 0;
-  Draws = Define::MaxDraws;
   SetText(drawsText, FormatCount(Draws, Define::MaxDraws));
   eng::StartSequence(SwitchDealButtonMove(false));
   CantDrawCount = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "game/card.h"
+#include "rules/board_rules.h"
 #include "rules/board_state.h"
 #include "rules/card_state.h"
 #include "common/define.h"
@@ -34,21 +35,17 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Selection.
   Card* SelectedCard = nullptr;
   // Stock and waste.
-  int DrawCountDeal = 0, DrawCount = 0, CantDrawCount = 0;
+  int DrawCount = 0, CantDrawCount = 0;
   // Hints.
   std::vector<eng::ObjectRef> HintTargets;
   int HintCountDeal = 0, HintCount = 0;
   // Score.
-  int Score = 0;
-  OrderedMap<std::string, int> ExScoreHistorys;
   int Pyramids = 0;
   // Combos.
-  int ComboCount = 0, MaxComboCount = 0, ComboCountGame = 0;
-  std::vector<int> ComboCountsDeal;
+  int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
   // Undo history.
-  std::vector<History> Historys;
-  int UndoCountDeal = 0, UndoCount = 0;
+  int UndoCount = 0;
   // End of game, coins, statistics, saving.
   int Continues = 0;
   int Coin = 0;
@@ -160,10 +157,12 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   std::optional<std::vector<eng::SequenceHandle>> Undo(bool isAllUndo);
   void AllUndo();
   eng::Sequence AllUndoSequence();
-  eng::Sequence DrawCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo);
-  eng::Sequence RemoveCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo);
+  // The take-back motions of one card; the records were already restored by the rules.
+  eng::Sequence DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
+  eng::Sequence RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
   void TurnOpenStockCardDown();
+  void TurnStockCardDown(const std::string& id);
 
   // End of game (scoring/game_over.cpp).
   eng::Sequence GameOver();
@@ -171,6 +170,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Stock and waste (game/stock.cpp).
   void DrawCard();
   void DrawDeckCard();
+  // Turns the stock card that just became the open one face up (nothing for an empty name).
+  void ShowDeckOpenCard(const std::string& id);
   void ReverseAltDeckCard();
   void DealCard();
   void End();
@@ -196,7 +197,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence LayoutSetMove(Card* c, LayoutCard layoutCard, int index);
   eng::Sequence DeckSetMove(Card* c, DeckCard deckCard, int index);
   eng::Sequence RemoveMove(Card* c);
-  eng::Sequence DrawMove(std::string cardID);
+  // Slides a drawn card onto the waste, above `prevAltOpen` (the waste top before the draw).
+  eng::Sequence DrawMove(std::string cardID, std::string prevAltOpen);
+  eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
   eng::Sequence WaitMovingCount(int befCount);
 

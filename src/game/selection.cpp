@@ -1,5 +1,6 @@
 // Selection and removal: which card may be picked, the tap on a card, the removal of a pair or a King.
 #include "game/pyramid_manager.h"
+#include "rules/board_rules.h"
 #include "services/social_wrap.h"
 
 using eng::Sequence;
@@ -52,50 +53,25 @@ void PyramidManager::SetDragSelected(Card* c, bool isSelect) {
 }
 
 void PyramidManager::Remove(Card* c1, Card* c2) {
-  DeckCard* d1 = DeckCards.Find(c1->ID);
-  DeckCard* d2 = c2 ? DeckCards.Find(c2->ID) : nullptr;
-  if (d1 && d2) SocialWrap::UnlockAchievement("achievement_hardships");
-  LayoutCard* l1 = d1 ? nullptr : LayoutCards.Find(c1->ID);
-  LayoutCard* l2 = (c2 && !d2) ? LayoutCards.Find(c2->ID) : nullptr;
-  CardState* s1 = d1 ? static_cast<CardState*>(d1) : l1;
-  CardState* s2 = c2 ? (d2 ? static_cast<CardState*>(d2) : l2) : nullptr;
-  if (!s1 || (c2 && !s2)) return;  // a card outside the deal: nothing to remove
-
-  int b = CalcRemoveScore(l1, l2);
-  Score = Score + b + 5;
+  auto r = rules::Remove(*this, c1->ID, c2 ? c2->ID : std::string());
+  if (!r) return;  // not a removable King or pair: nothing changes
+  if (r->bothFromStock) SocialWrap::UnlockAchievement("achievement_hardships");
+  int b = r->rowBonus;
   eng::StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
-
-  auto copy = [](CardState* s) -> std::shared_ptr<CardState> {
-    if (auto* d = dynamic_cast<DeckCard*>(s)) return std::make_shared<DeckCard>(*d);
-    if (auto* l = dynamic_cast<LayoutCard*>(s)) return std::make_shared<LayoutCard>(*l);
-    return std::make_shared<CardState>(*s);
-  };
-  History h(Define::Action::Remove, b + 5, c1->ID, copy(s1), c2 ? std::optional<std::string>(c2->ID) : std::nullopt,
-            s2 ? copy(s2) : nullptr);
-  std::string guid = h.GUID;
-  Historys.push_back(std::move(h));
-
+  std::string guid = r->guid;
   eng::StartSequence(RemoveMove(c1));
   if (c2) eng::StartSequence(RemoveMove(c2));
-  s1->IsRemoved = true;
-  if (s2) s2->IsRemoved = true;
-  bool fromDeck = s1->Area == Define::CardArea::Deck || (s2 && s2->Area == Define::CardArea::Deck);
-  bool fromAlt = s1->Area == Define::CardArea::AltDeck || (s2 && s2->Area == Define::CardArea::AltDeck);
-  if (fromDeck) DrawDeckCard();
-  if (fromAlt) ReverseAltDeckCard();
+  ShowDeckOpenCard(r->newDeckOpen);
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_clean_up");
 
   std::vector<eng::SequenceHandle> waits;
   waits.push_back(eng::StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid)));
-  bool rowCleared = false;
-  for (LayoutCard* l : {l1, l2}) {
-    if (!l || !IsRowCleared(l->YIndex)) continue;
-    rowCleared = true;
-    waits.push_back(eng::StartSequence(SetLineScore(Location(LayoutKey(l->YIndex, l->XIndex), 0).y, l->YIndex, b)));
-  }
+  bool rowCleared = !r->clearedRows.empty();
+  for (const rules::ClearedRow& row : r->clearedRows)
+    waits.push_back(eng::StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b)));
   if (rowCleared) SocialWrap::UnlockAchievement("achievement_first_step");
 
-  if (AnyPyramidCardLeft()) {
+  if (!r->pyramidCleared) {
     if (rowCleared) {
       PlaySoundEffect(Define::SoundEffect::LineClear);
     } else {

@@ -1,5 +1,6 @@
 // Stock and waste: the mark under the stock, the shadow tidy-up and the Draw/Deal/End button swaps.
 #include "game/pyramid_manager.h"
+#include "rules/board_rules.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
 
@@ -86,13 +87,15 @@ bool PyramidManager::SwitchDealButton() {
   return show;
 }
 
+void PyramidManager::ShowDeckOpenCard(const std::string& id) {
+  if (id.empty()) return;
+  eng::GameObject* go = Cards.at(id)->gameObject;
+  eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
+}
+
 void PyramidManager::DrawDeckCard() {
-  std::string next = NextDeckOpenCard();
-  DeckOpenCardID = next;
-  if (!next.empty()) {
-    eng::GameObject* go = Cards.at(next)->gameObject;
-    eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
-  }
+  DeckOpenCardID = NextDeckOpenCard();
+  ShowDeckOpenCard(DeckOpenCardID);
 }
 
 void PyramidManager::ReverseAltDeckCard() { AltDeckOpenCardID = WasteCardBeneath(); }
@@ -103,14 +106,9 @@ void PyramidManager::DrawCard() {
   if (SelectedCard && !LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
   std::vector<eng::SequenceHandle> waits;
   int start = MovingCount;
-  if (!DeckOpenCardID.empty()) {
-    std::string id = DeckOpenCardID;
-    Historys.emplace_back(Define::Action::Draw, 0, id, std::make_shared<DeckCard>(DeckCards.at(id)), std::nullopt,
-                          nullptr);
-    waits.push_back(eng::StartSequence(DrawMove(id)));
-    PutAltDeckCard(id);
-    DrawDeckCard();
-    DrawCountDeal += 1;
+  if (auto r = rules::Draw(*this)) {
+    waits.push_back(eng::StartSequence(DrawMove(r->drawn, r->prevAltOpen)));
+    ShowDeckOpenCard(r->newDeckOpen);
     UpdateUnderDeckMark();
     PlaySoundEffect(Define::SoundEffect::Draw);
     waits.push_back(eng::StartSequence(WaitMovingCount(start)));
@@ -125,7 +123,7 @@ void PyramidManager::DrawCard() {
     eng::StartSequence(SwitchEndButtonMove(true));
     return;
   }
-  if (AltDeckOpenCardID.empty() || Draws == 0) {
+  if (!rules::CanReDeck(*this)) {
     PlaySoundEffect(Define::SoundEffect::Cancel);
     CantDrawCount += 1;
     if (CantDrawCount > 2) {
@@ -135,22 +133,12 @@ void PyramidManager::DrawCard() {
     Analytics::LogEvent("CantDraw");
     return;
   }
-  std::vector<std::pair<std::string, DeckCard>> waste;
-  for (auto& [id, dc] : DeckCards)
-    if (dc.IsTrashed && !dc.IsRemoved) waste.emplace_back(id, dc);
-  if (waste.empty()) return;
-  Historys.emplace_back(Define::Action::ReDeck, 0, std::nullopt, nullptr, std::nullopt, nullptr);
-  DeckOpenCardID = waste.front().first;
-  AltDeckOpenCardID.clear();
-  for (size_t i = 0; i < waste.size(); ++i) {
-    waits.push_back(eng::StartSequence(ReDeckMove(waste[i].first, waste[i].second, static_cast<float>(i) * 0.01f)));
-    DeckCard& dc = DeckCards.at(waste[i].first);
-    dc.IsTrashed = false;
-    dc.Area = Define::CardArea::Deck;
-  }
-  eng::GameObject* top = Cards.at(DeckOpenCardID)->gameObject;
+  auto r = rules::ReDeck(*this);
+  if (!r) return;
+  for (size_t i = 0; i < r->cards.size(); ++i)
+    waits.push_back(eng::StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * 0.01f)));
+  eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
   waits.push_back(eng::StartSequence(RoutateObjectY(top, 0, 0.2f, 0.5f, [this, top] { SwitchCardBack(top, false); })));
-  Draws -= 1;
   eng::StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
   waits.push_back(eng::StartSequence(WaitMovingCount(start)));
@@ -158,9 +146,8 @@ void PyramidManager::DrawCard() {
 }
 
 void PyramidManager::DealCard() {
-  if (MovingCount > 0) return;
+  if (MovingCount > 0 || !rules::ReDeal(*this)) return;
   IsWillShowInterstitial = false;
-  DeelRefresh -= 1;
   eng::StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
   eng::StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }

@@ -1,5 +1,5 @@
-// Engine-free play of whole pyramids with the board rules alone: deal, then take the hinted pair or King,
-// else draw or re-deck, until the pyramid is cleared or nothing is left. For benchmarks and tools.
+// Engine-free play of whole pyramids with the game's own rule changes: deal, then take the hinted pair or
+// King, else draw or re-deck, until the pyramid is cleared or nothing is left. For benchmarks and tools.
 #pragma once
 #include <random>
 
@@ -10,7 +10,8 @@ struct AutoPlayResult {
   int removals = 0, draws = 0, redecks = 0;
 };
 
-// Deals a fresh pyramid and stock into `b` (tables replaced, counters of a new deal).
+// Deals a fresh pyramid and stock into `b` (tables replaced, counters of a new deal; the game's score and
+// re-deals are left as they are).
 void DealBoard(BoardState& b, std::mt19937& rng);
 // Plays the dealt pyramid to its end.
 AutoPlayResult PlayPyramid(BoardState& b);

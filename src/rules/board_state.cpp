@@ -34,11 +34,38 @@ bool BoardState::IsCanSelect(const std::string& id) const {
   return leftGone && rightGone;
 }
 
+namespace {
+// One pass over the pyramid's records answers "is this card free" for all of them: a card is free when
+// its row is the last one present, or when some removed record lies on each of the two places below it.
+// Places outside the table's range leave the grid unusable (ok = false).
+struct FreeGrid {
+  static constexpr int kMax = Define::LayoutLevel + 1;
+  bool ok = true;
+  bool rowHas[kMax + 2] = {};
+  bool removedAt[kMax + 2][kMax + 2] = {};
+  explicit FreeGrid(const LayoutCardTable& t) {
+    for (auto& [id, lc] : t) {
+      if (lc.YIndex < 1 || lc.YIndex > kMax || lc.XIndex < 1 || lc.XIndex > kMax) {
+        ok = false;
+        return;
+      }
+      rowHas[lc.YIndex] = true;
+      if (lc.IsRemoved) removedAt[lc.YIndex][lc.XIndex] = true;
+    }
+  }
+  bool Free(const LayoutCard& lc) const {
+    int y = lc.YIndex, x = lc.XIndex;
+    return !rowHas[y + 1] || (removedAt[y + 1][x] && removedAt[y + 1][x + 1]);
+  }
+};
+}  // namespace
+
 std::vector<std::string> BoardState::SearchHintIds() const {
   std::vector<const std::string*> cand;
   cand.reserve(30);
+  FreeGrid grid(LayoutCards);
   for (auto& [id, lc] : LayoutCards)
-    if (!lc.IsRemoved && IsCanSelect(id)) cand.push_back(&id);
+    if (!lc.IsRemoved && (grid.ok ? grid.Free(lc) : IsCanSelect(id))) cand.push_back(&id);
   auto add = [&](const std::string& id) {
     if (id.empty()) return;
     for (auto* c : cand)

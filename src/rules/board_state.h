@@ -1,11 +1,13 @@
-// The board's pure state and the rules that only read or change records: which card may be picked,
-// the hint search, the end-of-game test, the row bonus and the stock/waste steps. Engine-free, so it is
-// tested, benchmarked and reused by auto-play without a scene. The game manager inherits it.
+// The board's pure state and the rules that only read it: which card may be picked, the hint search,
+// the end-of-game test and the row bonus. Engine-free; the game manager inherits it, and the rule
+// changes (rules/board_rules.h) take it by reference.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "common/ordered_map.h"
 #include "rules/card_state.h"
+#include "rules/history.h"
 
 class BoardState {
  public:
@@ -14,6 +16,14 @@ class BoardState {
   std::string DeckOpenCardID, AltDeckOpenCardID;
   int Draws = Define::MaxDraws;
   int DeelRefresh = Define::MaxDeelRefresh;
+  // The deal's moves and what the rules keep count of.
+  std::vector<History> Historys;
+  int Score = 0;
+  int DrawCountDeal = 0, UndoCountDeal = 0;
+  // Combos: the running chain, the deal's finished chains and their bonuses by "<guid>_C".
+  int ComboCount = 0, MaxComboCount = 0;
+  std::vector<int> ComboCountsDeal;
+  OrderedMap<std::string, int> ExScoreHistorys;
 
   // Rank of a card identifier (1..13), 0 when it names no card.
   static int NumberOf(const std::string& id);

@@ -2,13 +2,16 @@
 #include <algorithm>
 
 #include "game/pyramid_manager.h"
+#include "rules/board_rules.h"
 #include "ui/menu_manager.h"
 
 using eng::Sequence;
 
-void PyramidManager::TurnOpenStockCardDown() {
-  if (DeckOpenCardID.empty()) return;
-  Card** open = Cards.Find(DeckOpenCardID);
+void PyramidManager::TurnOpenStockCardDown() { TurnStockCardDown(DeckOpenCardID); }
+
+void PyramidManager::TurnStockCardDown(const std::string& id) {
+  if (id.empty()) return;
+  Card** open = Cards.Find(id);
   if (!open) return;
   eng::GameObject* go = (*open)->gameObject;
   eng::StartSequence(RoutateObjectY(go, 180, 0.2f, 0, nullptr));
@@ -21,64 +24,26 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   int befCount = MovingCount;
   CancelHint();
   CancelSelected();
-  if (Historys.empty()) return list;
-  History h = Historys.back();
-  switch (h.Action) {
-    case Define::Action::Draw: {
-      if (h.BackupID1 && Cards.Contains(*h.BackupID1) && DeckCards.Contains(*h.BackupID1))
-        list.push_back(eng::StartSequence(DrawCancelMove(Cards.at(*h.BackupID1), h.BackupState1, *h.BackupID1, isAllUndo)));
-      DrawCountDeal -= 1;
-      if (!isAllUndo) PlaySoundEffect(Define::SoundEffect::Cancel);
-      break;
-    }
-    case Define::Action::ReDeck: {
-      std::vector<std::string> inStock;
-      for (auto& [id, dc] : DeckCards)
-        if (!dc.IsRemoved && !dc.IsTrashed) inStock.push_back(id);
-      if (!inStock.empty()) {
-        DeckOpenCardID.clear();
-        for (size_t i = 0; i < inStock.size(); ++i) {
-          list.push_back(eng::StartSequence(
-              ReDeckCancelMove(inStock[i], isAllUndo ? 0.0f : static_cast<float>(i) * 0.01f, isAllUndo)));
-          DeckCard& dc = DeckCards.at(inStock[i]);
-          dc.IsTrashed = true;
-          dc.Area = Define::CardArea::AltDeck;
-        }
-        Draws = Draws + 1;
-        if (drawsText) drawsText->text = FormatCount(Draws, Define::MaxDraws);
-      }
-      if (!isAllUndo) PlaySoundEffect(Define::SoundEffect::ReDeck);
-      break;
-    }
-    case Define::Action::Remove: {
-      auto one = [&](const std::optional<std::string>& id, const std::shared_ptr<CardState>& backup) {
-        if (!id || id->empty() || !backup || !Cards.Contains(*id)) return;
-        list.push_back(eng::StartSequence(RemoveCancelMove(Cards.at(*id), backup, *id, isAllUndo)));
-      };
-      one(h.BackupID1, h.BackupState1);
-      one(h.BackupID2, h.BackupState2);
-      ComboCount = 0;
-      if (!isAllUndo) PlaySoundEffect(Define::SoundEffect::Cancel);
-      break;
+  auto r = rules::UndoLast(*this);
+  if (!r) return list;
+  for (size_t i = 0; i < r->cards.size(); ++i) {
+    const rules::UndoCard& u = r->cards[i];
+    Card** c = Cards.Find(u.id);
+    if (!c) continue;
+    switch (r->action) {
+      case Define::Action::Draw: list.push_back(eng::StartSequence(DrawCancelMove(*c, u, isAllUndo))); break;
+      case Define::Action::ReDeck:
+        list.push_back(
+            eng::StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * 0.01f, isAllUndo)));
+        break;
+      case Define::Action::Remove: list.push_back(eng::StartSequence(RemoveCancelMove(*c, u, isAllUndo))); break;
     }
   }
+  if (r->redeckRestored && drawsText) drawsText->text = FormatCount(Draws, Define::MaxDraws);
+  if (!isAllUndo)
+    PlaySoundEffect(r->action == Define::Action::ReDeck ? Define::SoundEffect::ReDeck : Define::SoundEffect::Cancel);
   UpdateUnderDeckMark();
-  int x = 0;
-  if (const int* bonus = ExScoreHistorys.Find(h.GUID + "_C")) {
-    x = *bonus;
-    ExScoreHistorys.Erase(h.GUID + "_C");
-    if (!ComboCountsDeal.empty()) {
-      int c = ComboCountsDeal.back();
-      ComboCountsDeal.pop_back();
-      if (c == MaxComboCount)
-        MaxComboCount = ComboCountsDeal.empty() ? 0 : *std::max_element(ComboCountsDeal.begin(), ComboCountsDeal.end());
-    }
-    MaxComboCount = std::max(MaxComboCount, ComboCount);
-  }
-  Score -= x + h.Score;
   if (scoreText) scoreText->text = std::to_string(Score);
-  UndoCountDeal = UndoCountDeal + 1;
-  Historys.pop_back();
   if (!isAllUndo) {
     SwitchDealButton();
     eng::StartSequence(SwitchEndButtonMove(false));
@@ -109,74 +74,51 @@ Sequence PyramidManager::AllUndoSequence() {
   --MovingCount;
 }
 
-Sequence PyramidManager::DrawCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo) {
+Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
   ++MovingCount;
-  TurnOpenStockCardDown();
-  DeckCard& dc = DeckCards.at(id);
+  TurnStockCardDown(u.prevDeckOpen);
+  const DeckCard& dc = DeckCards.at(u.id);
   eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), 0.2f, 0, true, false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, dc.DeckIndex * -10, true, false);
-  dc.Area = backup ? backup->Area : Define::CardArea::Deck;
-  dc.IsTrashed = false;
-  DeckOpenCardID = id;
-  ReverseAltDeckCard();
   if (!isAllUndo) co_await eng::Seconds(0.1);
   --MovingCount;
 }
 
-Sequence PyramidManager::RemoveCancelMove(Card* c, std::shared_ptr<CardState> backup, std::string id, bool isAllUndo) {
+Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
   ++MovingCount;
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
-  CardState* state = nullptr;
-  switch (backup->Area) {
+  ResetCardRigid(c);
+  switch (u.area) {
     case Define::CardArea::Deck: {
-      DeckCard* dc = DeckCards.Find(id);
-      if (!dc) break;
-      state = dc;
-      TurnOpenStockCardDown();
-      ResetCardRigid(c);
+      TurnStockCardDown(u.prevDeckOpen);
       eng::StartSequence(MoveObject(go, Location("DECK", z), 0.2f, 0, true, false, 0, nullptr));
-      SetCardSortingOrder(go, dc->DeckIndex * -10, true, false);
-      DeckOpenCardID = id;
+      SetCardSortingOrder(go, DeckCards.at(u.id).DeckIndex * -10, true, false);
       break;
     }
     case Define::CardArea::AltDeck: {
-      DeckCard* dc = DeckCards.Find(id);
-      if (!dc) break;
-      state = dc;
-      ResetCardRigid(c);
       eng::StartSequence(MoveObject(go, Location("ALTDECK", z), 0.2f, 0, true, false, 0, nullptr));
       int order = 0;
-      if (!AltDeckOpenCardID.empty())
-        if (Card** top = Cards.Find(AltDeckOpenCardID))
+      if (!u.prevAltOpen.empty())
+        if (Card** top = Cards.Find(u.prevAltOpen))
           if (auto* sr = (*top)->gameObject->GetComponent<eng::SpriteRenderer>()) order = sr->sortingOrder + 1;
       SetCardSortingOrder(go, order, true, false);
-      AltDeckOpenCardID = id;
       break;
     }
     case Define::CardArea::Layout: {
-      LayoutCard* lc = LayoutCards.Find(id);
-      if (!lc) break;
-      state = lc;
-      ResetCardRigid(c);
+      const LayoutCard& lc = LayoutCards.at(u.id);
       eng::StartSequence(
-          MoveObject(go, Location(LayoutKey(lc->YIndex, lc->XIndex), z), 0.2f, 0, true, false, 0, nullptr));
-      SetCardSortingOrder(go, lc->YIndex * 100 + lc->XIndex * 10, false, false);
+          MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), 0.2f, 0, true, false, 0, nullptr));
+      SetCardSortingOrder(go, lc.YIndex * 100 + lc.XIndex * 10, false, false);
       break;
     }
   }
-  if (!state) {
-    --MovingCount;
-    co_return;
-  }
-  state->IsRemoved = backup->IsRemoved;
   if (!isAllUndo) co_await eng::Seconds(0.1);
   --MovingCount;
 }
 
 Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo) {
   ++MovingCount;
-  AltDeckOpenCardID = id;
   Card* c = Cards.at(id);
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;

@@ -15,6 +15,7 @@
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "persistence/save_manager.h"
+#include "rules/board_rules.h"
 #include "scenes/board_scene.h"
 #include "services/analytics.h"
 #include "services/dialog.h"
@@ -110,12 +111,12 @@ class BoardFixture : public ::testing::Test {
     ASSERT_EQ(order.size(), 52u);
     pm->CancelSelected();
     pm->CancelHint();
-    pm->LayoutCards = LayoutCardTable{};
-    pm->DeckCards = DeckCardTable{};
+    std::vector<std::pair<int, std::string>> dealt;
+    for (size_t k = 0; k < order.size(); ++k) dealt.emplace_back(static_cast<int>(k), order[k]);
+    rules::Deal(*pm, dealt);
     size_t i = 0;
     for (int y = 1; y <= 7; ++y)
       for (int x = 1; x <= y; ++x, ++i) {
-        pm->LayoutCards[order[i]] = LayoutCard(static_cast<int>(i), x, y, Define::DisplaySurface::Front);
         Card* c = pm->Cards.at(order[i]);
         c->gameObject->transform.SetPosition(pm->Location(LayoutKey(y, x), static_cast<float>(i) * -0.01f));
         c->gameObject->transform.SetRotation(eng::Quat::Identity());
@@ -123,15 +124,12 @@ class BoardFixture : public ::testing::Test {
         pm->SetCardSortingOrder(c->gameObject, y * 100 + x * 10, false, false);
       }
     for (int j = 1; i < order.size(); ++i, ++j) {
-      pm->DeckCards[order[i]] = DeckCard(static_cast<int>(i), j, Define::DisplaySurface::Front);
       Card* c = pm->Cards.at(order[i]);
       c->gameObject->transform.SetPosition(pm->Location("DECK", j * 0.001f));
       c->gameObject->transform.SetRotation(eng::Quat::Euler(0, j == 1 ? 0 : 180, 0));
       pm->SwitchCardBack(c->gameObject, j != 1);
       pm->SetCardSortingOrder(c->gameObject, j * -10, false, false);
     }
-    pm->DeckOpenCardID = order[28];
-    pm->AltDeckOpenCardID.clear();
     pm->Historys.clear();
     // Saved as a new deal is.
     pm->SaveNewData();
