@@ -17,7 +17,9 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	ninja -C $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game: no tests or benchmarks before the first window.
+play: deps $(BUILD)/build.ninja
+	ninja -C $(BUILD) -j $(JOBS) kelbrin
 	./$(BUILD)/kelbrin
 
 test: build
