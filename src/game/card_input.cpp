@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "ui/ui_controller.h"
@@ -131,7 +132,7 @@ Sequence Card::OnDragEndActionStep() {
       key = LayoutKey(l->YIndex, l->XIndex);
     Vec3 place = pm->Location(key, p.z);
     ++PyramidManager::MovingCount;
-    DragResetMoving = eng::StartSequence(pm->MoveObject(gameObject, place, 0.2f, 0, true, false, 0, nullptr));
+    DragResetMoving = eng::StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
     co_await DragResetMoving;
     DragResetMoving = {};
     --PyramidManager::MovingCount;

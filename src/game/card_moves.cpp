@@ -1,6 +1,7 @@
 // Card move sequences: dealing onto the pyramid and the stock, the removal fly-off, draw and re-deck.
 #include <random>
 
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
 #include "motion/scene_manager.h"
@@ -42,9 +43,9 @@ Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index
   ++MovingCount;
   Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
   eng::GameObject* go = c->gameObject;
-  eng::StartSequence(MoveObject(go, target, 0.2f, (index + 1) * 0.03f, true, true, 0,
+  eng::StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
                                 [this, go] { SwitchCardBack(go, false); }));
-  co_await eng::Seconds((index + 1) * 0.03 + 0.08);
+  co_await eng::Seconds((index + 1) * Timing::kDealStagger + Timing::kDealSettle);
   SetCardSortingOrder(go, layoutCard.YIndex * 100 + layoutCard.XIndex * 10, false, false);
   --MovingCount;
 }
@@ -53,9 +54,9 @@ Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
   ++MovingCount;
   eng::GameObject* go = c->gameObject;
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
-  co_await eng::Seconds(1.04);
+  co_await eng::Seconds(Timing::kStockDealt);
   SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
-  if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
+  if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
   --MovingCount;
 }
 
@@ -69,7 +70,7 @@ Sequence PyramidManager::RemoveMove(Card* c) {
     rb->angularVelocity = 1200;
     rb->AddForce({static_cast<float>(RandomRange(-200, 200)), 400});
   }
-  co_await eng::Seconds(3);
+  co_await eng::Seconds(Timing::kRemoveFall);
   MySceneManager::EndObjectMove();
   bool removed = false;
   if (auto* d = DeckCards.Find(c->ID)) removed = d->IsRemoved;
@@ -85,11 +86,11 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
-  eng::StartSequence(MoveObject(go, target, 0.2f, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
+  eng::StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
   Card** under = prevAltOpen.empty() ? nullptr : Cards.Find(prevAltOpen);
   int order = under ? OrderOf(*under) + 1 : 0;
   SetCardSortingOrder(go, order, true, false);
-  co_await eng::Seconds(0.1);
+  co_await eng::Seconds(Timing::kHold);
   --MovingCount;
 }
 
@@ -97,9 +98,9 @@ Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float wa
   ++MovingCount;
   eng::GameObject* go = Cards.at(key)->gameObject;
   Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
-  co_await MoveObject(go, target, 0.2f, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
+  co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
   SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
-  co_await eng::Seconds(waitTime + 0.1);
+  co_await eng::Seconds(waitTime + Timing::kHold);
   --MovingCount;
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <random>
 
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "rules/shuffle.h"
@@ -45,7 +46,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   SaveAllGameState();
   SaveFlush();
   --MovingCount;
-  co_await eng::Seconds(0.8);
+  co_await eng::Seconds(Timing::kAfterDeal);
   if (isInitStart)
     SocialLogin(true);
   else
@@ -72,7 +73,7 @@ Sequence PyramidManager::NewDeelCardMove(std::vector<Card*> cards, eng::Vec2 pos
   for (Card* c : cards) {
     eng::GameObject* go = c->gameObject;
     eng::Vec3 target{posi.x, posi.y, go->transform.position().z};
-    eng::StartSequence(MoveObject(go, target, 0.2f, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
+    eng::StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
     ShowShadow(c, false);
   }
   if (!cards.empty()) ShowShadow(cards.back(), true);
@@ -91,13 +92,13 @@ Sequence PyramidManager::NewDeelSubStep(Card* c) {
 }
 
 Sequence PyramidManager::NewDeelStep() {
-  co_await eng::Seconds(0.5);
+  co_await eng::Seconds(Timing::kBeforeDeal);
   if (IsWillShowInterstitial && eng::Time::realtimeSinceStartup >= 180) {
     if (!AdManager::ShowInterstitial()) {
       IsWillShowInterstitial = false;
     } else {
-      while (AdManager::IsShowingInterstitial()) co_await eng::Seconds(0.1);
-      co_await eng::Seconds(0.2);
+      while (AdManager::IsShowingInterstitial()) co_await eng::Seconds(Timing::kHold);
+      co_await eng::Seconds(Timing::kMove);
       IsWillShowInterstitial = false;
     }
   }

@@ -1,4 +1,5 @@
 // The hint: one playable move outlined on the board, or the button that moves the game on.
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 
 using eng::Sequence;
@@ -59,6 +60,6 @@ void PyramidManager::CancelHint() {
 
 Sequence PyramidManager::SwitchIsUseHintInCombo() {
   IsUseHintInCombo = true;
-  co_await eng::Seconds(2.2);
+  co_await eng::Seconds(Timing::kComboWindow);
   IsUseHintInCombo = false;
 }

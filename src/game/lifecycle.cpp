@@ -1,5 +1,6 @@
 // Game manager lifecycle: scene start, game start, the per-game and per-deal resets, new game on
 // request, the per-frame step and the back key.
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "services/analytics.h"
@@ -78,7 +79,7 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
       co_await LoadGame();
       IsLoadEnd = true;
       if (isInitStart) {
-        co_await eng::Seconds(0.65);
+        co_await eng::Seconds(Timing::kAfterRestore);
         SocialLogin(true);
       } else {
         PlayBGM(Define::BGM::Bord);
@@ -165,7 +166,7 @@ Sequence PyramidManager::WaitAnimateAndDoNext(std::function<Sequence()> next) {
 
 Sequence PyramidManager::SetIsShowDialog() {
   IsShowDialog = true;
-  co_await eng::Seconds(1);
+  co_await eng::Seconds(Timing::kBackKeyGuard);
   IsShowDialog = false;
 }
 

@@ -1,4 +1,5 @@
 // Stock and waste: the mark under the stock, the shadow tidy-up and the Draw/Deal/End button swaps.
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "services/analytics.h"
@@ -23,7 +24,7 @@ void PyramidManager::UpdateUnderDeckMark() {
 }
 
 Sequence PyramidManager::SetDeckCardShadowEnable() {
-  co_await eng::Seconds(0.175);
+  co_await eng::Seconds(Timing::kShadowTidy);
   for (bool trashed : {false, true}) {
     std::vector<Card*> group;
     for (auto& [id, dc] : DeckCards)
@@ -54,8 +55,8 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
     float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
     eng::Vec3 out = GetTateOutsidePosi(DrawButtonPosition, height);
     ++MovingCount;
-    eng::StartSequence(MoveObject(DrawButton, out, 0.2f, 0, true, false, 0, nullptr));
-    co_await MoveObject(other, otherHome, 0.2f, 0, true, false, 0, nullptr);
+    eng::StartSequence(MoveObject(DrawButton, out, Timing::kMove, 0, true, false, 0, nullptr));
+    co_await MoveObject(other, otherHome, Timing::kMove, 0, true, false, 0, nullptr);
     --MovingCount;
     DestroyRipple(DrawButton);
   } else if (!isDsip && other->activeSelf()) {
@@ -64,8 +65,8 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
     float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
     eng::Vec3 out = GetYokoOutsidePosi(otherHome, width);
     ++MovingCount;
-    eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, 0.2f, 0, true, false, 0, nullptr));
-    co_await MoveObject(other, out, 0.2f, 0, true, false, 0, nullptr);
+    eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, Timing::kMove, 0, true, false, 0, nullptr));
+    co_await MoveObject(other, out, Timing::kMove, 0, true, false, 0, nullptr);
     if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);
     other->SetActive(false);
     other->transform.SetPosition(otherHome);
@@ -90,7 +91,7 @@ bool PyramidManager::SwitchDealButton() {
 void PyramidManager::ShowDeckOpenCard(const std::string& id) {
   if (id.empty()) return;
   eng::GameObject* go = Cards.at(id)->gameObject;
-  eng::StartSequence(RoutateObjectY(go, 0, 0.2f, 0, [this, go] { SwitchCardBack(go, false); }));
+  eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
 void PyramidManager::DrawDeckCard() {
@@ -136,9 +137,9 @@ void PyramidManager::DrawCard() {
   auto r = rules::ReDeck(*this);
   if (!r) return;
   for (size_t i = 0; i < r->cards.size(); ++i)
-    waits.push_back(eng::StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * 0.01f)));
+    waits.push_back(eng::StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger)));
   eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
-  waits.push_back(eng::StartSequence(RoutateObjectY(top, 0, 0.2f, 0.5f, [this, top] { SwitchCardBack(top, false); })));
+  waits.push_back(eng::StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); })));
   eng::StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
   waits.push_back(eng::StartSequence(WaitMovingCount(start)));
@@ -160,6 +161,6 @@ void PyramidManager::End() {
 Sequence PyramidManager::EndCroutine() {
   ++MovingCount;
   co_await WaitAnimateAndDoNext([this] { return GameOver(); });
-  co_await eng::Seconds(0.5);
+  co_await eng::Seconds(Timing::kEndHold);
   --MovingCount;
 }

@@ -3,6 +3,7 @@
 // and hints. Still to come with their screens: the result screen (statistics, and IsPlaying false), coins
 // and continues (settings), the review answer and the menu's settings, and the boot count at start-up
 // (written by persistence/boot.cpp until the title screen lands).
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
 
@@ -129,7 +130,7 @@ void PyramidManager::SaveFlush() { eng::StartSequence(SaveFlushCroutine()); }
 Sequence PyramidManager::SaveFlushCroutine() {
   SaveQue = SaveQue + 1;
   int my = SaveQue;
-  co_await eng::Seconds(0.5);
+  co_await eng::Seconds(Timing::kSaveDebounce);
   if (SaveQue == my) {
     WriteStateFile();
     SaveQue = 0;

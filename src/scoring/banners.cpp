@@ -1,4 +1,5 @@
 // Score banners sliding across the board, the burst behind them and the counter pop.
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 
@@ -42,13 +43,13 @@ Sequence PyramidManager::SlideBanner(eng::ObjectRef banner, Vec3 rest, float hol
   if (!go) co_return;
   Vec3 start{rest.x - 2.05f * rest.x, rest.y, go->transform.position().z};
   go->transform.SetPosition(start);
-  co_await MoveObject(go, {rest.x, rest.y, start.z}, 0.2f, 0, true, false, 0, nullptr);
+  co_await MoveObject(go, {rest.x, rest.y, start.z}, Timing::kMove, 0, true, false, 0, nullptr);
   if (afterIn) afterIn(rest);
   co_await eng::Seconds(hold);
   if (!(go = banner.Get())) co_return;
   float x = go->transform.position().x;
   Vec3 out = leaveRight ? Vec3{x + 2.05f * x, rest.y, start.z} : start;
-  co_await MoveObject(go, out, 0.2f, 0, true, false, 0, nullptr);
+  co_await MoveObject(go, out, Timing::kMove, 0, true, false, 0, nullptr);
   if ((go = banner.Get())) eng::CurrentScene().Destroy(go);
 }
 
@@ -58,8 +59,8 @@ Sequence PyramidManager::SetLineScore(float y, int yIndex, int lineSocre) {
   SetChildText(go, "Text", "+" + std::to_string(lineSocre));
   SetChildColor(go, "BarWaku", GetLineColor(yIndex));
   eng::Vec2 rest = WorldToScreenPoint({0, y, 0});
-  co_await SlideBanner(go, {rest.x, rest.y, 0}, 0.6f, true, [this, yIndex](Vec3 at) {
-    if (yIndex == 1) eng::StartSequence(SetBuwa(at, 0.5f));
+  co_await SlideBanner(go, {rest.x, rest.y, 0}, Timing::kLineBannerHold, true, [this, yIndex](Vec3 at) {
+    if (yIndex == 1) eng::StartSequence(SetBuwa(at, Timing::kBurst));
   });
 }
 
@@ -73,9 +74,9 @@ Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spri
   SetChildText(go, "Text", "+" + std::to_string(bonusSocre));
   SetChildText(go, "ImageAddText", "x " + std::to_string(count));
   eng::Vec2 rest = WorldToScreenPoint({0, y, 0});
-  co_await SlideBanner(go, {rest.x, rest.y, 0}, 1.0f, true, [this](Vec3 at) {
+  co_await SlideBanner(go, {rest.x, rest.y, 0}, Timing::kBonusBannerHold, true, [this](Vec3 at) {
     PlaySoundEffect(Define::SoundEffect::Bounus);
-    eng::StartSequence(SetBuwa(at, 0.5f));
+    eng::StartSequence(SetBuwa(at, Timing::kBurst));
   });
 }
 
@@ -90,7 +91,7 @@ Sequence PyramidManager::SetCommonIconTextLine(float y, int lineSocre, std::stri
   }
   SetChildText(go, "Text", "+" + std::to_string(lineSocre));
   eng::Vec2 rest = WorldToScreenPoint({0, y, 0});
-  co_await SlideBanner(go, {rest.x, rest.y, 0}, 1.0f, true,
+  co_await SlideBanner(go, {rest.x, rest.y, 0}, Timing::kBonusBannerHold, true,
                        [this](Vec3) { PlaySoundEffect(Define::SoundEffect::Bounus); });
 }
 

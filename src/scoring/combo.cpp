@@ -1,6 +1,7 @@
 // Combos: chains of quick removals, their banner and bonus.
 #include <algorithm>
 
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 
 using eng::Sequence;
@@ -23,7 +24,7 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
   ComboCount = ComboCount + 1;
   int bef = ComboCount, n = ComboCount;
   if (n == 1) {
-    co_await eng::Seconds(2.2);
+    co_await eng::Seconds(Timing::kComboWindow);
     if (!(ComboCount > bef)) ComboCount = 0;
     co_return;
   }
@@ -46,13 +47,13 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
   eng::SequenceHandle slideIn;
   if (go) {
     go->transform.SetPosition(start);
-    slideIn = eng::StartSequence(MoveObject(go, rest, 0.2f, 0, true, false, 0, nullptr));
+    slideIn = eng::StartSequence(MoveObject(go, rest, Timing::kMove, 0, true, false, 0, nullptr));
   }
-  if (n >= 7) eng::StartSequence(SetBuwa(start, 0.5f));
+  if (n >= 7) eng::StartSequence(SetBuwa(start, Timing::kBurst));
   co_await slideIn;
-  co_await eng::Seconds(1.8);
+  co_await eng::Seconds(Timing::kComboHold);
   eng::SequenceHandle slideOut;
-  if (ref) slideOut = eng::StartSequence(MoveObject(ref.Get(), start, 0.2f, 0, true, false, 0, nullptr));
+  if (ref) slideOut = eng::StartSequence(MoveObject(ref.Get(), start, Timing::kMove, 0, true, false, 0, nullptr));
   bool undone = std::none_of(Historys.begin(), Historys.end(), [&](const History& h) { return h.GUID == guid; });
   if (ComboCount > bef || undone) {
     if (undone) ComboCount = 0;
@@ -85,8 +86,8 @@ Sequence PyramidManager::SetComboScore(float y, int comboScore, eng::Color col, 
   Vec3 rest{left + w / 2, WorldToScreenPoint({0, y, 0}).y + adjustY, 0};
   Vec3 start{rest.x * (1 - 2.05f), rest.y, 0};
   go->transform.SetPosition(start);
-  co_await MoveObject(go, rest, 0.2f, 0, true, false, 0, nullptr);
-  co_await eng::Seconds(0.6);
-  if (ref) co_await MoveObject(ref.Get(), start, 0.2f, 0, true, false, 0, nullptr);
+  co_await MoveObject(go, rest, Timing::kMove, 0, true, false, 0, nullptr);
+  co_await eng::Seconds(Timing::kComboScoreHold);
+  if (ref) co_await MoveObject(ref.Get(), start, Timing::kMove, 0, true, false, 0, nullptr);
   if (ref) eng::CurrentScene().Destroy(ref.Get());
 }

@@ -1,4 +1,5 @@
 // The end of a game. Until the result screen lands, a dialog shows the final score and offers a new game.
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "services/dialog.h"
 #include "ui/ui_controller.h"
@@ -13,7 +14,7 @@ Sequence PyramidManager::GameOver() {
     OnMemorySaveData->IsPlaying = false;
     SaveFlush();
   }
-  co_await eng::Seconds(0.3);
+  co_await eng::Seconds(Timing::kGameOverDelay);
   UIController::SetSceneDiv(Define::UIScene::Result);
   NativeDialog* d = NativeDialog::Instance();
   if (!d) co_return;

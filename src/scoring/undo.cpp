@@ -1,6 +1,7 @@
 // Undo of single moves and of a whole deal.
 #include <algorithm>
 
+#include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "ui/menu_manager.h"
@@ -14,7 +15,7 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
   Card** open = Cards.Find(id);
   if (!open) return;
   eng::GameObject* go = (*open)->gameObject;
-  eng::StartSequence(RoutateObjectY(go, 180, 0.2f, 0, nullptr));
+  eng::StartSequence(RoutateObjectY(go, 180, Timing::kMove, 0, nullptr));
   SwitchCardBack(go, true);
 }
 
@@ -34,7 +35,7 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
       case Define::Action::Draw: list.push_back(eng::StartSequence(DrawCancelMove(*c, u, isAllUndo))); break;
       case Define::Action::ReDeck:
         list.push_back(
-            eng::StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * 0.01f, isAllUndo)));
+            eng::StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * Timing::kReDeckStagger, isAllUndo)));
         break;
       case Define::Action::Remove: list.push_back(eng::StartSequence(RemoveCancelMove(*c, u, isAllUndo))); break;
     }
@@ -70,7 +71,7 @@ Sequence PyramidManager::AllUndoSequence() {
   PlaySoundEffect(Define::SoundEffect::ReDeck);
   all.push_back(eng::StartSequence(WaitMovingCount(bef)));
   eng::StartSequence(WaitSequencesAndDoSave(all));
-  co_await eng::Seconds(0.3);
+  co_await eng::Seconds(Timing::kAllUndoHold);
   --MovingCount;
 }
 
@@ -78,9 +79,9 @@ Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUn
   ++MovingCount;
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
-  eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), 0.2f, 0, true, false, 0, nullptr));
+  eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, dc.DeckIndex * -10, true, false);
-  if (!isAllUndo) co_await eng::Seconds(0.1);
+  if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
   --MovingCount;
 }
 
@@ -92,12 +93,12 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
   switch (u.area) {
     case Define::CardArea::Deck: {
       TurnStockCardDown(u.prevDeckOpen);
-      eng::StartSequence(MoveObject(go, Location("DECK", z), 0.2f, 0, true, false, 0, nullptr));
+      eng::StartSequence(MoveObject(go, Location("DECK", z), Timing::kMove, 0, true, false, 0, nullptr));
       SetCardSortingOrder(go, DeckCards.at(u.id).DeckIndex * -10, true, false);
       break;
     }
     case Define::CardArea::AltDeck: {
-      eng::StartSequence(MoveObject(go, Location("ALTDECK", z), 0.2f, 0, true, false, 0, nullptr));
+      eng::StartSequence(MoveObject(go, Location("ALTDECK", z), Timing::kMove, 0, true, false, 0, nullptr));
       int order = 0;
       if (!u.prevAltOpen.empty())
         if (Card** top = Cards.Find(u.prevAltOpen))
@@ -108,12 +109,12 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
     case Define::CardArea::Layout: {
       const LayoutCard& lc = LayoutCards.at(u.id);
       eng::StartSequence(
-          MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), 0.2f, 0, true, false, 0, nullptr));
+          MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true, false, 0, nullptr));
       SetCardSortingOrder(go, lc.YIndex * 100 + lc.XIndex * 10, false, false);
       break;
     }
   }
-  if (!isAllUndo) co_await eng::Seconds(0.1);
+  if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
   --MovingCount;
 }
 
@@ -122,7 +123,7 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
   Card* c = Cards.at(id);
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
-  co_await MoveObject(go, Location("ALTDECK", -z), 0.2f, waitTime, true, true, 0, nullptr);
+  co_await MoveObject(go, Location("ALTDECK", -z), Timing::kMove, waitTime, true, true, 0, nullptr);
   SwitchCardBack(go, false);
   int order = 0;
   if (isAllUndo) {
@@ -135,6 +136,6 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
     --MovingCount;
     co_return;
   }
-  co_await eng::Seconds(waitTime + 0.1);
+  co_await eng::Seconds(waitTime + Timing::kHold);
   --MovingCount;
 }

@@ -1,0 +1,36 @@
+// Every duration of the game's motions and timed windows, in seconds. Plain constants; the card,
+// banner, stock and save code read them from here.
+#pragma once
+
+namespace Timing {
+
+// Slides and turns.
+inline constexpr float kMove = 0.2f;          // a card, button or banner slide; a card's half-turn pair
+inline constexpr float kDealStagger = 0.03f;  // between the pyramid cards of a deal
+inline constexpr double kDealSettle = 0.08;   // after a pyramid card's slide starts, before its order is set
+inline constexpr double kStockDealt = 1.04;   // the stock takes its order once the pyramid is out
+inline constexpr double kHold = 0.1;          // an operation keeps input waiting this long past its start
+inline constexpr float kReDeckStagger = 0.01f;  // between cards turned back onto the stock
+inline constexpr float kReDeckFlip = 0.5f;      // before the new open card turns face up after a re-deck
+inline constexpr double kShadowTidy = 0.175;    // before the stock and waste shadows are tidied
+inline constexpr double kRemoveFall = 3;        // a removed card falls this long before it is parked
+
+// Scoring.
+inline constexpr double kComboWindow = 2.2;  // a removal within this of the last one continues the chain
+inline constexpr double kComboHold = 1.8;    // the combo banner rests this long
+inline constexpr float kLineBannerHold = 0.6f;
+inline constexpr float kBonusBannerHold = 1.0f;
+inline constexpr double kComboScoreHold = 0.6;
+inline constexpr float kBurst = 0.5f;  // the burst behind a banner grows and fades
+
+// Game flow.
+inline constexpr double kBeforeDeal = 0.5;     // gathered cards wait before the deal
+inline constexpr double kAfterDeal = 0.8;      // before the music starts after a deal
+inline constexpr double kAfterRestore = 0.65;  // before sign-in after a restored game
+inline constexpr double kEndHold = 0.5;        // input waits this long after the game is over
+inline constexpr double kAllUndoHold = 0.3;
+inline constexpr double kGameOverDelay = 0.3;
+inline constexpr double kBackKeyGuard = 1;     // a second back key within this is ignored
+inline constexpr double kSaveDebounce = 0.5;   // moves within this of each other give one write
+
+}  // namespace Timing
