@@ -33,17 +33,8 @@ struct Nullables {
   std::optional<std::vector<int>> List;
   std::optional<OrderedMap<std::string, int>> Map;
 };
-void WriteRecord(RecordWriter& w, const Nullables& r) {
-  w.BeginRecord(2);
-  w.Field(0, r.Text);
-  w.Field(1, r.List);
-  w.Field(2, r.Map);
-  w.EndRecord();
-}
-void ReadRecord(RecordReader& rd, Nullables& r) {
-  rd.Field(0, r.Text);
-  rd.Field(1, r.List);
-  rd.Field(2, r.Map);
+constexpr auto RecordFields(std::type_identity<Nullables>) {
+  return FieldTable<Nullables>(2, Prop{0, &Nullables::Text}, Prop{1, &Nullables::List}, Prop{2, &Nullables::Map});
 }
 
 TEST(RecordLayout, GameScoreWorkedExample) {
