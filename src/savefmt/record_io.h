@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -13,9 +14,100 @@
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the save layout stores 32-bit ints and floats");
 
-// A record type R takes part by providing, found by argument-dependent lookup:
-//   void WriteRecord(RecordWriter&, const R&);   // BeginRecord(L), Field(i, v)..., EndRecord()
-//   void ReadRecord(RecordReader&, R&);          // Field(i, v)... inside an opened record
+// A record type R takes part through one field table, found by argument-dependent lookup:
+//   constexpr auto RecordFields(std::type_identity<R>) {
+//     return FieldTable<R>(lastIndex, Prop{0, &R::A}, Unused{1}, Prop{2, &R::B}, ...);
+//   }
+// The writer and the reader both walk that table, so a property is named once. The table lists every
+// index 0..lastIndex once, in order; a member appears at most once (both checked when it is compiled).
+
+// Property `index` is held by `member`.
+template <class R, class T>
+struct Prop {
+  int index;
+  T R::*member;
+};
+template <class R, class T>
+Prop(int, T R::*) -> Prop<R, T>;
+
+// An index no property holds: written as absent, skipped when read.
+struct Unused {
+  int index;
+};
+
+template <class R, class... E>
+struct RecordTable {
+  int lastIndex;
+  std::tuple<E...> entries;
+};
+
+namespace record_detail {
+template <class R, class E>
+inline constexpr bool IsEntryOf = std::is_same_v<E, Unused>;
+template <class R, class T>
+inline constexpr bool IsEntryOf<R, Prop<R, T>> = true;
+
+template <class A, class B>
+constexpr bool SameMember(const A& a, const B& b) {
+  if constexpr (std::is_same_v<A, B> && !std::is_same_v<A, Unused>) {
+    return a.member == b.member;
+  } else {
+    return false;
+  }
+}
+}  // namespace record_detail
+
+template <class R, class... E>
+constexpr RecordTable<R, E...> FieldTable(int lastIndex, E... entries) {
+  static_assert((record_detail::IsEntryOf<R, E> && ...), "a table entry is a Prop of its own record or Unused");
+  return {lastIndex, std::tuple<E...>(entries...)};
+}
+
+// Entry k has index k, and there is one entry for each index 0..lastIndex.
+template <class R, class... E>
+constexpr bool IndicesInOrder(const RecordTable<R, E...>& t) {
+  if (t.lastIndex < -1 || static_cast<int>(sizeof...(E)) != t.lastIndex + 1) return false;
+  return std::apply(
+      [](const auto&... e) {
+        int next = 0;
+        return ((e.index == next++) && ...);
+      },
+      t.entries);
+}
+
+// No member is stored under two indices.
+template <class R, class... E>
+constexpr bool MembersOnce(const RecordTable<R, E...>& t) {
+  return std::apply(
+      [](const auto&... e) {
+        auto uses = [&](const auto& x) { return (0 + ... + (record_detail::SameMember(x, e) ? 1 : 0)); };
+        return ((std::is_same_v<std::decay_t<decltype(e)>, Unused> || uses(e) == 1) && ...);
+      },
+      t.entries);
+}
+
+// Calls f(index, member) for each property of the table, in index order.
+template <class R, class... E, class F>
+constexpr void ForEachProp(const RecordTable<R, E...>& t, F&& f) {
+  std::apply(
+      [&](const auto&... e) {
+        (
+            [&](const auto& x) {
+              if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, Unused>) f(x.index, x.member);
+            }(e),
+            ...);
+      },
+      t.entries);
+}
+
+// The checked table of record type R.
+template <class R>
+struct FieldsOf {
+  static constexpr auto table = RecordFields(std::type_identity<R>{});
+  static_assert(IndicesInOrder(table), "the field table must list each index 0..lastIndex once, in order");
+  static_assert(MembersOnce(table), "a member appears twice in the field table");
+};
+
 class RecordWriter {
  public:
   // Opens a record with property indices 0..lastIndex at the end of the buffer.
@@ -50,8 +142,16 @@ class RecordWriter {
     } else if constexpr (std::is_same_v<T, std::string>) {
       String(v);
     } else {
-      WriteRecord(*this, v);
+      Record(v);
     }
+  }
+  // A whole record from its field table: header, table of offsets, then the properties in index order.
+  template <class R>
+  void Record(const R& r) {
+    constexpr const auto& table = FieldsOf<R>::table;
+    BeginRecord(table.lastIndex);
+    ForEachProp(table, [&](int index, auto member) { Field(index, r.*member); });
+    EndRecord();
   }
   template <class T>
   void Value(const std::optional<T>& v) {
@@ -150,9 +250,14 @@ class RecordReader {
         Fail();
         return;
       }
-      ReadRecord(*this, v);
+      Properties(v);
       EndRecord();
     }
+  }
+  // Reads the properties of an opened record from its field table.
+  template <class R>
+  void Properties(R& r) {
+    ForEachProp(FieldsOf<R>::table, [&](int index, auto member) { Field(index, r.*member); });
   }
   template <class T>
   void Value(std::optional<T>& v) {
@@ -231,7 +336,7 @@ std::optional<R> DecodeTopRecord(std::span<const uint8_t> bytes) {
   RecordReader r(bytes);
   if (!r.BeginRecord()) return std::nullopt;
   R record{};
-  ReadRecord(r, record);
+  r.Properties(record);
   r.EndRecord();
   if (r.Failed() || r.Position() != bytes.size()) return std::nullopt;
   return record;

@@ -33,18 +33,27 @@ struct Nullables {
   std::optional<std::vector<int>> List;
   std::optional<OrderedMap<std::string, int>> Map;
 };
-void WriteRecord(RecordWriter& w, const Nullables& r) {
-  w.BeginRecord(2);
-  w.Field(0, r.Text);
-  w.Field(1, r.List);
-  w.Field(2, r.Map);
-  w.EndRecord();
+constexpr auto RecordFields(std::type_identity<Nullables>) {
+  return FieldTable<Nullables>(2, Prop{0, &Nullables::Text}, Prop{1, &Nullables::List}, Prop{2, &Nullables::Map});
 }
-void ReadRecord(RecordReader& rd, Nullables& r) {
-  rd.Field(0, r.Text);
-  rd.Field(1, r.List);
-  rd.Field(2, r.Map);
-}
+
+// The checks every field table passes when it is compiled, shown against the faults a table can have.
+struct Pair {
+  int A = 0;
+  int B = 0;
+};
+static_assert(IndicesInOrder(FieldTable<Pair>(1, Prop{0, &Pair::A}, Prop{1, &Pair::B})));
+static_assert(IndicesInOrder(FieldTable<Pair>(2, Unused{0}, Prop{1, &Pair::A}, Prop{2, &Pair::B})));
+static_assert(IndicesInOrder(FieldTable<Pair>(-1)));
+static_assert(!IndicesInOrder(FieldTable<Pair>(1, Prop{0, &Pair::A}, Prop{0, &Pair::B})));  // index twice
+static_assert(!IndicesInOrder(FieldTable<Pair>(2, Prop{0, &Pair::A}, Prop{2, &Pair::B})));  // index missing
+static_assert(!IndicesInOrder(FieldTable<Pair>(1, Prop{1, &Pair::B}, Prop{0, &Pair::A})));  // out of order
+static_assert(!IndicesInOrder(FieldTable<Pair>(2, Prop{0, &Pair::A}, Prop{1, &Pair::B})));  // lastIndex too big
+static_assert(!IndicesInOrder(FieldTable<Pair>(0, Prop{0, &Pair::A}, Prop{1, &Pair::B})));  // entry past it
+static_assert(!IndicesInOrder(FieldTable<Pair>(-2)));
+static_assert(MembersOnce(FieldTable<Pair>(2, Prop{0, &Pair::A}, Unused{1}, Prop{2, &Pair::B})));
+static_assert(MembersOnce(FieldTable<Pair>(1, Unused{0}, Unused{1})));
+static_assert(!MembersOnce(FieldTable<Pair>(1, Prop{0, &Pair::A}, Prop{1, &Pair::A})));
 
 TEST(RecordLayout, GameScoreWorkedExample) {
   GameScore g("abc");
@@ -147,6 +156,204 @@ TEST(RecordLayout, HistoryWithoutSecondCard) {
   EXPECT_EQ(back->BackupState1->Sort, 3);
   EXPECT_FALSE(back->BackupID2);
   EXPECT_FALSE(back->BackupState2);
+}
+
+// Writes a record by hand: the layout as a file holds it, independent of the field tables.
+template <class R>
+void ExpectLayout(const char* name, const R& value, int lastIndex,
+                  const std::function<void(RecordWriter&)>& properties) {
+  SCOPED_TRACE(name);
+  RecordWriter w;
+  w.BeginRecord(lastIndex);
+  properties(w);
+  w.EndRecord();
+  EXPECT_EQ(EncodeTopRecord(value), w.Bytes());
+  auto back = DecodeTopRecord<R>(w.Bytes());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(EncodeTopRecord(*back), w.Bytes());
+}
+
+// Every record's table against its layout written out index by index. No member keeps its default and
+// neighbours differ, so a member left out of a table, under another index or of another type shows.
+TEST(RecordLayout, EveryTableMatchesTheLayoutByHand) {
+  CardStateSave c;
+  c.ID = "h_7";
+  c.Surface = Define::DisplaySurface::Back;
+  c.Area = Define::CardArea::Layout;
+  c.IsRemoved = true;
+  c.Sort = 4;
+  c.PosiX = 1.5f;
+  c.PosiY = -2.25f;
+  c.PosiZ = 0.125f;
+  c.SortingOrder = 5;
+  c.CardImageSortingOrder = 6;
+  c.CardShadowSortingOrder = 7;
+  c.CardShadowEnabled = false;
+  c.DeckIndex = 8;
+  c.IsTrashed = true;
+  c.XIndex = 9;
+  c.YIndex = 10;
+  ExpectLayout("CardStateSave", c, 15, [&](RecordWriter& w) {
+    w.Field(0, c.ID);
+    w.Field(1, c.Surface);
+    w.Field(2, c.Area);
+    w.Field(3, c.IsRemoved);
+    w.Field(4, c.Sort);
+    w.Field(5, c.PosiX);
+    w.Field(6, c.PosiY);
+    w.Field(7, c.PosiZ);
+    w.Field(8, c.SortingOrder);
+    w.Field(9, c.CardImageSortingOrder);
+    w.Field(10, c.CardShadowSortingOrder);
+    w.Field(11, c.CardShadowEnabled);
+    w.Field(12, c.DeckIndex);
+    w.Field(13, c.IsTrashed);
+    w.Field(14, c.XIndex);
+    w.Field(15, c.YIndex);
+  });
+
+  CardStateSave c2 = c;
+  c2.ID = "d_1";
+  c2.Sort = 40;
+  HistorySave h;
+  h.Action = Define::Action::ReDeck;
+  h.BackupID1 = c.ID;
+  h.BackupState1 = c;
+  h.BackupID2 = "";
+  h.BackupState2 = c2;
+  h.GUID = "hguid";
+  h.Score = 25;
+  ExpectLayout("HistorySave", h, 7, [&](RecordWriter& w) {
+    w.Field(1, h.Action);
+    w.Field(2, h.BackupID1);
+    w.Field(3, h.BackupState1);
+    w.Field(4, h.BackupID2);
+    w.Field(5, h.BackupState2);
+    w.Field(6, h.GUID);
+    w.Field(7, h.Score);
+  });
+
+  SaveData d;
+  d.IsPlaying = true;
+  d.Score = 101;
+  d.ScoreGUID = "sguid";
+  d.Continues = 102;
+  d.Draws = 103;
+  d.Pyramids = 104;
+  d.DeelRefresh = 105;
+  d.UndoCountDeal = 106;
+  d.HintCountDeal = 107;
+  d.MaxComboCount = 108;
+  d.DeckOpenCardID = "d_1";
+  d.AltDeckOpenCardID = "a_2";
+  d.DeckCards["d_1"] = c2;
+  d.LayoutCards["h_7"] = c;
+  d.LayoutCards["d_1"] = c2;
+  d.Historys = {h, HistorySave{}};
+  d.ExScoreHistorys["x_C"] = 109;
+  d.ComboCountsDeal = {110, 111};
+  d.DrawCountDeal = 112;
+  d.IsStartContinue = false;
+  d.UndoCount = 113;
+  d.HintCount = 114;
+  d.ComboCountGame = 115;
+  d.DrawCount = 116;
+  ExpectLayout("SaveData", d, 22, [&](RecordWriter& w) {
+    w.Field(0, d.IsPlaying);
+    w.Field(1, d.Score);
+    w.Field(2, d.ScoreGUID);
+    w.Field(3, d.Continues);
+    w.Field(4, d.Draws);
+    w.Field(5, d.Pyramids);
+    w.Field(6, d.DeelRefresh);
+    w.Field(7, d.UndoCountDeal);
+    w.Field(8, d.HintCountDeal);
+    w.Field(9, d.MaxComboCount);
+    w.Field(10, d.DeckOpenCardID);
+    w.Field(11, d.AltDeckOpenCardID);
+    w.Field(12, d.DeckCards);
+    w.Field(13, d.LayoutCards);
+    w.Field(14, d.Historys);
+    w.Field(15, d.ExScoreHistorys);
+    w.Field(16, d.ComboCountsDeal);
+    w.Field(17, d.DrawCountDeal);
+    w.Field(18, d.IsStartContinue);
+    w.Field(19, d.UndoCount);
+    w.Field(20, d.HintCount);
+    w.Field(21, d.ComboCountGame);
+    w.Field(22, d.DrawCount);
+  });
+
+  auto game = [](const std::string& guid, int base) {
+    GameScore g(guid);
+    g.Continues = base + 1;
+    g.Score = base + 2;
+    g.MaxCombos = base + 3;
+    g.Pyramids = base + 4;
+    g.Undos = base + 5;
+    g.Hints = base + 6;
+    g.Combos = base + 7;
+    g.DrawCount = base + 8;
+    return g;
+  };
+  const GameScore g = game("g1", 10);
+  ExpectLayout("GameScore", g, 8, [&](RecordWriter& w) {
+    w.Field(0, g.GUID);
+    w.Field(1, g.Continues);
+    w.Field(2, g.Score);
+    w.Field(3, g.MaxCombos);
+    w.Field(4, g.Pyramids);
+    w.Field(5, g.Undos);
+    w.Field(6, g.Hints);
+    w.Field(7, g.Combos);
+    w.Field(8, g.DrawCount);
+  });
+
+  ScoreState s;
+  s.Total = game("total", 20);
+  s.Last = game("last", 30);
+  s.ScoreTops = {g, game("g2", 40)};
+  s.MaxCombosTops = {game("g3", 50)};
+  s.PyramidsTops = {game("g4", 60), g, game("g5", 70)};
+  s.GameCount = 5;
+  s.LastAdded = game("lastadded", 80);
+  ExpectLayout("ScoreState", s, 6, [&](RecordWriter& w) {
+    w.Field(0, s.Total);
+    w.Field(1, s.Last);
+    w.Field(2, s.ScoreTops);
+    w.Field(3, s.MaxCombosTops);
+    w.Field(4, s.PyramidsTops);
+    w.Field(5, s.GameCount);
+    w.Field(6, s.LastAdded);
+  });
+
+  SettingState t;
+  t.BootCount = 12;
+  t.IsPlayBGM = false;
+  t.IsPlaySoundEffect = true;
+  t.Language = Define::Language::Korean;
+  t.Coin = 45;
+  t.ScreenRotate = 3;
+  t.LayoutType = Define::LayoutType::Bottom;
+  t.RightLeftLayoutType = 4;
+  t.DailyBounusGetTime = "20240229235959";
+  t.IsReviewOK = false;
+  t.IsVideoAdLoadOnlyWifi = true;
+  t.BackColor = 11;
+  ExpectLayout("SettingState", t, 11, [&](RecordWriter& w) {
+    w.Field(0, t.BootCount);
+    w.Field(1, t.IsPlayBGM);
+    w.Field(2, t.IsPlaySoundEffect);
+    w.Field(3, t.Language);
+    w.Field(4, t.Coin);
+    w.Field(5, t.ScreenRotate);
+    w.Field(6, t.LayoutType);
+    w.Field(7, t.RightLeftLayoutType);
+    w.Field(8, t.DailyBounusGetTime);
+    w.Field(9, t.IsReviewOK);
+    w.Field(10, t.IsVideoAdLoadOnlyWifi);
+    w.Field(11, t.BackColor);
+  });
 }
 
 TEST(RecordLayout, FullRecordsRoundTrip) {
