@@ -374,6 +374,80 @@ TEST_F(SequenceTest, SequenceStoppingItselfIsDestroyedOnlyAfterControlLeavesIt) 
   EXPECT_EQ(engine.scheduler().Count(), 0u);
 }
 
+namespace {
+
+enum class ThenWait { NextFrame, Until, Grandchild };
+
+// Stops itself through a copy of its own handle before its first suspension, then suspends.
+Sequence StoppedInFirstRun(ThenWait then, bool* grandchildDestroyed, Log* log) {
+  SequenceHandle self = CurrentSequence();
+  StopThrough(&self);
+  log->push_back("child");
+  int resumes = 0;
+  switch (then) {
+    case ThenWait::NextFrame:
+      co_await NextFrame();
+      break;
+    case ThenWait::Until:
+      co_await Until([] { return false; });
+      break;
+    case ThenWait::Grandchild:
+      co_await Forever(grandchildDestroyed, &resumes);
+      break;
+  }
+  log->push_back("child resumed after stop");
+}
+
+Sequence AwaitsChildStoppedInFirstRun(ThenWait then, bool* grandchildDestroyed, Log* log) {
+  co_await StoppedInFirstRun(then, grandchildDestroyed, log);
+  log->push_back("parent" + F());
+}
+
+// Stops the parent that awaits it by value before its first suspension.
+Sequence StopsParentInFirstRun(const SequenceHandle* parent, Log* log) {
+  StopThrough(parent);
+  log->push_back("child");
+  co_await NextFrame();
+  log->push_back("child resumed after stop");
+}
+
+Sequence ParentStoppedByChildInFirstRun(const SequenceHandle* self, Log* log) {
+  co_await NextFrame();
+  co_await StopsParentInFirstRun(self, log);
+  log->push_back("parent resumed after stop");
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, ChildAwaitedByValueStoppedInItsFirstRunLetsTheParentGoOn) {
+  // Like awaiting the handle of a stopped sequence: the parent goes on at once.
+  for (ThenWait then : {ThenWait::NextFrame, ThenWait::Until, ThenWait::Grandchild}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    Log log;
+    bool grandchildDestroyed = false;
+    engine.Frame();
+    SequenceHandle h = StartSequence(AwaitsChildStoppedInFirstRun(then, &grandchildDestroyed, &log));
+    EXPECT_EQ(Join(log), "child parent" + F());
+    EXPECT_TRUE(h.IsDone());
+    Frames(2);
+    EXPECT_EQ(Join(log), "child parent" + std::to_string(engine.frame() - 2));
+    EXPECT_EQ(engine.scheduler().Count(), 0u);
+    EXPECT_EQ(grandchildDestroyed, then == ThenWait::Grandchild);
+  }
+}
+
+TEST_F(SequenceTest, ChildStoppingItsParentInItsFirstRunEndsWithIt) {
+  Log log;
+  SequenceHandle parent;
+  parent = StartSequence(ParentStoppedByChildInFirstRun(&parent, &log));
+  engine.Frame();
+  EXPECT_EQ(Join(log), "child");
+  EXPECT_TRUE(parent.IsDone());
+  Frames(2);
+  EXPECT_EQ(Join(log), "child");
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
 TEST_F(SequenceTest, StoppingAParentStopsTheChildItAwaitsByValue) {
   struct Nested {
     static Sequence Inner(bool* destroyed, int* resumes) { co_await Forever(destroyed, resumes); }
