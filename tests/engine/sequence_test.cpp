@@ -479,6 +479,57 @@ TEST_F(SequenceTest, StoppingAWaiterLeavesTheSequenceItAwaitsByHandleRunning) {
   target.Stop();
 }
 
+namespace {
+
+// Destroys its own object (and so the behaviour that owns it) from inside its body.
+Sequence DestroysItsOwner(GameObject* owner, bool* destroyed, Log* log) {
+  Guard g(destroyed);
+  co_await NextFrame();
+  CurrentScene().DestroyImmediate(owner);
+  log->push_back(*destroyed ? "gone" : "kept");
+  co_await NextFrame();
+  log->push_back("resumed after its owner went");
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, ABehavioursOwnSequencesAreStoppedWhenItIsDestroyed) {
+  bool ownedGone = false, freeGone = false, lateGone = false;
+  int ownedResumes = 0, freeResumes = 0, lateResumes = 0;
+  GameObject* go = scene().Create("Owner");
+  auto* hook = go->AddComponent<Hook>();
+  SequenceHandle owned = hook->StartSequence(Forever(&ownedGone, &ownedResumes));
+  SequenceHandle free = eng::StartSequence(Forever(&freeGone, &freeResumes));
+  SequenceHandle late;
+  hook->onDestroy = [&] { late = hook->StartSequence(Forever(&lateGone, &lateResumes)); };
+  engine.Frame();
+  scene().Destroy(go);
+  engine.Frame();  // still there for this frame's sequence phase
+  EXPECT_EQ(ownedResumes, 2);
+  EXPECT_TRUE(owned.IsDone());
+  EXPECT_TRUE(ownedGone);
+  EXPECT_TRUE(late.IsDone());  // started in OnDestroy: stopped with the rest
+  EXPECT_TRUE(lateGone);
+  Frames(2);
+  EXPECT_EQ(ownedResumes, 2);
+  EXPECT_EQ(lateResumes, 0);
+  EXPECT_EQ(freeResumes, 4);  // not owned: goes on
+  EXPECT_FALSE(freeGone);
+  free.Stop();
+
+  // Destroyed from inside one of its own sequences: that one is destroyed once it has suspended.
+  Log log;
+  bool selfGone = false;
+  GameObject* go2 = scene().Create("SelfDestroying");
+  auto* hook2 = go2->AddComponent<Hook>();
+  SequenceHandle h = hook2->StartSequence(DestroysItsOwner(go2, &selfGone, &log));
+  Frames(3);
+  EXPECT_EQ(Join(log), "kept");
+  EXPECT_TRUE(selfGone);
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
 TEST_F(SequenceTest, DueSequencesResumeInStartOrder) {
   Log log;
   StartSequence(WaitNextFrame(&log, "c"));
