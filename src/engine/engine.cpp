@@ -14,21 +14,23 @@ constexpr float kGravity = -9.81f;
 }  // namespace
 
 Engine::Engine(Platform* platform, std::unique_ptr<Clock> clock, int w, int h)
-    : platform_(platform), clock_(std::move(clock)), scene_(std::make_unique<Scene>("Board")) {
+    : ownedPlatform_(platform ? nullptr : std::make_unique<NullPlatform>(w, h)),
+      platform_(platform ? platform : ownedPlatform_.get()),
+      clock_(std::move(clock)),
+      scene_(std::make_unique<Scene>("Board")) {
   g_engine = this;
   scheduler_.MakeCurrent();
-  screenW_ = platform_ ? platform_->ScreenWidth() : w;
-  screenH_ = platform_ ? platform_->ScreenHeight() : h;
+  renderEveryFrame = platform != nullptr;
+  screenW_ = platform_->ScreenWidth();
+  screenH_ = platform_->ScreenHeight();
   lastNs_ = clock_->NowNs();
 }
 
 Engine::~Engine() {
   scheduler_.StopAll();
   scene_.reset();
-  if (platform_) {
-    for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
-    for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
-  }
+  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
+  for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
   if (g_engine == this) g_engine = nullptr;
 }
 
@@ -39,9 +41,7 @@ void Engine::SetScreenSize(int w, int h) {
   screenW_ = std::max(1, w);
   screenH_ = std::max(1, h);
   // Pictures are drawn at their on-screen size: the old sizes are not needed any more.
-  if (platform_) {
-    for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
-  }
+  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
   pictures_.clear();
   drawnOnce_ = false;
   LayoutCanvases();
@@ -87,8 +87,8 @@ void Engine::InjectTouch(int finger, TouchPhase phase, Vec2 pos) { injected_.pus
 
 void Engine::GatherInput() {
   PlatformEvents ev;
-  if (platform_) platform_->PollEvents(ev);
-  if (ev.resized && platform_) SetScreenSize(platform_->ScreenWidth(), platform_->ScreenHeight());
+  platform_->PollEvents(ev);
+  if (ev.resized) SetScreenSize(platform_->ScreenWidth(), platform_->ScreenHeight());
   if (ev.quitRequested) quitRequested = true;
   std::vector<TouchEvent> events = std::move(injected_);
   injected_.clear();

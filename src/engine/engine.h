@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/components.h"
+#include "engine/guard.h"
 #include "engine/input.h"
+#include "engine/null_platform.h"
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/sequence.h"
@@ -23,7 +25,8 @@ using PictureGenerator = std::function<Bitmap(const std::string& name, int w, in
 
 class Engine {
  public:
-  // `platform` may be null (logic tests): nothing is drawn and the screen size is `w` x `h`.
+  // `platform` is not owned. Null (logic tests): the engine runs on its own NullPlatform of `w` x `h`
+  // and starts with renderEveryFrame off, so nothing is drawn unless asked.
   Engine(Platform* platform, std::unique_ptr<Clock> clock, int w = 1080, int h = 1920);
   ~Engine();
   static Engine* Current();
@@ -31,7 +34,7 @@ class Engine {
   Scene& scene() { return *scene_; }
   Scheduler& scheduler() { return scheduler_; }
   Clock& clock() { return *clock_; }
-  Platform* platform() { return platform_; }
+  Platform* platform() { return platform_; }  // never null
   void SetPictureGenerator(PictureGenerator g) { generator_ = std::move(g); }
 
   // One frame in the fixed order: clock, input, physics, Start, pointer dispatch, Update, sequences,
@@ -103,6 +106,7 @@ class Engine {
   TextureId PictureTexture(const std::string& name, int pw, int ph);
   TextureId TextTexture(const DrawCmd& c, int* w, int* h);
 
+  std::unique_ptr<Platform> ownedPlatform_;  // the NullPlatform when none was given
   Platform* platform_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Scene> scene_;

@@ -8,6 +8,32 @@
 
 namespace eng {
 
+// ---- Behaviour ----
+
+Behaviour::~Behaviour() { StopOwnedSequences(); }
+
+SequenceHandle Behaviour::StartSequence(Sequence seq) {
+  std::erase_if(owned_, [](const SequenceHandle& h) { return h.IsDone(); });
+  SequenceHandle h = eng::StartSequence(std::move(seq));
+  if (!h.IsDone()) owned_.push_back(h);
+  return h;
+}
+
+void Behaviour::StopOwnedSequences() {
+  // A copy: a stopped sequence's frame is destroyed here, and its destructors may start new ones.
+  auto owned = std::move(owned_);
+  owned_.clear();
+  for (auto& h : owned) h.Stop();
+}
+
+static void DestroyBehaviours(GameObject* go) {
+  for (auto& c : go->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      b->OnDestroy();
+      b->StopOwnedSequences();
+    }
+}
+
 // ---- Transform ----
 
 int Transform::GetSiblingIndex() const {
@@ -158,10 +184,7 @@ GameObject* ObjectRef::Get() const { return scene_ ? scene_->Resolve(slot_, gene
 Scene::~Scene() {
   // Tear down children before parents so transforms never point at freed memory.
   for (auto& s : slots_) {
-    if (s.obj) {
-      for (auto& c : s.obj->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
-    }
+    if (s.obj) DestroyBehaviours(s.obj.get());
   }
   for (auto& s : slots_) {
     if (s.obj) {
@@ -218,8 +241,7 @@ void Scene::DestroyImmediate(GameObject* go) {
   auto kids = go->transform.children_;
   for (auto* k : kids) DestroyImmediate(k->owner_);
   go->destroyed_ = true;
-  for (auto& c : go->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+  DestroyBehaviours(go);
   go->transform.SetParent(nullptr, false);
   Unregister(go);
 }

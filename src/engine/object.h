@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/sequence.h"
 
 namespace eng {
 
@@ -34,12 +35,12 @@ class Component {
   bool enabled = true;
   // Called once the component is attached to its object.
   virtual void OnAttach() {}
-  // Copies this component onto another object (templates are built by factories, so this is optional).
 };
 
 // Game behaviours: called by the frame loop.
 class Behaviour : public Component {
  public:
+  ~Behaviour() override;
   virtual void Awake() {}
   virtual void Start() {}
   virtual void Update() {}
@@ -47,6 +48,16 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   bool started = false;
   uint64_t creationIndex = 0;
+
+  // Starts a sequence owned by this behaviour (like eng::StartSequence, on the current scheduler):
+  // it is stopped when the behaviour is destroyed, right after OnDestroy (so sequences started in
+  // OnDestroy are stopped too). Unqualified calls inside behaviours reach this one.
+  SequenceHandle StartSequence(Sequence seq);
+  // Stops every sequence this behaviour started that still runs.
+  void StopOwnedSequences();
+
+ private:
+  std::vector<SequenceHandle> owned_;
 };
 
 class Transform {

@@ -1,13 +1,30 @@
 // The port interface between the engine layer and a platform backend (SDL window, headless, Android).
-// The engine owns the Platform for the whole run; textures created here are owned by the backend.
+// The app owns the Platform and keeps it alive for the Engine's whole life; textures created here are
+// owned by the backend. NullPlatform (null_platform.h) is the do-nothing port for logic tests.
 //
-// Port checklist: every backend must
-//  - report the drawable size in physical pixels (ScreenWidth/ScreenHeight) and whether it changed;
-//  - upload straight-alpha ARGB8888 bitmaps as textures and draw them rotated about their centre;
-//  - render UTF-8 text with a font found for the script of the language (TextTexture);
-//  - deliver touches (the mouse as finger 0), the back key and focus changes through PollEvents;
-//  - write the last presented frame as PNG (SavePNG);
-//  - name storage folders, system language, device name and OS; open URLs; set the clipboard.
+// Port checklist: a backend must
+//  [ ] ScreenWidth/ScreenHeight: the drawable size in physical pixels, at least 1 x 1, stable between
+//      PollEvents calls; report a change with `resized` in the next PollEvents.
+//  [ ] CreateTexture: upload a straight-alpha ARGB8888 bitmap (top row first); return a non-zero id,
+//      or 0 when it cannot (the engine then skips the draw). DestroyTexture accepts 0 and unknown ids.
+//  [ ] TextTexture: render UTF-8 text in white at `pixelSize` with a font that covers `face`'s script;
+//      write the texture's pixel size; 0 when nothing could be drawn (empty text, no font).
+//  [ ] BeginFrame / DrawTexture / FillRect / EndFrame: one frame between BeginFrame (clear colour) and
+//      EndFrame (present). Screen pixels, origin bottom-left, y up; DrawTexture centres the texture at
+//      (cx, cy), scales it to w x h (negative w mirrors), turns it counter-clockwise by angleDeg and
+//      multiplies it by the colour (alpha included), blended "over" what is already drawn.
+//  [ ] SavePNG: write the last presented frame; false on failure (no frame, unwritable path).
+//  [ ] PollEvents: called once per frame; append touches (the mouse as finger 0, phases Began ->
+//      Moved/Stationary -> Ended or Canceled, screen pixels as above), the back key (Escape / Android
+//      back), focus changes, quit requests, resizes and other key presses. Never blocks.
+//  [ ] WaitEvents: sleep until an input event is queued or the timeout has passed, leaving the event
+//      for PollEvents (the default sleeps for the whole timeout).
+//  [ ] SetTargetFrameRate: optional hint (vsync); the frame loop paces frames itself.
+//  [ ] PrivateFilesPath: a writable folder for saves, created if need be, without a trailing slash
+//      (empty: no storage).
+//  [ ] SystemLanguage / DeviceName / OperatingSystem: display strings (defaults: English, Desktop,
+//      Linux); InternetReachable (default false); OpenURL, SetClipboard, Quit (default no-ops).
+//  [ ] Bad input (a zero-sized bitmap, an unknown id, an invalid UTF-8 string) must not crash.
 #pragma once
 #include <cstdint>
 #include <string>

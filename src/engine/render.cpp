@@ -34,7 +34,6 @@ TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
 }
 
 void Engine::UnloadUnusedAssets() {
-  if (!platform_) return;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + 2 < frame_) {
       platform_->DestroyTexture(it->second.id);
@@ -164,7 +163,6 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
 }
 
 void Engine::Render(bool force) {
-  if (!platform_) return;
   std::vector<DrawCmd>& list = drawScratch_;
   BuildDrawList(list);
   if (!force && drawnOnce_ && list == lastDraw_) return;
@@ -203,7 +201,6 @@ void Engine::Render(bool force) {
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {
-  if (!platform_) return false;
   Render(true);
   return platform_->SavePNG(path);
 }

@@ -11,6 +11,34 @@ namespace {
 thread_local Scheduler* g_current = nullptr;
 }
 
+enum class WaitKind { None, NextFrame, Time, Until, EndOfFrame, Child };
+
+struct SeqState : std::enable_shared_from_this<SeqState> {
+  Sequence::Handle handle;
+  uint64_t order = 0;
+  bool done = false;
+  bool stopped = false;
+  bool running = false;
+  WaitKind wait = WaitKind::None;
+  uint64_t waitFrame = 0;    // eligible only in frames after this one
+  int64_t wakeNs = 0;        // for Time
+  std::function<bool()> pred;  // for Until
+  std::shared_ptr<SeqState> child;  // for Child
+  bool ownsChild = false;
+  std::vector<std::weak_ptr<SeqState>> waiters;
+};
+
+// The awaitables' way into the scheduler.
+struct SeqAccess {
+  static SeqState* Running(Scheduler* sch) { return sch ? sch->running_ : nullptr; }
+  static std::shared_ptr<SeqState> Adopt(Scheduler* sch, Sequence::Handle h) { return sch->Adopt(h); }
+  static void Resume(Scheduler* sch, SeqState* s) { sch->Resume(s); }
+  static void Stop(Scheduler* sch, const std::shared_ptr<SeqState>& s) {
+    if (sch) sch->Stop(s);
+  }
+  static SequenceHandle Handle(std::shared_ptr<SeqState> s) { return SequenceHandle(std::move(s)); }
+};
+
 Sequence Sequence::promise_type::get_return_object() { return Sequence(Handle::from_promise(*this)); }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -42,15 +70,23 @@ Sequence::~Sequence() {
 
 Sequence::Awaiter Sequence::operator co_await() && {
   Scheduler* sch = Scheduler::Current();
-  auto child = sch->Adopt(Release());
-  if (child) sch->ResumeChildInline(child);
+  auto child = SeqAccess::Adopt(sch, Release());
+  if (child) SeqAccess::Resume(sch, child.get());
   return Awaiter{child};
 }
 
+// A child stopped in its first run is awaited like a stopped handle: the parent goes on at once.
+bool Sequence::Awaiter::await_ready() const noexcept { return !child || child->done || child->stopped; }
+
 bool Sequence::Awaiter::await_suspend(std::coroutine_handle<>) {
   Scheduler* sch = Scheduler::Current();
-  SeqState* self = sch->running();
-  if (!self || child->done) return false;  // finished at once: continue inline
+  SeqState* self = SeqAccess::Running(sch);
+  if (!self || child->done || child->stopped) return false;  // finished at once: continue inline
+  if (self->stopped) {
+    // Stopped while the child ran its first part (the child stopped it): the child goes with it.
+    SeqAccess::Stop(sch, child);
+    return true;
+  }
   self->wait = WaitKind::Child;
   self->child = child;
   self->ownsChild = true;
@@ -58,9 +94,11 @@ bool Sequence::Awaiter::await_suspend(std::coroutine_handle<>) {
   return true;
 }
 
+bool SequenceHandle::Awaiter::await_ready() const noexcept { return !child || child->done || child->stopped; }
+
 bool SequenceHandle::Awaiter::await_suspend(std::coroutine_handle<>) {
   Scheduler* sch = Scheduler::Current();
-  SeqState* self = sch->running();
+  SeqState* self = SeqAccess::Running(sch);
   if (!self || child->done || child->stopped) return false;
   self->wait = WaitKind::Child;
   self->child = child;
@@ -78,12 +116,17 @@ bool SequenceHandle::IsDone() const {
 
 void SequenceHandle::Stop() const {
   auto s = s_.lock();
-  if (s && Scheduler::Current()) Scheduler::Current()->Stop(s);
+  if (s) SeqAccess::Stop(Scheduler::Current(), s);
+}
+
+SequenceHandle CurrentSequence() {
+  SeqState* s = SeqAccess::Running(Scheduler::Current());
+  return s ? SeqAccess::Handle(s->shared_from_this()) : SequenceHandle{};
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<>) const {
   Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = sch->running()) {
+  if (SeqState* s = SeqAccess::Running(sch)) {
     s->wait = WaitKind::NextFrame;
     s->waitFrame = sch->frame();
   }
@@ -91,7 +134,7 @@ void NextFrame::await_suspend(std::coroutine_handle<>) const {
 
 void Seconds::await_suspend(std::coroutine_handle<>) const {
   Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = sch->running()) {
+  if (SeqState* s = SeqAccess::Running(sch)) {
     s->wait = WaitKind::Time;
     s->waitFrame = sch->frame();
     int64_t ns = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e9)) : 0;
@@ -101,7 +144,7 @@ void Seconds::await_suspend(std::coroutine_handle<>) const {
 
 void Until::await_suspend(std::coroutine_handle<>) {
   Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = sch->running()) {
+  if (SeqState* s = SeqAccess::Running(sch)) {
     s->wait = WaitKind::Until;
     s->waitFrame = sch->frame();
     s->pred = std::move(pred);
@@ -110,7 +153,7 @@ void Until::await_suspend(std::coroutine_handle<>) {
 
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const {
   Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = sch->running()) {
+  if (SeqState* s = SeqAccess::Running(sch)) {
     s->wait = WaitKind::EndOfFrame;
     s->waitFrame = sch->frame();  // this frame's end counts
   }
@@ -148,8 +191,6 @@ SequenceHandle Scheduler::Start(Sequence seq) {
   Resume(s.get());
   return SequenceHandle(s);
 }
-
-void Scheduler::ResumeChildInline(const std::shared_ptr<SeqState>& child) { Resume(child.get()); }
 
 void Scheduler::Resume(SeqState* s) {
   if (s->done || s->stopped || s->running) return;

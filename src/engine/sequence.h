@@ -1,5 +1,7 @@
 // Frame-stepped sequences (C++20 coroutines) and their scheduler.
 // The Scheduler owns every running sequence frame; SequenceHandle is a weak, copyable view.
+// A sequence awaited by value (`co_await Child()`) is a child: it runs at once up to its first
+// suspension, lives as long as the parent's await and is stopped with the parent.
 #pragma once
 #include <coroutine>
 #include <cstdint>
@@ -10,7 +12,7 @@
 namespace eng {
 
 class Scheduler;
-struct SeqState;
+struct SeqState;  // the scheduler's bookkeeping for one sequence; defined in sequence.cpp
 
 // The coroutine type. A Sequence does nothing until it is started with StartSequence or awaited.
 class Sequence {
@@ -45,36 +47,28 @@ class Sequence {
   Handle h_;
 };
 
-enum class WaitKind { None, NextFrame, Time, Until, EndOfFrame, Child };
-
-struct SeqState : std::enable_shared_from_this<SeqState> {
-  Sequence::Handle handle;
-  uint64_t order = 0;
-  bool done = false;
-  bool stopped = false;
-  bool running = false;
-  WaitKind wait = WaitKind::None;
-  uint64_t waitFrame = 0;    // eligible only in frames after this one
-  int64_t wakeNs = 0;        // for Time
-  std::function<bool()> pred;  // for Until
-  std::shared_ptr<SeqState> child;  // for Child
-  bool ownsChild = false;
-  std::vector<std::weak_ptr<SeqState>> waiters;
-};
-
+// A weak, copyable view of a started sequence.
 class SequenceHandle {
  public:
   SequenceHandle() = default;
-  explicit SequenceHandle(std::shared_ptr<SeqState> s) : s_(std::move(s)) {}
+  // True once the sequence has finished or was stopped (or the handle is empty).
   bool IsDone() const;
+  // Kills the sequence: its frame is destroyed at its current suspension point, so its locals are
+  // destroyed (their destructors run, which releases the guards it holds) and nothing after that
+  // suspension runs. A child it awaits by value is stopped with it; one it awaits by handle goes on.
+  // Sequences awaiting this one continue in the next sequence phase (at once if they await it only
+  // later). Stopping a sequence from inside its own call chain (itself, or a parent awaiting it)
+  // marks it stopped; its frame is destroyed once control has left it. Stopping twice is harmless.
   void Stop() const;
   bool Valid() const { return !s_.expired(); }
-  std::shared_ptr<SeqState> lock() const { return s_.lock(); }
 
   struct Awaiter;
   Awaiter operator co_await() const;
 
  private:
+  friend class Scheduler;
+  friend struct SeqAccess;
+  explicit SequenceHandle(std::shared_ptr<SeqState> s) : s_(std::move(s)) {}
   std::weak_ptr<SeqState> s_;
 };
 
@@ -82,12 +76,13 @@ class Scheduler {
  public:
   Scheduler();
   ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
   static Scheduler* Current();
   void MakeCurrent();
 
   // Runs the body at once up to its first suspension.
   SequenceHandle Start(Sequence seq);
-  void Stop(const std::shared_ptr<SeqState>& s);
 
   // Frame phases, called by the frame loop.
   void BeginFrame(uint64_t frame, int64_t nowNs) {
@@ -96,6 +91,7 @@ class Scheduler {
   }
   void Tick();          // resume due sequences
   void TickEndOfFrame();  // resume EndOfFrame waiters
+  // Stops every sequence; their frames are destroyed at once unless called from inside a sequence.
   void StopAll();
 
   uint64_t frame() const { return frame_; }
@@ -104,18 +100,15 @@ class Scheduler {
   int64_t nowNs() const { return nowNs_; }
   size_t Count() const { return states_.size(); }
 
-  // Used by awaitables.
-  SeqState* running() const { return running_; }
-  void ResumeChildInline(const std::shared_ptr<SeqState>& child);
-  std::shared_ptr<SeqState> Adopt(Sequence::Handle h);
-
  private:
+  friend struct SeqAccess;  // the awaitables, in sequence.cpp
+  std::shared_ptr<SeqState> Adopt(Sequence::Handle h);
+  void Stop(const std::shared_ptr<SeqState>& s);
   void Resume(SeqState* s);
   void Finish(SeqState* s);
   void Collect();
   bool Due(SeqState* s, bool endOfFrame) const;
   std::vector<std::shared_ptr<SeqState>> states_;
-  std::vector<std::shared_ptr<SeqState>> graveyard_;
   uint64_t frame_ = 0;
   int64_t nowNs_ = 0;
   uint64_t nextOrder_ = 0;
@@ -157,19 +150,24 @@ struct EndOfFrame : WaitBase {
 
 struct Sequence::Awaiter {
   std::shared_ptr<SeqState> child;
-  bool await_ready() const noexcept { return !child || child->done; }
+  bool await_ready() const noexcept;
   bool await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
 };
 
 struct SequenceHandle::Awaiter {
   std::shared_ptr<SeqState> child;
-  bool await_ready() const noexcept { return !child || child->done || child->stopped; }
+  bool await_ready() const noexcept;
   bool await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
 };
 
-// Convenience: starts on the current scheduler.
+// Convenience: starts on the current scheduler. Inside a Behaviour, prefer Behaviour::StartSequence,
+// which ties the sequence to the behaviour's lifetime.
 SequenceHandle StartSequence(Sequence seq);
+
+// The handle of the sequence whose body is running now (empty outside a sequence), so a sequence
+// can hand itself to others or stop itself.
+SequenceHandle CurrentSequence();
 
 }  // namespace eng

@@ -208,3 +208,24 @@ TEST_F(EngineRenderTest, AnOpaqueCardHidesPicturesItCoversExactly) {
   engine.Render(true);
   EXPECT_EQ(platform.Order(), "bottom aside middle top");
 }
+
+TEST(NullPlatformEngine, WithoutAPlatformTheEngineRunsOnANullOneOfTheGivenSize) {
+  FrameRateScope keep(60);
+  Engine e(nullptr, std::make_unique<ManualClock>(), 540, 960);
+  ASSERT_NE(e.platform(), nullptr);
+  EXPECT_EQ(e.platform()->ScreenWidth(), 540);
+  EXPECT_EQ(e.platform()->ScreenHeight(), 960);
+  EXPECT_EQ(e.screenWidth(), 540);
+  EXPECT_FALSE(e.renderEveryFrame);
+  e.SetPictureGenerator([](const std::string&, int w, int h) { return Bitmap{w, h, {}}; });
+  GameObject* go = e.scene().Create("Card");
+  go->AddComponent<SpriteRenderer>()->sprite = MakeSprite("card", {1, 1.5f});
+  go->AddComponent<Text>()->text = "Score";
+  e.Frame();
+  EXPECT_EQ(e.renderedFrames(), 0);
+  // Asked to draw, it draws into nothing and writes no screenshot.
+  e.Render(true);
+  EXPECT_FALSE(e.SaveScreenshot("/nonexistent/shot.png"));
+  e.UnloadUnusedAssets();
+  EXPECT_EQ(NullPlatform(1, 1, "/tmp/files").PrivateFilesPath(), "/tmp/files");
+}

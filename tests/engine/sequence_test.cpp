@@ -374,6 +374,80 @@ TEST_F(SequenceTest, SequenceStoppingItselfIsDestroyedOnlyAfterControlLeavesIt) 
   EXPECT_EQ(engine.scheduler().Count(), 0u);
 }
 
+namespace {
+
+enum class ThenWait { NextFrame, Until, Grandchild };
+
+// Stops itself through a copy of its own handle before its first suspension, then suspends.
+Sequence StoppedInFirstRun(ThenWait then, bool* grandchildDestroyed, Log* log) {
+  SequenceHandle self = CurrentSequence();
+  StopThrough(&self);
+  log->push_back("child");
+  int resumes = 0;
+  switch (then) {
+    case ThenWait::NextFrame:
+      co_await NextFrame();
+      break;
+    case ThenWait::Until:
+      co_await Until([] { return false; });
+      break;
+    case ThenWait::Grandchild:
+      co_await Forever(grandchildDestroyed, &resumes);
+      break;
+  }
+  log->push_back("child resumed after stop");
+}
+
+Sequence AwaitsChildStoppedInFirstRun(ThenWait then, bool* grandchildDestroyed, Log* log) {
+  co_await StoppedInFirstRun(then, grandchildDestroyed, log);
+  log->push_back("parent" + F());
+}
+
+// Stops the parent that awaits it by value before its first suspension.
+Sequence StopsParentInFirstRun(const SequenceHandle* parent, Log* log) {
+  StopThrough(parent);
+  log->push_back("child");
+  co_await NextFrame();
+  log->push_back("child resumed after stop");
+}
+
+Sequence ParentStoppedByChildInFirstRun(const SequenceHandle* self, Log* log) {
+  co_await NextFrame();
+  co_await StopsParentInFirstRun(self, log);
+  log->push_back("parent resumed after stop");
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, ChildAwaitedByValueStoppedInItsFirstRunLetsTheParentGoOn) {
+  // Like awaiting the handle of a stopped sequence: the parent goes on at once.
+  for (ThenWait then : {ThenWait::NextFrame, ThenWait::Until, ThenWait::Grandchild}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    Log log;
+    bool grandchildDestroyed = false;
+    engine.Frame();
+    SequenceHandle h = StartSequence(AwaitsChildStoppedInFirstRun(then, &grandchildDestroyed, &log));
+    EXPECT_EQ(Join(log), "child parent" + F());
+    EXPECT_TRUE(h.IsDone());
+    Frames(2);
+    EXPECT_EQ(Join(log), "child parent" + std::to_string(engine.frame() - 2));
+    EXPECT_EQ(engine.scheduler().Count(), 0u);
+    EXPECT_EQ(grandchildDestroyed, then == ThenWait::Grandchild);
+  }
+}
+
+TEST_F(SequenceTest, ChildStoppingItsParentInItsFirstRunEndsWithIt) {
+  Log log;
+  SequenceHandle parent;
+  parent = StartSequence(ParentStoppedByChildInFirstRun(&parent, &log));
+  engine.Frame();
+  EXPECT_EQ(Join(log), "child");
+  EXPECT_TRUE(parent.IsDone());
+  Frames(2);
+  EXPECT_EQ(Join(log), "child");
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
 TEST_F(SequenceTest, StoppingAParentStopsTheChildItAwaitsByValue) {
   struct Nested {
     static Sequence Inner(bool* destroyed, int* resumes) { co_await Forever(destroyed, resumes); }
@@ -403,6 +477,57 @@ TEST_F(SequenceTest, StoppingAWaiterLeavesTheSequenceItAwaitsByHandleRunning) {
   EXPECT_FALSE(destroyed);
   EXPECT_TRUE(log.empty());
   target.Stop();
+}
+
+namespace {
+
+// Destroys its own object (and so the behaviour that owns it) from inside its body.
+Sequence DestroysItsOwner(GameObject* owner, bool* destroyed, Log* log) {
+  Guard g(destroyed);
+  co_await NextFrame();
+  CurrentScene().DestroyImmediate(owner);
+  log->push_back(*destroyed ? "gone" : "kept");
+  co_await NextFrame();
+  log->push_back("resumed after its owner went");
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, ABehavioursOwnSequencesAreStoppedWhenItIsDestroyed) {
+  bool ownedGone = false, freeGone = false, lateGone = false;
+  int ownedResumes = 0, freeResumes = 0, lateResumes = 0;
+  GameObject* go = scene().Create("Owner");
+  auto* hook = go->AddComponent<Hook>();
+  SequenceHandle owned = hook->StartSequence(Forever(&ownedGone, &ownedResumes));
+  SequenceHandle free = eng::StartSequence(Forever(&freeGone, &freeResumes));
+  SequenceHandle late;
+  hook->onDestroy = [&] { late = hook->StartSequence(Forever(&lateGone, &lateResumes)); };
+  engine.Frame();
+  scene().Destroy(go);
+  engine.Frame();  // still there for this frame's sequence phase
+  EXPECT_EQ(ownedResumes, 2);
+  EXPECT_TRUE(owned.IsDone());
+  EXPECT_TRUE(ownedGone);
+  EXPECT_TRUE(late.IsDone());  // started in OnDestroy: stopped with the rest
+  EXPECT_TRUE(lateGone);
+  Frames(2);
+  EXPECT_EQ(ownedResumes, 2);
+  EXPECT_EQ(lateResumes, 0);
+  EXPECT_EQ(freeResumes, 4);  // not owned: goes on
+  EXPECT_FALSE(freeGone);
+  free.Stop();
+
+  // Destroyed from inside one of its own sequences: that one is destroyed once it has suspended.
+  Log log;
+  bool selfGone = false;
+  GameObject* go2 = scene().Create("SelfDestroying");
+  auto* hook2 = go2->AddComponent<Hook>();
+  SequenceHandle h = hook2->StartSequence(DestroysItsOwner(go2, &selfGone, &log));
+  Frames(3);
+  EXPECT_EQ(Join(log), "kept");
+  EXPECT_TRUE(selfGone);
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
 }
 
 TEST_F(SequenceTest, DueSequencesResumeInStartOrder) {
