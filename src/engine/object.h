@@ -192,6 +192,8 @@ class ObjectRef {
   GameObject* Get() const;
   explicit operator bool() const { return Get() != nullptr; }
   GameObject* operator->() const { return Get(); }
+  // Equal when both name the same object of the same life (a reused slot compares different).
+  auto operator<=>(const ObjectRef&) const = default;
 
  private:
   Scene* scene_ = nullptr;

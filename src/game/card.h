@@ -1,10 +1,12 @@
 // The card view: one scene object per card with its face, back, shadow and outline parts.
 // Owned by the scene; the game manager keeps them in Cards for the life of the board scene.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "common/define.h"
+#include "motion/scene_manager.h"
 #include "ui/ui_controller.h"
 
 class PyramidManager;
@@ -53,5 +55,5 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   void UnmarkPartner();
   float pressScale_ = 1;
   eng::Animator* animator_ = nullptr;
-  bool pressAnimating_ = false;
+  std::optional<MySceneManager::ObjectMove> pressMove_;  // held while the press animation runs
 };

@@ -71,7 +71,7 @@ Sequence Card::DragStep() {
   IsCommonDragging = true;
   IsDragging = true;
   SetColliderSize();
-  MySceneManager::StartObjectMove();
+  MySceneManager::ObjectMove moving;
   bool left = false;
   bool first = true;
   auto* engine = eng::Engine::Current();
@@ -97,7 +97,6 @@ Sequence Card::DragStep() {
     }
     first = false;
     if (!IsDragging || DragResetMoving.Valid()) {
-      MySceneManager::EndObjectMove();
       UnmarkPartner();
       co_return;
     }
@@ -131,11 +130,12 @@ Sequence Card::OnDragEndActionStep() {
     else if (const LayoutCard* l = pm->LayoutCards.Find(ID))
       key = LayoutKey(l->YIndex, l->XIndex);
     Vec3 place = pm->Location(key, p.z);
-    ++PyramidManager::MovingCount;
-    DragResetMoving = eng::StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
-    co_await DragResetMoving;
-    DragResetMoving = {};
-    --PyramidManager::MovingCount;
+    {
+      eng::CountGuard moving(PyramidManager::MovingCount);
+      DragResetMoving = eng::StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
+      co_await DragResetMoving;
+      DragResetMoving = {};
+    }
     pm->SelectCard(this);
   }
   DraggingCard = nullptr;
@@ -193,15 +193,9 @@ void Card::Update() {
   float target = anim && anim->GetBool("CardPressed") ? 1.06f : 1.0f;
   if (pressScale_ == target) return;
   // The press animation runs at the moving frame rate.
-  if (!pressAnimating_) {
-    pressAnimating_ = true;
-    MySceneManager::StartObjectMove();
-  }
+  if (!pressMove_) pressMove_.emplace();
   float step = eng::Time::deltaTime * 0.6f;  // about 0.1 s to press or release
   pressScale_ = pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
   gameObject->transform.localScale = {pressScale_, pressScale_, 1};
-  if (pressScale_ == target) {
-    pressAnimating_ = false;
-    MySceneManager::EndObjectMove();
-  }
+  if (pressScale_ == target) pressMove_.reset();
 }

@@ -40,28 +40,26 @@ float PyramidManager::GetRectObjectWidth(eng::GameObject* o) const { return moti
 float PyramidManager::GetRectObjectHeight(eng::GameObject* o) const { return motion::GetRectObjectHeight(o); }
 
 Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
   eng::GameObject* go = c->gameObject;
   eng::StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
                                 [this, go] { SwitchCardBack(go, false); }));
   co_await eng::Seconds((index + 1) * Timing::kDealStagger + Timing::kDealSettle);
   SetCardSortingOrder(go, layoutCard.YIndex * 100 + layoutCard.XIndex * 10, false, false);
-  --MovingCount;
 }
 
 Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   eng::GameObject* go = c->gameObject;
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
   co_await eng::Seconds(Timing::kStockDealt);
   SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
   if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
-  --MovingCount;
 }
 
 Sequence PyramidManager::RemoveMove(Card* c) {
-  MySceneManager::StartObjectMove();
+  MySceneManager::ObjectMove falling;
   eng::GameObject* go = c->gameObject;
   eng::Vec2 rest{go->transform.position().x, -7};
   SetCardSortingOrder(go, OrderOf(c) + 1000, true, false);
@@ -71,7 +69,7 @@ Sequence PyramidManager::RemoveMove(Card* c) {
     rb->AddForce({static_cast<float>(RandomRange(-200, 200)), 400});
   }
   co_await eng::Seconds(Timing::kRemoveFall);
-  MySceneManager::EndObjectMove();
+  falling.Release();
   bool removed = false;
   if (auto* d = DeckCards.Find(c->ID)) removed = d->IsRemoved;
   if (auto* l = LayoutCards.Find(c->ID)) removed = l->IsRemoved;
@@ -82,7 +80,7 @@ Sequence PyramidManager::RemoveMove(Card* c) {
 }
 
 Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
@@ -91,17 +89,15 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   int order = under ? OrderOf(*under) + 1 : 0;
   SetCardSortingOrder(go, order, true, false);
   co_await eng::Seconds(Timing::kHold);
-  --MovingCount;
 }
 
 Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float waitTime) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   eng::GameObject* go = Cards.at(key)->gameObject;
   Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
   co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
   SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
   co_await eng::Seconds(waitTime + Timing::kHold);
-  --MovingCount;
 }
 
 Sequence PyramidManager::WaitMovingCount(int befCount) {

@@ -26,7 +26,7 @@ std::vector<Card*> PyramidManager::CardList() const {
 }
 
 Sequence PyramidManager::NewDeel(bool isInitStart) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   if (SelectedCard) CancelSelected();
   CancelHint();
   UndoCount += UndoCountDeal;
@@ -45,7 +45,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   SaveNewData();
   SaveAllGameState();
   SaveFlush();
-  --MovingCount;
+  moving.Release();
   co_await eng::Seconds(Timing::kAfterDeal);
   if (isInitStart)
     SocialLogin(true);

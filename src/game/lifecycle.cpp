@@ -74,7 +74,7 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
   }
   for (;;) {
     if (IsSaveStart) {
-      ++MovingCount;
+      eng::CountGuard moving(MovingCount);
       ResetGameData();
       co_await LoadGame();
       IsLoadEnd = true;
@@ -84,14 +84,12 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
       } else {
         PlayBGM(Define::BGM::Bord);
       }
-      --MovingCount;
       co_return;
     }
     if (IsCanStart) {
-      ++MovingCount;
+      eng::CountGuard moving(MovingCount);
       ResetGameData();
       co_await NewGame(isInitStart);
-      --MovingCount;
       co_return;
     }
     co_await eng::NextFrame();
@@ -99,9 +97,10 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
 }
 
 Sequence PyramidManager::NewGame(bool isInitStart) {
-  ++MovingCount;
-  co_await NewDeel(isInitStart);
-  --MovingCount;
+  {
+    eng::CountGuard moving(MovingCount);
+    co_await NewDeel(isInitStart);
+  }
   eng::Engine::Current()->UnloadUnusedAssets();
 }
 
@@ -154,9 +153,8 @@ void PyramidManager::NewGameTrigger() {
 }
 
 Sequence PyramidManager::WaitAnimate() {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   co_await eng::Until([] { return CurrentScene().FindGameObjectsWithTag("Animate").empty(); });
-  --MovingCount;
 }
 
 Sequence PyramidManager::WaitAnimateAndDoNext(std::function<Sequence()> next) {

@@ -25,7 +25,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
  public:
   // Shared statics.
   static inline std::atomic<int> MovingCount{0};
-  static inline std::map<int, int> fontSizeBackups;
+  static inline std::map<eng::ObjectRef, int> fontSizeBackups;  // counter pops: the text's own size
 
   // Card tables and board positions.
   OrderedMap<std::string, Card*> Cards;

@@ -54,23 +54,25 @@ Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 othe
     other->transform.SetPosition(from);
     float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
     eng::Vec3 out = GetTateOutsidePosi(DrawButtonPosition, height);
-    ++MovingCount;
-    eng::StartSequence(MoveObject(DrawButton, out, Timing::kMove, 0, true, false, 0, nullptr));
-    co_await MoveObject(other, otherHome, Timing::kMove, 0, true, false, 0, nullptr);
-    --MovingCount;
+    {
+      eng::CountGuard moving(MovingCount);
+      eng::StartSequence(MoveObject(DrawButton, out, Timing::kMove, 0, true, false, 0, nullptr));
+      co_await MoveObject(other, otherHome, Timing::kMove, 0, true, false, 0, nullptr);
+    }
     DestroyRipple(DrawButton);
   } else if (!isDsip && other->activeSelf()) {
     float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
     DrawButton->transform.SetPosition(GetTateOutsidePosi(DrawButtonPosition, height));
     float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
     eng::Vec3 out = GetYokoOutsidePosi(otherHome, width);
-    ++MovingCount;
-    eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, Timing::kMove, 0, true, false, 0, nullptr));
-    co_await MoveObject(other, out, Timing::kMove, 0, true, false, 0, nullptr);
-    if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);
-    other->SetActive(false);
-    other->transform.SetPosition(otherHome);
-    --MovingCount;
+    {
+      eng::CountGuard moving(MovingCount);
+      eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, Timing::kMove, 0, true, false, 0, nullptr));
+      co_await MoveObject(other, out, Timing::kMove, 0, true, false, 0, nullptr);
+      if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);
+      other->SetActive(false);
+      other->transform.SetPosition(otherHome);
+    }
     DestroyRipple(other);
   } else {
     co_return;
@@ -159,8 +161,7 @@ void PyramidManager::End() {
 }
 
 Sequence PyramidManager::EndCroutine() {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   co_await WaitAnimateAndDoNext([this] { return GameOver(); });
   co_await eng::Seconds(Timing::kEndHold);
-  --MovingCount;
 }

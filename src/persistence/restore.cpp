@@ -4,20 +4,18 @@
 using eng::Sequence;
 
 Sequence PyramidManager::LoadGame() {
-  ++MovingCount;
-  co_await LoadDeel();
-  --MovingCount;
+  {
+    eng::CountGuard moving(MovingCount);
+    co_await LoadDeel();
+  }
   eng::Engine::Current()->UnloadUnusedAssets();
 }
 
 Sequence PyramidManager::LoadDeel() {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) eng::CurrentScene().Destroy(dummy);
   ResetDeelData();
-  if (!OnMemorySaveData) {
-    --MovingCount;
-    co_return;
-  }
+  if (!OnMemorySaveData) co_return;
   const SaveData& r = *OnMemorySaveData;
   Score = r.Score;
   ScoreGUID = r.ScoreGUID.value_or("");
@@ -70,8 +68,6 @@ Sequence PyramidManager::LoadDeel() {
   for (int v : r.ComboCountsDeal) ComboCountsDeal.push_back(v);
   SwitchDealButton();
   if (IsGameOver()) eng::StartSequence(SwitchEndButtonMove(true));
-  --MovingCount;
-  co_return;
 }
 
 void PyramidManager::LoadCardView(Card* c, const CardStateSave& save) {

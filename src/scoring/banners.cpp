@@ -129,18 +129,23 @@ Sequence PyramidManager::SetBuwa(Vec3 position, float time) {
 
 Sequence PyramidManager::TextSetAnimate(eng::Text* text, std::string newText) {
   if (!text) co_return;
-  MySceneManager::StartObjectMove();
-  int key = static_cast<int>(text->gameObject->slot());
-  if (auto it = fontSizeBackups.find(key); it != fontSizeBackups.end()) {
+  MySceneManager::ObjectMove moving;
+  eng::ObjectRef ref(text->gameObject);
+  if (auto it = fontSizeBackups.find(ref); it != fontSizeBackups.end()) {
+    // A pop already runs on this text: restart its size from the top, the running one finishes it.
     text->text = std::move(newText);
     text->fontSize = it->second * 2;
-    MySceneManager::EndObjectMoveAndKeepFPS();
+    moving.Release(true);
     co_return;
   }
-  eng::ObjectRef ref(text->gameObject);
   text->text = std::move(newText);
   int normal = text->fontSize;
-  fontSizeBackups[key] = normal;
+  fontSizeBackups[ref] = normal;
+  // The text gets its own size back and the backup goes when the pop ends, also when it is stopped.
+  eng::ScopeExit restore([ref, text, normal] {
+    if (ref) text->fontSize = normal;
+    fontSizeBackups.erase(ref);
+  });
   text->fontSize = normal * 2;
   for (;;) {
     if (!ref) break;
@@ -148,7 +153,4 @@ Sequence PyramidManager::TextSetAnimate(eng::Text* text, std::string newText) {
     if (text->fontSize <= normal) break;
     co_await eng::NextFrame();
   }
-  if (ref) text->fontSize = normal;
-  fontSizeBackups.erase(key);
-  MySceneManager::EndObjectMove();
 }

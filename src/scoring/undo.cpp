@@ -60,7 +60,7 @@ void PyramidManager::AllUndo() {
 }
 
 Sequence PyramidManager::AllUndoSequence() {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   int bef = MovingCount;
   std::vector<eng::SequenceHandle> all;
   size_t k = Historys.size();
@@ -72,21 +72,19 @@ Sequence PyramidManager::AllUndoSequence() {
   all.push_back(eng::StartSequence(WaitMovingCount(bef)));
   eng::StartSequence(WaitSequencesAndDoSave(all));
   co_await eng::Seconds(Timing::kAllUndoHold);
-  --MovingCount;
 }
 
 Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
   eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, dc.DeckIndex * -10, true, false);
   if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
-  --MovingCount;
 }
 
 Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
   ResetCardRigid(c);
@@ -115,11 +113,10 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
     }
   }
   if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
-  --MovingCount;
 }
 
 Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo) {
-  ++MovingCount;
+  eng::CountGuard moving(MovingCount);
   Card* c = Cards.at(id);
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
@@ -133,9 +130,7 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
   }
   SetCardSortingOrder(go, order, true, false);
   if (isAllUndo) {
-    --MovingCount;
     co_return;
   }
   co_await eng::Seconds(waitTime + Timing::kHold);
-  --MovingCount;
 }

@@ -1,5 +1,6 @@
 // Playing a pyramid on a hand-laid board: picking and removing cards, the stock and waste, hints,
 // the board buttons, multi-touch and drag.
+#include "common/timing.h"
 #include "services/social_wrap.h"
 #include "support/board_fixture.h"
 
@@ -482,3 +483,44 @@ TEST_F(DragFixture, DragInsideTheCardLeavesItInPlaceAndSelected) {
 }
 
 }  // namespace
+
+// A stopped sequence gives back every count it holds: input is taken again and the frame rate falls
+// back to rest.
+TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
+  ASSERT_EQ(PyramidManager::MovingCount, 0);
+  ASSERT_EQ(MySceneManager::ObjectMovingCount, 0);
+  // The end of a game, stopped while it waits for the game-over step.
+  auto end = eng::StartSequence(pm->EndCroutine());
+  Frames(2);
+  EXPECT_GT(PyramidManager::MovingCount, 0);
+  end.Stop();
+  Frames(1);
+  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  // A card's slide and the draw that holds input meanwhile, stopped half-way.
+  Card* c = C(pm->DeckOpenCardID);
+  auto slide = eng::StartSequence(pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true,
+                                                 true, 0, nullptr));
+  auto draw = eng::StartSequence(pm->DrawMove(c->ID));
+  Frames(3);
+  EXPECT_GT(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetMaxFPS);
+  EXPECT_GT(PyramidManager::MovingCount, 0);
+  slide.Stop();
+  draw.Stop();
+  // The draw's own slide runs out by itself.
+  Frames(30);
+  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetLowFPS);
+  // A counter pop stopped half-way leaves the text at its own size, and the next pop runs in full.
+  eng::Text* score = pm->scoreText;
+  ASSERT_NE(score, nullptr);
+  int size = score->fontSize;
+  auto pop = eng::StartSequence(pm->TextSetAnimate(score, "7"));
+  Frames(2);
+  pop.Stop();
+  EXPECT_EQ(score->fontSize, size);
+  EXPECT_TRUE(PyramidManager::fontSizeBackups.empty());
+  eng::StartSequence(pm->TextSetAnimate(score, "8"));
+  EXPECT_EQ(score->fontSize, size * 2 - 1);
+}
