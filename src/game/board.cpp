@@ -1,61 +1,11 @@
-// Board positions, the 52 card objects and the dummy card; card drawing order and faces.
-#include "art/art.h"
+// Board positions and what follows a resize; the card objects themselves are the card view's.
 #include "rules/board_geometry.h"
+#include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "ui/menu_manager.h"
 
 using eng::Vec3;
 
-namespace {
-// Card parts take their sizes from the card size; halos are larger than the card.
-void ApplyCardSize(Card* c, eng::Vec2 size) {
-  auto set = [&](const char* part, float scale) {
-    if (auto* sr = c->PartRenderer(part); sr && sr->sprite) sr->sprite->size = size * scale;
-  };
-  set("CardImage", 1);
-  set("CardBackImage", 1);
-  set("CardShadow", art::kHaloScale);
-  set("CardSelectLine", art::kHaloScale);
-  set("CardLine", art::kHaloScale);
-  if (auto* box = c->collider()) box->size = size;
-}
-}  // namespace
-
-// ---- Card ----
-
-eng::GameObject* Card::Part(const char* name) const {
-  auto* t = gameObject->transform.Find(name);
-  return t ? t->gameObject() : nullptr;
-}
-
-eng::SpriteRenderer* Card::PartRenderer(const char* name) const {
-  auto* go = Part(name);
-  return go ? go->GetComponent<eng::SpriteRenderer>() : nullptr;
-}
-
-bool Card::IsRendered() const {
-  auto* r = gameObject->GetComponent<eng::Rendered>();
-  return r && r->IsRendered;
-}
-
-bool Card::IsBack() const {
-  auto* b = Part("CardBackImage");
-  return b && b->activeSelf();
-}
-
-void Card::Init(int number, Define::CardMark mark) {
-  if (auto* go = eng::CurrentScene().Find("PyramidManager")) pm = go->GetComponent<PyramidManager>();
-  Number = number;
-  Mark = mark;
-  ID = CardID(number, mark);
-  eng::Vec2 size = pm ? pm->CardSize : eng::Vec2{0.75f, 1.06f};
-  if (auto* img = PartRenderer("CardImage")) {
-    img->sprite = eng::MakeSprite(ID, size);
-    img->sprite->occluder = true;
-  }
-  if (auto* back = PartRenderer("CardBackImage"); back && back->sprite) back->sprite->occluder = true;
-  if (auto* box = collider()) box->size = size;
-}
 
 // ---- positions ----
 
@@ -89,21 +39,7 @@ Vec3 PyramidManager::Location(const std::string& key, float z) const {
 // ---- cards ----
 
 OrderedMap<std::string, Card*> PyramidManager::MakeCards() {
-  OrderedMap<std::string, Card*> table;
-  Vec3 deck = Location("DECK", 0);
-  for (int rank = 1; rank <= 13; ++rank) {
-    for (auto mark : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia}) {
-      eng::GameObject* go = CurrentSceneInstantiate(card, deck);
-      if (!go) continue;
-      Card* c = go->GetComponent<Card>();
-      if (!c) c = go->AddComponent<Card>();
-      c->Init(rank, mark);
-      ApplyCardSize(c, CardSize);
-      go->name = c->ID;
-      table[c->ID] = c;
-    }
-  }
-  return table;
+  return CardView::MakeCards(card, Location("DECK", 0), CardSize);
 }
 
 eng::GameObject* PyramidManager::CurrentSceneInstantiate(const eng::Template& t, Vec3 pos) {
@@ -111,59 +47,24 @@ eng::GameObject* PyramidManager::CurrentSceneInstantiate(const eng::Template& t,
 }
 
 void PyramidManager::ResizeCards() {
-  for (auto& [id, c] : Cards) ApplyCardSize(c, CardSize);
+  for (auto& [id, c] : Cards) CardView::ApplyCardSize(c, CardSize);
 }
 
-void PyramidManager::SetDummyCard() {
-  if (eng::CurrentScene().Find("DummyCard")) return;
-  Vec3 deck = Location("DECK", -1);
-  eng::GameObject* go = CurrentSceneInstantiate(DummyCard, deck);
-  if (!go) return;
-  go->name = "DummyCard";
-  if (auto* t = go->transform.Find("CardImage"))
-    if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) {
-      sr->sortingOrder = 3999;
-      if (sr->sprite) sr->sprite->size = CardSize;
-    }
-}
+void PyramidManager::SetDummyCard() { CardView::MakeDummyCard(DummyCard, Location("DECK", -1), CardSize); }
 
-void PyramidManager::SwitchCardBack(eng::GameObject* go, bool isBack) {
-  if (!go) return;
-  if (auto* t = go->transform.Find("CardImage")) t->gameObject()->SetActive(!isBack);
-  if (auto* t = go->transform.Find("CardBackImage")) t->gameObject()->SetActive(isBack);
-}
+void PyramidManager::SwitchCardBack(eng::GameObject* go, bool isBack) { CardView::SwitchCardBack(go, isBack); }
 
 void PyramidManager::SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow, bool isSetInit) {
   if (!go) return;
-  if (auto* sr = go->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex;
-  for (const char* part : {"CardImage", "CardBackImage"})
-    if (auto* t = go->transform.Find(part))
-      if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex;
-  // The hint outline sits just above its own card.
-  if (auto* t = go->transform.Find("CardLine"))
-    if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex + 1;
-  eng::GameObject* shadow = nullptr;
-  if (auto* t = go->transform.Find("CardShadow")) {
-    shadow = t->gameObject();
-    if (auto* sr = shadow->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = sortIndex - 2;
-  }
+  CardView::SetPartsOrder(go, sortIndex);
   if (isSetDeckCardShadow) {
     eng::StartSequence(SetDeckCardShadowEnable());
-  } else if (shadow) {
+  } else if (auto* shadow = eng::FindChild(go, "CardShadow")) {
     shadow->SetActive(!isSetInit);
   }
 }
 
-void PyramidManager::ResetCardRigid(Card* c) {
-  if (auto* rb = c->rigid()) {
-    rb->gravityScale = 0;
-    rb->angularVelocity = 0;
-    rb->rotation = 0;
-    rb->velocity = {};
-    rb->pendingForce = {};
-  }
-  c->gameObject->transform.SetRotation(eng::Quat::Identity());
-}
+void PyramidManager::ResetCardRigid(Card* c) { CardView::ResetCardRigid(c); }
 
 // ---- resize ----
 

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "common/timing.h"
+#include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
 #include "motion/scene_manager.h"
@@ -13,10 +14,6 @@ namespace {
 int RandomRange(int lo, int hiExclusive) {
   static std::mt19937 gen{std::random_device{}()};
   return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(gen);
-}
-int OrderOf(Card* c) {
-  auto* sr = c->gameObject->GetComponent<eng::SpriteRenderer>();
-  return sr ? sr->sortingOrder : 0;
 }
 }  // namespace
 
@@ -46,7 +43,7 @@ Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index
   eng::StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
                                 [this, go] { SwitchCardBack(go, false); }));
   co_await eng::Seconds((index + 1) * Timing::kDealStagger + Timing::kDealSettle);
-  SetCardSortingOrder(go, layoutCard.YIndex * 100 + layoutCard.XIndex * 10, false, false);
+  SetCardSortingOrder(go, CardView::LayoutOrder(layoutCard.YIndex, layoutCard.XIndex), false, false);
 }
 
 Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
@@ -54,7 +51,7 @@ Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
   eng::GameObject* go = c->gameObject;
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
   co_await eng::Seconds(Timing::kStockDealt);
-  SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
+  SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
   if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
@@ -62,7 +59,7 @@ Sequence PyramidManager::RemoveMove(Card* c) {
   MySceneManager::ObjectMove falling;
   eng::GameObject* go = c->gameObject;
   eng::Vec2 rest{go->transform.position().x, -7};
-  SetCardSortingOrder(go, OrderOf(c) + 1000, true, false);
+  SetCardSortingOrder(go, CardView::OrderOf(c) + CardView::kFallingLift, true, false);
   if (auto* rb = c->rigid()) {
     rb->gravityScale = 5;
     rb->angularVelocity = 1200;
@@ -86,7 +83,7 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
   eng::StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
   Card** under = prevAltOpen.empty() ? nullptr : Cards.Find(prevAltOpen);
-  int order = under ? OrderOf(*under) + 1 : 0;
+  int order = CardView::OrderAbove(under ? *under : nullptr);
   SetCardSortingOrder(go, order, true, false);
   co_await eng::Seconds(Timing::kHold);
 }
@@ -96,7 +93,7 @@ Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float wa
   eng::GameObject* go = Cards.at(key)->gameObject;
   Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
   co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
-  SetCardSortingOrder(go, deckCard.DeckIndex * -10, true, false);
+  SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
   co_await eng::Seconds(waitTime + Timing::kHold);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/timing.h"
+#include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "ui/menu_manager.h"
@@ -79,7 +80,7 @@ Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUn
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
   eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
-  SetCardSortingOrder(c->gameObject, dc.DeckIndex * -10, true, false);
+  SetCardSortingOrder(c->gameObject, CardView::DeckOrder(dc.DeckIndex), true, false);
   if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
 }
 
@@ -92,23 +93,20 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
     case Define::CardArea::Deck: {
       TurnStockCardDown(u.prevDeckOpen);
       eng::StartSequence(MoveObject(go, Location("DECK", z), Timing::kMove, 0, true, false, 0, nullptr));
-      SetCardSortingOrder(go, DeckCards.at(u.id).DeckIndex * -10, true, false);
+      SetCardSortingOrder(go, CardView::DeckOrder(DeckCards.at(u.id).DeckIndex), true, false);
       break;
     }
     case Define::CardArea::AltDeck: {
       eng::StartSequence(MoveObject(go, Location("ALTDECK", z), Timing::kMove, 0, true, false, 0, nullptr));
-      int order = 0;
-      if (!u.prevAltOpen.empty())
-        if (Card** top = Cards.Find(u.prevAltOpen))
-          if (auto* sr = (*top)->gameObject->GetComponent<eng::SpriteRenderer>()) order = sr->sortingOrder + 1;
-      SetCardSortingOrder(go, order, true, false);
+      Card** top = u.prevAltOpen.empty() ? nullptr : Cards.Find(u.prevAltOpen);
+      SetCardSortingOrder(go, CardView::OrderAbove(top ? *top : nullptr), true, false);
       break;
     }
     case Define::CardArea::Layout: {
       const LayoutCard& lc = LayoutCards.at(u.id);
       eng::StartSequence(
           MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true, false, 0, nullptr));
-      SetCardSortingOrder(go, lc.YIndex * 100 + lc.XIndex * 10, false, false);
+      SetCardSortingOrder(go, CardView::LayoutOrder(lc.YIndex, lc.XIndex), false, false);
       break;
     }
   }
@@ -124,9 +122,9 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
   SwitchCardBack(go, false);
   int order = 0;
   if (isAllUndo) {
-    order = DeckCards.at(id).DeckIndex * -10;
-  } else if (!AltDeckOpenCardID.empty()) {
-    if (auto* sr = Cards.at(AltDeckOpenCardID)->gameObject->GetComponent<eng::SpriteRenderer>()) order = sr->sortingOrder + 1;
+    order = CardView::DeckOrder(DeckCards.at(id).DeckIndex);
+  } else if (Card** top = AltDeckOpenCardID.empty() ? nullptr : Cards.Find(AltDeckOpenCardID)) {
+    order = CardView::OrderAbove(*top);
   }
   SetCardSortingOrder(go, order, true, false);
   if (isAllUndo) {
