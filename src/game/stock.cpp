@@ -1,6 +1,8 @@
-// Stock and waste: the mark under the stock, the shadow tidy-up and the Draw/Deal/End button swaps.
+// Stock and waste: draw, re-deck and re-deal as the player makes them, the end of a game, the shadow
+// tidy-up; the button swaps and the mark are the stock buttons' part.
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
+#include "game/stock_buttons.h"
 #include "rules/board_rules.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
@@ -8,15 +10,8 @@
 using eng::Sequence;
 
 void PyramidManager::UpdateUnderDeckMark() {
-  std::string name;
-  bool anyOpen = !DeckOpenCardID.empty() || !AltDeckOpenCardID.empty();
-  if (DeelRefresh == 0 && (Draws == 0 || !anyOpen))
-    name = "DeelRefresh_w_Donot";
-  else if (Draws != 0 && anyOpen)
-    name = "DeckRefresh_w";
-  else
-    name = "DeelRefresh_w";
   if (!underDeckMark) return;
+  std::string name = StockButtons::UnderDeckMarkName(*this);
   if (!underDeckMark->sprite || underDeckMark->sprite->name != name) {
     eng::Vec2 size = underDeckMark->sprite ? underDeckMark->sprite->size : eng::Vec2{0.5f, 0.5f};
     underDeckMark->sprite = eng::MakeSprite(name, size);
@@ -39,44 +34,10 @@ Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) { co_await SwitchButt
 
 Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) { co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip); }
 
-namespace {
-void DestroyRipple(eng::GameObject* button) {
-  if (auto* r = eng::FindChild(button, "ButtonWaku/Ripple")) eng::CurrentScene().Destroy(r);
-}
-}  // namespace
-
 Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
-  if (!other || !DrawButton) co_return;
-  if (isDsip && !other->activeSelf()) {
-    other->SetActive(true);
-    float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
-    eng::Vec3 from = GetYokoOutsidePosi(otherHome, width);
-    other->transform.SetPosition(from);
-    float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
-    eng::Vec3 out = GetTateOutsidePosi(DrawButtonPosition, height);
-    {
-      eng::CountGuard moving(MovingCount);
-      eng::StartSequence(MoveObject(DrawButton, out, Timing::kMove, 0, true, false, 0, nullptr));
-      co_await MoveObject(other, otherHome, Timing::kMove, 0, true, false, 0, nullptr);
-    }
-    DestroyRipple(DrawButton);
-  } else if (!isDsip && other->activeSelf()) {
-    float height = GetRectObjectHeight(eng::FindChild(DrawButton, "ButtonWaku"));
-    DrawButton->transform.SetPosition(GetTateOutsidePosi(DrawButtonPosition, height));
-    float width = GetRectObjectWidth(eng::FindChild(other, "ButtonWaku"));
-    eng::Vec3 out = GetYokoOutsidePosi(otherHome, width);
-    {
-      eng::CountGuard moving(MovingCount);
-      eng::StartSequence(MoveObject(DrawButton, DrawButtonPosition, Timing::kMove, 0, true, false, 0, nullptr));
-      co_await MoveObject(other, out, Timing::kMove, 0, true, false, 0, nullptr);
-      if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);
-      other->SetActive(false);
-      other->transform.SetPosition(otherHome);
-    }
-    DestroyRipple(other);
-  } else {
-    co_return;
-  }
+  if (!DrawButton || !StockButtons::NeedsSwap(other, isDsip)) co_return;
+  co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera, MovingCurve,
+                              MovingCount);
   UIController::ActionDiv = Define::GUIAction::None;
 }
 
