@@ -29,6 +29,9 @@ void PyramidManager::Awake() {
   if (auto* go = sc.Find("UIController")) uIController = go->GetComponent<UIController>();
   if (auto* go = sc.Find("Main Camera")) mainCamera = go->GetComponent<eng::Camera>();
   mainCanvasGo = sc.Find("UICanvas");
+  banners.canvas = mainCanvasGo;
+  banners.camera = mainCamera;
+  banners.curve = &MovingCurve;
   undoButton = sc.Find("UndoButton");
   allUndoButton = sc.Find("AllUndoButton");
   if (auto* go = sc.Find("UnderDeckMark")) underDeckMark = go->GetComponent<eng::SpriteRenderer>();

@@ -13,6 +13,7 @@
 #include "game/card.h"
 #include "rules/board_rules.h"
 #include "rules/board_state.h"
+#include "ui/banner_view.h"
 #include "rules/card_state.h"
 #include "common/define.h"
 #include "rules/history.h"
@@ -76,6 +77,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Template card, DummyCard;
   eng::Template CommonIconLine, CommonIconTextLine, LineClear, Combo, ComboScore, BonusSocre, Buwa;
   std::function<float(float)> MovingCurve;
+  BannerView banners;  // its canvas, camera and easing are set in Awake
   eng::GameObject* DrawButton = nullptr;
   eng::GameObject* DealButton = nullptr;
   eng::GameObject* EndButton = nullptr;
