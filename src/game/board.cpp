@@ -58,7 +58,7 @@ void PyramidManager::SetCardSortingOrder(eng::GameObject* go, int sortIndex, boo
   if (!go) return;
   CardView::SetPartsOrder(go, sortIndex);
   if (isSetDeckCardShadow) {
-    eng::StartSequence(SetDeckCardShadowEnable());
+    StartSequence(SetDeckCardShadowEnable());
   } else if (auto* shadow = eng::FindChild(go, "CardShadow")) {
     shadow->SetActive(!isSetInit);
   }
@@ -70,7 +70,7 @@ void PyramidManager::ResetCardRigid(Card* c) { CardView::ResetCardRigid(c); }
 
 void PyramidManager::OnScreenResized() {
   if (!relayout_.IsDone()) return;  // one pending relayout covers every resize until it runs
-  relayout_ = eng::StartSequence(RelayoutWhenStill());
+  relayout_ = StartSequence(RelayoutWhenStill());
 }
 
 eng::Sequence PyramidManager::RelayoutWhenStill() {

@@ -30,11 +30,11 @@ void Card::OnPointerUp(const eng::PointerEvent&) {
 
 void Card::OnDrag(const eng::PointerEvent&) {
   if (!OnBoard() || IsCommonDragging || IsDragging) return;
-  eng::StartSequence(DragStep());
+  StartSequence(DragStep());
 }
 
 void Card::OnDragEndAction() {
-  if (IsDragging) eng::StartSequence(OnDragEndActionStep());
+  if (IsDragging) StartSequence(OnDragEndActionStep());
 }
 
 void Card::SetColliderSize() {
@@ -132,7 +132,7 @@ Sequence Card::OnDragEndActionStep() {
     Vec3 place = pm->Location(key, p.z);
     {
       eng::CountGuard moving(PyramidManager::MovingCount);
-      DragResetMoving = eng::StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
+      DragResetMoving = StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
       co_await DragResetMoving;
       DragResetMoving = {};
     }

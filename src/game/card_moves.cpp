@@ -40,7 +40,7 @@ Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index
   eng::CountGuard moving(MovingCount);
   Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
   eng::GameObject* go = c->gameObject;
-  eng::StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
+  StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
                                 [this, go] { SwitchCardBack(go, false); }));
   co_await eng::Seconds((index + 1) * Timing::kDealStagger + Timing::kDealSettle);
   SetCardSortingOrder(go, CardView::LayoutOrder(layoutCard.YIndex, layoutCard.XIndex), false, false);
@@ -52,7 +52,7 @@ Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
   co_await eng::Seconds(Timing::kStockDealt);
   SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
-  if (index == 0) eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
+  if (index == 0) StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
 Sequence PyramidManager::RemoveMove(Card* c) {
@@ -81,7 +81,7 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
-  eng::StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
+  StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
   Card** under = prevAltOpen.empty() ? nullptr : Cards.Find(prevAltOpen);
   int order = CardView::OrderAbove(under ? *under : nullptr);
   SetCardSortingOrder(go, order, true, false);

@@ -33,7 +33,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   DrawCount += DrawCountDeal;
   ComboCountGame += std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0);
   int startLevel = MovingCount;
-  eng::StartSequence(SwitchEndButtonMove(false));
+  StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   eng::Vec2 posi = CardLocationInfo.at("DECK");
   if (isInitStart)
@@ -73,7 +73,7 @@ Sequence PyramidManager::NewDeelCardMove(std::vector<Card*> cards, eng::Vec2 pos
   for (Card* c : cards) {
     eng::GameObject* go = c->gameObject;
     eng::Vec3 target{posi.x, posi.y, go->transform.position().z};
-    eng::StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
+    StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
     ShowShadow(c, false);
   }
   if (!cards.empty()) ShowShadow(cards.back(), true);
@@ -115,8 +115,8 @@ void PyramidManager::SetCards() {
   if (!S.empty()) ShowShadow(Cards.at(S.back().second), true);
   rules::Deal(*this, S);
   int i = 0;
-  for (auto& [id, lc] : LayoutCards) eng::StartSequence(LayoutSetMove(Cards.at(id), lc, i++));
+  for (auto& [id, lc] : LayoutCards) StartSequence(LayoutSetMove(Cards.at(id), lc, i++));
   i = 0;
-  for (auto& [id, dc] : DeckCards) eng::StartSequence(DeckSetMove(Cards.at(id), dc, i++));
+  for (auto& [id, dc] : DeckCards) StartSequence(DeckSetMove(Cards.at(id), dc, i++));
   PlaySoundEffect(Define::SoundEffect::PassOut);
 }

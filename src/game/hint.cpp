@@ -40,9 +40,9 @@ void PyramidManager::Hint() {
   HintCountDeal += 1;
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
-  SwitchIsUseHintInComboCroutine = eng::StartSequence(SwitchIsUseHintInCombo());
+  SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());
   SaveAllGameState();
-  eng::StartSequence(SaveFlushCroutine());
+  StartSequence(SaveFlushCroutine());
 }
 
 void PyramidManager::CancelHint() {

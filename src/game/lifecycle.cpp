@@ -60,7 +60,7 @@ void PyramidManager::Start() {
   if (DrawButton) DrawButtonPosition = DrawButton->transform.position();
   if (DealButton) DealButtonPosition = DealButton->transform.position();
   if (EndButton) EndButtonPosition = EndButton->transform.position();
-  eng::StartSequence(GameStart(true));
+  StartSequence(GameStart(true));
   IsStartEnd = true;
 }
 
@@ -125,14 +125,14 @@ void PyramidManager::ResetDeelData() {
   HintTargets.clear();
   HintCountDeal = 0;
   SetText(drawsText, FormatCount(Draws, Define::MaxDraws));
-  eng::StartSequence(SwitchDealButtonMove(false));
+  StartSequence(SwitchDealButtonMove(false));
   CantDrawCount = 0;
 }
 
 void PyramidManager::ShowTwoChoiceDialog(const std::string& questionKey, std::function<void()> onYes) {
   NativeDialog* d = NativeDialog::Instance();
   if (!d) return;
-  eng::StartSequence(SetIsShowDialog());
+  StartSequence(SetIsShowDialog());
   Define::Language lang = SavedLanguage();
   d->SetLabels(Messages::GetLoacalizeMessage(lang, "A_001_1"), Messages::GetLoacalizeMessage(lang, "A_001_2"),
                Messages::GetLoacalizeMessage(lang, "O_001"));
@@ -150,7 +150,7 @@ void PyramidManager::NewGameTrigger() {
     UndoCountDeal = 0;
     DrawCountDeal = 0;
     ComboCountsDeal.clear();
-    eng::StartSequence(GameStart(false));
+    StartSequence(GameStart(false));
     Analytics::LogEvent("NewGameOwn");
   });
 }
@@ -162,7 +162,7 @@ Sequence PyramidManager::WaitAnimate() {
 
 Sequence PyramidManager::WaitAnimateAndDoNext(std::function<Sequence()> next) {
   co_await WaitAnimate();
-  if (next) eng::StartSequence(next());
+  if (next) StartSequence(next());
 }
 
 Sequence PyramidManager::SetIsShowDialog() {
@@ -195,7 +195,7 @@ void PyramidManager::Update() {
     return;
   }
   if (!SettingsLoaded()) return;
-  ShowTwoChoiceDialog("Q_001", [this] { eng::StartSequence(QuitCroutine()); });
+  ShowTwoChoiceDialog("Q_001", [this] { StartSequence(QuitCroutine()); });
 }
 
 void PyramidManager::OnApplicationFocus(bool focus) {

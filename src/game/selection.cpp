@@ -57,18 +57,18 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   if (!r) return;  // not a removable King or pair: nothing changes
   if (r->bothFromStock) SocialWrap::UnlockAchievement("achievement_hardships");
   int b = r->rowBonus;
-  eng::StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+  StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
   std::string guid = r->guid;
-  eng::StartSequence(RemoveMove(c1));
-  if (c2) eng::StartSequence(RemoveMove(c2));
+  StartSequence(RemoveMove(c1));
+  if (c2) StartSequence(RemoveMove(c2));
   ShowDeckOpenCard(r->newDeckOpen);
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_clean_up");
 
   std::vector<eng::SequenceHandle> waits;
-  waits.push_back(eng::StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid)));
+  waits.push_back(StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid)));
   bool rowCleared = !r->clearedRows.empty();
   for (const rules::ClearedRow& row : r->clearedRows)
-    waits.push_back(eng::StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b)));
+    waits.push_back(StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b)));
   if (rowCleared) SocialWrap::UnlockAchievement("achievement_first_step");
 
   if (!r->pyramidCleared) {
@@ -80,10 +80,10 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
     }
     UpdateUnderDeckMark();
     if (IsGameOver())
-      eng::StartSequence(SwitchEndButtonMove(true));
+      StartSequence(SwitchEndButtonMove(true));
     else
       SwitchDealButton();
-    eng::StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+    StartSequence(WaitSequencesAndDoSave(std::move(waits)));
     return;
   }
   PlaySoundEffect(Define::SoundEffect::DeelClear);
@@ -91,15 +91,15 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   SocialWrap::UnlockAchievement("achievement_first_pyramid");
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_liberator");
   if (UndoCountDeal == 0) {
-    eng::StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 1000, "Undo_w", 0); }));
+    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 1000, "Undo_w", 0); }));
     SocialWrap::UnlockAchievement("achievement_seize_the_day");
   }
   if (HintCountDeal == 0) {
-    eng::StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 500, "Hint_w", 0); }));
+    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 500, "Hint_w", 0); }));
     SocialWrap::UnlockAchievement("achievement_independence_day");
   }
   Pyramids = Pyramids + 1;
-  eng::StartSequence(TextSetAnimate(pyramidsText, std::to_string(Pyramids)));
+  StartSequence(TextSetAnimate(pyramidsText, std::to_string(Pyramids)));
   IsWillShowInterstitial = false;
-  eng::StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
+  StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }

@@ -47,14 +47,14 @@ bool PyramidManager::IsGameOver() const { return IsGameOverState(); }
 
 bool PyramidManager::SwitchDealButton() {
   bool show = ShouldShowDealButton();
-  eng::StartSequence(SwitchDealButtonMove(show));
+  StartSequence(SwitchDealButtonMove(show));
   return show;
 }
 
 void PyramidManager::ShowDeckOpenCard(const std::string& id) {
   if (id.empty()) return;
   eng::GameObject* go = Cards.at(id)->gameObject;
-  eng::StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
+  StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
 void PyramidManager::DrawDeckCard() {
@@ -71,20 +71,20 @@ void PyramidManager::DrawCard() {
   std::vector<eng::SequenceHandle> waits;
   int start = MovingCount;
   if (auto r = rules::Draw(*this)) {
-    waits.push_back(eng::StartSequence(DrawMove(r->drawn, r->prevAltOpen)));
+    waits.push_back(StartSequence(DrawMove(r->drawn, r->prevAltOpen)));
     ShowDeckOpenCard(r->newDeckOpen);
     UpdateUnderDeckMark();
     PlaySoundEffect(Define::SoundEffect::Draw);
-    waits.push_back(eng::StartSequence(WaitMovingCount(start)));
-    eng::StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+    waits.push_back(StartSequence(WaitMovingCount(start)));
+    StartSequence(WaitSequencesAndDoSave(std::move(waits)));
     if (IsGameOver())
-      eng::StartSequence(SwitchEndButtonMove(true));
+      StartSequence(SwitchEndButtonMove(true));
     else
       SwitchDealButton();
     return;
   }
   if (IsGameOver()) {
-    eng::StartSequence(SwitchEndButtonMove(true));
+    StartSequence(SwitchEndButtonMove(true));
     return;
   }
   if (!rules::CanReDeck(*this)) {
@@ -100,25 +100,25 @@ void PyramidManager::DrawCard() {
   auto r = rules::ReDeck(*this);
   if (!r) return;
   for (size_t i = 0; i < r->cards.size(); ++i)
-    waits.push_back(eng::StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger)));
+    waits.push_back(StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger)));
   eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
-  waits.push_back(eng::StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); })));
-  eng::StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
+  waits.push_back(StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); })));
+  StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  waits.push_back(eng::StartSequence(WaitMovingCount(start)));
-  eng::StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+  waits.push_back(StartSequence(WaitMovingCount(start)));
+  StartSequence(WaitSequencesAndDoSave(std::move(waits)));
 }
 
 void PyramidManager::DealCard() {
   if (MovingCount > 0 || !rules::ReDeal(*this)) return;
   IsWillShowInterstitial = false;
-  eng::StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
-  eng::StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
+  StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
+  StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }
 
 void PyramidManager::End() {
   if (MovingCount > 0) return;
-  eng::StartSequence(EndCroutine());
+  StartSequence(EndCroutine());
 }
 
 Sequence PyramidManager::EndCroutine() {

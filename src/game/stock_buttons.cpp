@@ -37,7 +37,7 @@ eng::Sequence StockButtons::Swap(eng::GameObject* draw, eng::Vec3 drawHome, eng:
     eng::Vec3 out = motion::GetTateOutsidePosi(cam, drawHome, WakuHeight(draw));
     {
       eng::CountGuard hold(moving);
-      eng::StartSequence(slide(draw, out));
+      StartSequence(slide(draw, out));
       co_await slide(other, otherHome);
     }
     if (drawRef) DestroyRipple(draw);
@@ -46,7 +46,7 @@ eng::Sequence StockButtons::Swap(eng::GameObject* draw, eng::Vec3 drawHome, eng:
     eng::Vec3 out = motion::GetYokoOutsidePosi(cam, otherHome, WakuWidth(other));
     {
       eng::CountGuard hold(moving);
-      eng::StartSequence(slide(draw, drawHome));
+      StartSequence(slide(draw, drawHome));
       co_await slide(other, out);
       if (!otherRef) co_return;
       if (auto* line = eng::FindChild(other, "ButtonLine")) line->SetActive(false);

@@ -67,7 +67,7 @@ Sequence PyramidManager::LoadDeel() {
   for (auto& [k, v] : r.ExScoreHistorys) ExScoreHistorys[k] = v;
   for (int v : r.ComboCountsDeal) ComboCountsDeal.push_back(v);
   SwitchDealButton();
-  if (IsGameOver()) eng::StartSequence(SwitchEndButtonMove(true));
+  if (IsGameOver()) StartSequence(SwitchEndButtonMove(true));
 }
 
 void PyramidManager::LoadCardView(Card* c, const CardStateSave& save) {

@@ -125,7 +125,7 @@ void PyramidManager::SaveAllGameState() {
   SaveHistoryinfo();
 }
 
-void PyramidManager::SaveFlush() { eng::StartSequence(SaveFlushCroutine()); }
+void PyramidManager::SaveFlush() { StartSequence(SaveFlushCroutine()); }
 
 Sequence PyramidManager::SaveFlushCroutine() {
   SaveQue = SaveQue + 1;

@@ -33,14 +33,14 @@ Sequence PyramidManager::SetLineScore(float y, int yIndex, int lineSocre) {
   SetChildColor(go, "BarWaku", GetLineColor(yIndex));
   eng::Vec2 rest = WorldToScreenPoint({0, y, 0});
   co_await SlideBanner(go, {rest.x, rest.y, 0}, Timing::kLineBannerHold, true, [this, yIndex](Vec3 at) {
-    if (yIndex == 1) eng::StartSequence(SetBuwa(at, Timing::kBurst));
+    if (yIndex == 1) StartSequence(SetBuwa(at, Timing::kBurst));
   });
 }
 
 Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count) {
   eng::GameObject* go = MakeBanner(BonusSocre, false);
   Score = Score + bonusSocre;
-  eng::StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+  StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
   if (!go) co_return;
   BannerView::SetChildSprite(go, "Image", spriteKey);
   SetChildText(go, "Text", "+" + std::to_string(bonusSocre));
@@ -48,7 +48,7 @@ Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spri
   eng::Vec2 rest = WorldToScreenPoint({0, y, 0});
   co_await SlideBanner(go, {rest.x, rest.y, 0}, Timing::kBonusBannerHold, true, [this](Vec3 at) {
     PlaySoundEffect(Define::SoundEffect::Bounus);
-    eng::StartSequence(SetBuwa(at, Timing::kBurst));
+    StartSequence(SetBuwa(at, Timing::kBurst));
   });
 }
 

@@ -47,13 +47,13 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
   eng::SequenceHandle slideIn;
   if (go) {
     go->transform.SetPosition(start);
-    slideIn = eng::StartSequence(MoveObject(go, rest, Timing::kMove, 0, true, false, 0, nullptr));
+    slideIn = StartSequence(MoveObject(go, rest, Timing::kMove, 0, true, false, 0, nullptr));
   }
-  if (n >= 7) eng::StartSequence(SetBuwa(start, Timing::kBurst));
+  if (n >= 7) StartSequence(SetBuwa(start, Timing::kBurst));
   co_await slideIn;
   co_await eng::Seconds(Timing::kComboHold);
   eng::SequenceHandle slideOut;
-  if (ref) slideOut = eng::StartSequence(MoveObject(ref.Get(), start, Timing::kMove, 0, true, false, 0, nullptr));
+  if (ref) slideOut = StartSequence(MoveObject(ref.Get(), start, Timing::kMove, 0, true, false, 0, nullptr));
   bool undone = std::none_of(Historys.begin(), Historys.end(), [&](const History& h) { return h.GUID == guid; });
   if (ComboCount > bef || undone) {
     if (undone) ComboCount = 0;
@@ -63,9 +63,9 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
     ComboCount = 0;
     int d = ComboBonus(n);
     Score = Score + d;
-    eng::StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+    StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
     ExScoreHistorys[guid + "_C"] = d;
-    eng::StartSequence(SetComboScore(y, d, col, -barH));
+    StartSequence(SetComboScore(y, d, col, -barH));
   }
   co_await slideOut;
   if (ref) eng::CurrentScene().Destroy(ref.Get());

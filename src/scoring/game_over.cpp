@@ -21,7 +21,7 @@ Sequence PyramidManager::GameOver() {
   d->SetLabels("New Game", "Quit", "Close");
   d->ShowDialog("Game over\nScore " + std::to_string(Score), [this](bool newGame) {
     if (!newGame) {
-      eng::StartSequence(QuitCroutine());
+      StartSequence(QuitCroutine());
       return;
     }
     // As a new game from the result screen: both resets, then the start.
@@ -31,6 +31,6 @@ Sequence PyramidManager::GameOver() {
     IsSaveStart = false;
     IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
-    eng::StartSequence(GameStart(false));
+    StartSequence(GameStart(false));
   });
 }

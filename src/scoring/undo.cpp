@@ -16,7 +16,7 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
   Card** open = Cards.Find(id);
   if (!open) return;
   eng::GameObject* go = (*open)->gameObject;
-  eng::StartSequence(RoutateObjectY(go, 180, Timing::kMove, 0, nullptr));
+  StartSequence(RoutateObjectY(go, 180, Timing::kMove, 0, nullptr));
   SwitchCardBack(go, true);
 }
 
@@ -33,12 +33,12 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
     Card** c = Cards.Find(u.id);
     if (!c) continue;
     switch (r->action) {
-      case Define::Action::Draw: list.push_back(eng::StartSequence(DrawCancelMove(*c, u, isAllUndo))); break;
+      case Define::Action::Draw: list.push_back(StartSequence(DrawCancelMove(*c, u, isAllUndo))); break;
       case Define::Action::ReDeck:
         list.push_back(
-            eng::StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * Timing::kReDeckStagger, isAllUndo)));
+            StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * Timing::kReDeckStagger, isAllUndo)));
         break;
-      case Define::Action::Remove: list.push_back(eng::StartSequence(RemoveCancelMove(*c, u, isAllUndo))); break;
+      case Define::Action::Remove: list.push_back(StartSequence(RemoveCancelMove(*c, u, isAllUndo))); break;
     }
   }
   if (r->redeckRestored && drawsText) drawsText->text = FormatCount(Draws, Define::MaxDraws);
@@ -48,16 +48,16 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   if (scoreText) scoreText->text = std::to_string(Score);
   if (!isAllUndo) {
     SwitchDealButton();
-    eng::StartSequence(SwitchEndButtonMove(false));
-    list.push_back(eng::StartSequence(WaitMovingCount(befCount)));
-    eng::StartSequence(WaitSequencesAndDoSave(list));
+    StartSequence(SwitchEndButtonMove(false));
+    list.push_back(StartSequence(WaitMovingCount(befCount)));
+    StartSequence(WaitSequencesAndDoSave(list));
   }
   return list;
 }
 
 void PyramidManager::AllUndo() {
   if (MovingCount > 0 || IsShowDialog || !SettingsLoaded()) return;
-  ShowTwoChoiceDialog("Q_002", [this] { eng::StartSequence(AllUndoSequence()); });
+  ShowTwoChoiceDialog("Q_002", [this] { StartSequence(AllUndoSequence()); });
 }
 
 Sequence PyramidManager::AllUndoSequence() {
@@ -68,10 +68,10 @@ Sequence PyramidManager::AllUndoSequence() {
   for (size_t i = 0; i < k; ++i)
     if (auto l = Undo(true)) all.insert(all.end(), l->begin(), l->end());
   SwitchDealButton();
-  eng::StartSequence(SwitchEndButtonMove(false));
+  StartSequence(SwitchEndButtonMove(false));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  all.push_back(eng::StartSequence(WaitMovingCount(bef)));
-  eng::StartSequence(WaitSequencesAndDoSave(all));
+  all.push_back(StartSequence(WaitMovingCount(bef)));
+  StartSequence(WaitSequencesAndDoSave(all));
   co_await eng::Seconds(Timing::kAllUndoHold);
 }
 
@@ -79,7 +79,7 @@ Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUn
   eng::CountGuard moving(MovingCount);
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
-  eng::StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
+  StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, CardView::DeckOrder(dc.DeckIndex), true, false);
   if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
 }
@@ -92,19 +92,19 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
   switch (u.area) {
     case Define::CardArea::Deck: {
       TurnStockCardDown(u.prevDeckOpen);
-      eng::StartSequence(MoveObject(go, Location("DECK", z), Timing::kMove, 0, true, false, 0, nullptr));
+      StartSequence(MoveObject(go, Location("DECK", z), Timing::kMove, 0, true, false, 0, nullptr));
       SetCardSortingOrder(go, CardView::DeckOrder(DeckCards.at(u.id).DeckIndex), true, false);
       break;
     }
     case Define::CardArea::AltDeck: {
-      eng::StartSequence(MoveObject(go, Location("ALTDECK", z), Timing::kMove, 0, true, false, 0, nullptr));
+      StartSequence(MoveObject(go, Location("ALTDECK", z), Timing::kMove, 0, true, false, 0, nullptr));
       Card** top = u.prevAltOpen.empty() ? nullptr : Cards.Find(u.prevAltOpen);
       SetCardSortingOrder(go, CardView::OrderAbove(top ? *top : nullptr), true, false);
       break;
     }
     case Define::CardArea::Layout: {
       const LayoutCard& lc = LayoutCards.at(u.id);
-      eng::StartSequence(
+      StartSequence(
           MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true, false, 0, nullptr));
       SetCardSortingOrder(go, CardView::LayoutOrder(lc.YIndex, lc.XIndex), false, false);
       break;
