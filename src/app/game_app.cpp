@@ -14,6 +14,7 @@
 #include "rules/shuffle.h"
 #include "persistence/boot.h"
 #include "persistence/save_manager.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/board_scene.h"
 #include "ui/menu_manager.h"
@@ -35,12 +36,21 @@ static eng::Bitmap DrawPicture(const std::string& name, int w, int h) {
 
 bool GameApp::Init(const Options& o, std::string* error) {
   opt_ = o;
-  eng::SdlOptions so;
-  so.headless = o.headless;
-  so.width = o.width ? o.width : (o.headless ? 1080 : 540);
-  so.height = o.height ? o.height : (o.headless ? 1920 : 960);
-  so.dataDir = o.dataDir;
-  platform_ = eng::SdlPlatform::Create(so, error);
+  if (o.headless) {
+    eng::HeadlessOptions ho;
+    ho.width = o.width ? o.width : 1080;
+    ho.height = o.height ? o.height : 1920;
+    ho.dataDir = o.dataDir;
+    platform_ = eng::HeadlessPlatform::Create(ho, error);
+  } else {
+    eng::SdlOptions so;
+    so.width = o.width ? o.width : 540;
+    so.height = o.height ? o.height : 960;
+    so.dataDir = o.dataDir;
+    auto sdl = eng::SdlPlatform::Create(so, error);
+    window_ = sdl.get();
+    platform_ = std::move(sdl);
+  }
   if (!platform_) return false;
   std::unique_ptr<eng::Clock> clock;
   if (o.headless)

@@ -42,7 +42,8 @@ class GameApp {
   eng::Vec2 CardScreenPoint(const std::string& id) const;  // bottom-left origin
   void PaceFrame();
   Options opt_;
-  std::unique_ptr<eng::SdlPlatform> platform_;
+  std::unique_ptr<eng::Platform> platform_;
+  eng::SdlPlatform* window_ = nullptr;  // the window backend, null headless
   std::unique_ptr<eng::Engine> engine_;
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/sdl_util.h"
+#include "platform/shared/sdl_util.h"
 
 namespace eng {
 
@@ -15,10 +15,6 @@ using namespace sdl_detail;
 
 void SdlPlatform::WaitEvents(int timeoutMs) {
   if (timeoutMs <= 0) return;
-  if (headless_) {
-    Platform::WaitEvents(timeoutMs);
-    return;
-  }
   // Only drivers that can block on their event source wait well; the others would poll every
   // millisecond.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -33,7 +29,6 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
     out.quitRequested = true;
     quitPending_ = false;
   }
-  if (headless_) return;
   int oldW = screenW_, oldH = screenH_;
   int winW = 1, winH = 1;
   SDL_GetWindowSize(window_, &winW, &winH);

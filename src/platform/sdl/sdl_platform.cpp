@@ -1,21 +1,14 @@
-// The SDL backend: window or headless surface, textures, frames, PNG output and system services.
+// The SDL window backend: window, renderer, textures, frames and PNG output.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/utsname.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "platform/sdl/sdl_util.h"
+#include "platform/shared/sdl_util.h"
 
 namespace eng {
 
@@ -28,90 +21,46 @@ constexpr int kMaxSurfaceSide = 8192;
 
 }  // namespace
 
-std::string LanguageForLocale(const std::string& language, const std::string& country) {
-  std::string lang = Lower(language), ctry = Lower(country);
-  // "zh-Hant-TW", "zh_TW.UTF-8" and the like: split off what follows the language code.
-  std::string rest;
-  size_t cut = lang.find_first_of("-_.@");
-  if (cut != std::string::npos) {
-    rest = lang.substr(cut + 1);
-    lang = lang.substr(0, cut);
-  }
-  if (lang == "zh") {
-    std::string all = rest + " " + ctry;
-    bool traditional = all.find("hant") != std::string::npos || ctry == "tw" || ctry == "hk" ||
-                       ctry == "mo" || rest.rfind("tw", 0) == 0 || rest.rfind("hk", 0) == 0 ||
-                       rest.rfind("mo", 0) == 0;
-    return traditional ? "ChineseTraditional" : "ChineseSimplified";
-  }
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"ja", "Japanese"}, {"en", "English"},    {"es", "Spanish"}, {"de", "German"}, {"fr", "French"},
-      {"it", "Italian"},  {"pt", "Portuguese"}, {"ru", "Russian"}, {"ko", "Korean"},
-  };
-  for (const auto& [code, name] : kNames)
-    if (lang == code) return name;
-  return "";
-}
-
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlOptions& options, std::string* error) {
-  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform(options));
   if (!p->Init(options, error)) return nullptr;
   return p;
 }
 
 bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
-  headless_ = options.headless;
-  dataDir_ = options.dataDir;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-
-  if (TTF_Init() != 0) {
-    SetError(error, WithSdlError("TTF_Init failed"));
+  fonts_ = FontBook::Create(error);
+  if (!fonts_) return false;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SetError(error, WithSdlError("cannot start SDL video"));
     return false;
   }
-  ttfInited_ = true;
-
-  if (headless_) {
-    int w = std::clamp(options.width, 1, kMaxSurfaceSide);
-    int h = std::clamp(options.height, 1, kMaxSurfaceSide);
-    // Our own compositor draws the frame; the surface only wraps its pixels for PNG output.
-    canvas_.Resize(w, h);
-    target_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.pixels(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-    if (!target_) {
-      SetError(error, WithSdlError("cannot create the offscreen surface"));
-      return false;
-    }
-  } else {
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      SetError(error, WithSdlError("cannot start SDL video"));
-      return false;
-    }
-    sdlSubsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    // No GPU wanted (SDL_FRAMEBUFFER_ACCELERATION=0) or none to show (offscreen, dummy): software all the
-    // way, including the window surface. The offscreen GL path would queue frames without bound, since we
-    // never wait for vsync.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment still wins
-    bool preferSoftware = offscreen || !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
-    int w = std::clamp(options.width, kMinWindowW, kMaxSurfaceSide);
-    int h = std::clamp(options.height, kMinWindowH, kMaxSurfaceSide);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-      SetError(error, WithSdlError("cannot create the window"));
-      return false;
-    }
-    SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
-    if (!preferSoftware) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      SetError(error, WithSdlError("cannot create a renderer"));
-      return false;
-    }
-    SDL_RenderSetVSync(renderer_, 0);
+  sdlSubsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  // No GPU wanted (SDL_FRAMEBUFFER_ACCELERATION=0) or none to show (offscreen, dummy): software all the
+  // way, including the window surface. The offscreen GL path would queue frames without bound, since we
+  // never wait for vsync.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+  if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment still wins
+  bool preferSoftware = offscreen || !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+  int w = std::clamp(options.width, kMinWindowW, kMaxSurfaceSide);
+  int h = std::clamp(options.height, kMinWindowH, kMaxSurfaceSide);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    SetError(error, WithSdlError("cannot create the window"));
+    return false;
   }
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
+  if (!preferSoftware) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    SetError(error, WithSdlError("cannot create a renderer"));
+    return false;
+  }
+  SDL_RenderSetVSync(renderer_, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   RefreshScreenSize();
   return true;
 }
@@ -119,24 +68,15 @@ bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
 SdlPlatform::~SdlPlatform() {
   for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
   textures_.clear();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
-  if (fcConfig_) FcConfigDestroy(fcConfig_);
+  fonts_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ttfInited_) TTF_Quit();
   if (sdlSubsystems_) SDL_QuitSubSystem(sdlSubsystems_);
   // Leave SDL running when someone else (audio, say) still uses it.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlPlatform::RefreshScreenSize() {
-  if (target_) {
-    screenW_ = target_->w;
-    screenH_ = target_->h;
-    return;
-  }
   int w = 0, h = 0;
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
     screenW_ = w;
@@ -149,12 +89,6 @@ void SdlPlatform::RefreshScreenSize() {
 TextureId SdlPlatform::CreateTexture(const Bitmap& bmp) {
   if (bmp.width <= 0 || bmp.height <= 0) return 0;
   if (bmp.pixels.size() < static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) return 0;
-  if (headless_) {
-    TextureId id = nextId_;
-    if (!canvas_.CreateTexture(id, bmp)) return 0;
-    ++nextId_;
-    return id;
-  }
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
   if (!tex) return 0;
@@ -170,10 +104,6 @@ TextureId SdlPlatform::CreateTexture(const Bitmap& bmp) {
 }
 
 void SdlPlatform::DestroyTexture(TextureId id) {
-  if (headless_) {
-    canvas_.DestroyTexture(id);
-    return;
-  }
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   SDL_DestroyTexture(it->second);
@@ -195,10 +125,6 @@ void SdlPlatform::BeginFrame(Color clear) {
 }
 
 void SdlPlatform::Clear(Color clear) {
-  if (headless_) {
-    canvas_.Clear(clear);
-    return;
-  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
   SDL_RenderClear(renderer_);
@@ -206,11 +132,6 @@ void SdlPlatform::Clear(Color clear) {
 }
 
 void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) {
-  if (headless_) {
-    float aw = std::fabs(w), ah = std::fabs(h);
-    canvas_.Draw(id, cx - aw * 0.5f, static_cast<float>(screenH_) - cy - ah * 0.5f, w, h, -angleDeg, color);
-    return;
-  }
   SDL_Texture* tex = Lookup(id);
   if (!tex || w == 0 || h == 0 || !std::isfinite(cx + cy + w + h + angleDeg)) return;
   int flip = SDL_FLIP_NONE;
@@ -234,10 +155,6 @@ void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float
 
 void SdlPlatform::Fill(Rect r, Color color) {
   if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
-  if (headless_) {
-    canvas_.Fill(r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h, color);
-    return;
-  }
   SDL_FRect dst{r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRectF(renderer_, &dst);
@@ -245,21 +162,17 @@ void SdlPlatform::Fill(Rect r, Color color) {
 
 void SdlPlatform::DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
                               Color color) {
-  if (!headless_) frame_.push_back(DrawCmd{false, id, cx, cy, w, h, angleDeg, {}, color});
+  frame_.push_back(DrawCmd{false, id, cx, cy, w, h, angleDeg, {}, color});
   Draw(id, cx, cy, w, h, angleDeg, color);
 }
 
 void SdlPlatform::FillRect(Rect r, Color color) {
-  if (!headless_) frame_.push_back(DrawCmd{true, 0, 0, 0, 0, 0, 0, r, color});
+  frame_.push_back(DrawCmd{true, 0, 0, 0, 0, 0, 0, r, color});
   Fill(r, color);
 }
 
 void SdlPlatform::EndFrame() {
   inFrame_ = false;
-  if (headless_) {
-    framePresented_ = true;
-    return;
-  }
   SDL_RenderPresent(renderer_);
   lastFrame_.swap(frame_);
   frame_.clear();
@@ -269,7 +182,6 @@ void SdlPlatform::EndFrame() {
 
 bool SdlPlatform::SavePNG(const std::string& path) {
   if (path.empty()) return false;
-  if (headless_) return IMG_SavePNG(target_, path.c_str()) == 0;
   // The back buffer is undefined after a present: draw the last frame again, read it, and do not present.
   // Called mid-frame, it reads the frame drawn so far.
   if (framePresented_ && !inFrame_) {
@@ -294,54 +206,14 @@ bool SdlPlatform::SavePNG(const std::string& path) {
 
 // ---- System services ----
 
-std::string SdlPlatform::PrivateFilesPath() {
-  if (!privatePath_.empty()) return privatePath_;
-  if (!dataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    if (ec) std::fprintf(stderr, "kelbrin: cannot create %s: %s\n", dataDir_.c_str(), ec.message().c_str());
-    privatePath_ = StripTrailingSeparators(dataDir_);
-    return privatePath_;
-  }
-  if (char* pref = SDL_GetPrefPath("Kelbrin", "Pyramid")) {
-    privatePath_ = StripTrailingSeparators(pref);
-    SDL_free(pref);
-  } else {
-    privatePath_ = ".";  // no home folder: the working directory is all there is
-  }
-  return privatePath_;
-}
-
-std::string SdlPlatform::SystemLanguage() {
-  std::string result = "English";
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    for (SDL_Locale* l = locales; l->language; ++l) {
-      std::string name = LanguageForLocale(l->language, l->country ? l->country : "");
-      if (!name.empty()) {
-        result = name;
-        break;
-      }
-    }
-    SDL_free(locales);
-  }
-  return result;
-}
-
-std::string SdlPlatform::OperatingSystem() {
-  struct utsname u;
-  if (uname(&u) == 0) return std::string("Linux ") + u.release;
-  return "Linux";
-}
-
 void SdlPlatform::OpenURL(const std::string& url) {
   lastURL_ = url;
-  if (headless_ || url.empty()) return;
+  if (url.empty()) return;
   SDL_OpenURL(url.c_str());
 }
 
 void SdlPlatform::SetClipboard(const std::string& text) {
   lastClipboard_ = text;
-  if (headless_) return;
   SDL_SetClipboardText(text.c_str());
 }
 

@@ -1,51 +1,35 @@
-// SDL2 backend of Platform: a resizable portrait window with a GPU (or software) renderer, or,
-// headless, a software renderer drawing into an in-memory surface with no video driver at all.
+// SDL2 window backend of Platform: a resizable portrait window with a GPU (or software) renderer.
+// Headless runs use HeadlessPlatform instead. Owns the window, the renderer, its textures and fonts.
 //
 // Notes for callers:
 //  - Texture ids are never reused within one SdlPlatform; a destroyed or unknown id is ignored.
-//  - SavePNG writes the last frame that was presented. Headless it writes the target surface. In window
-//    mode the draw calls of the last presented frame are kept and replayed into the back buffer (without
-//    presenting) to be read back; textures destroyed since that frame are missing from the picture. Called
-//    between BeginFrame and EndFrame, it writes what has been drawn so far.
+//  - SavePNG writes the last frame that was presented: the draw calls of that frame are kept and replayed
+//    into the back buffer (without presenting) to be read back; textures destroyed since that frame are
+//    missing from the picture. Called between BeginFrame and EndFrame, it writes what has been drawn so far.
 //  - PrivateFilesPath has no trailing separator.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform.h"
-#include "platform/headless/soft_canvas.h"
+#include "platform/shared/desktop_services.h"
+#include "platform/shared/font_book.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
-struct _TTF_Font;
-struct _FcConfig;
 
 namespace eng {
 
 struct SdlOptions {
-  bool headless = false;
-  int width = 540, height = 960;  // window: logical size; headless: pixels
+  int width = 540, height = 960;  // logical size of the window
   std::string dataDir;            // private files folder; empty = SDL's pref path
   std::string title = "Kelbrin Pyramid";
 };
-
-// A font file and the face index inside it (for .ttc collections).
-struct FontLocation {
-  std::string file;
-  int index = 0;
-  bool operator==(const FontLocation&) const = default;
-};
-
-// Maps a locale (ISO 639 language, optional ISO 3166 country) to the game's language name, or "" when
-// the game has no such language.
-std::string LanguageForLocale(const std::string& language, const std::string& country);
 
 class SdlPlatform : public Platform {
  public:
@@ -73,27 +57,24 @@ class SdlPlatform : public Platform {
   void PollEvents(PlatformEvents& out) override;
   void WaitEvents(int timeoutMs) override;
 
-  std::string PrivateFilesPath() override;
-  std::string SystemLanguage() override;
-  std::string OperatingSystem() override;
+  std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
+  std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string OperatingSystem() override { return services_.OperatingSystem(); }
   void OpenURL(const std::string& url) override;
   void SetClipboard(const std::string& text) override;
   void Quit() override { quitPending_ = true; }
 
-  bool headless() const { return headless_; }
-  SDL_Window* window() const { return window_; }  // null headless
-  // The font file fontconfig picks for a face (with the sans-serif fallback); empty file when none.
-  FontLocation ResolveFont(FontFace face, bool bold);
-  // What the last OpenURL / SetClipboard asked for (also recorded headless, where they do nothing else).
+  SDL_Window* window() const { return window_; }
+  FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
+  // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }
   const std::string& lastClipboard() const { return lastClipboard_; }
 
  private:
-  SdlPlatform() = default;
+  explicit SdlPlatform(const SdlOptions& options) : services_(options.dataDir) {}
   bool Init(const SdlOptions& options, std::string* error);
   void RefreshScreenSize();
   void Clear(Color clear);
-  _TTF_Font* FontFor(FontFace face, int pixelSize, bool bold);
   SDL_Texture* Lookup(TextureId id) const;
   void Draw(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color);
   void Fill(Rect r, Color color);
@@ -107,23 +88,17 @@ class SdlPlatform : public Platform {
     Color color;
   };
 
-  bool headless_ = false;
-  bool ttfInited_ = false;
   uint32_t sdlSubsystems_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* target_ = nullptr;  // headless: wraps canvas_ pixels for PNG output
-  SoftCanvas canvas_;              // headless: the compositor that draws the frame
   int screenW_ = 0, screenH_ = 0;
   bool quitPending_ = false;
 
   std::unordered_map<TextureId, SDL_Texture*> textures_;
   TextureId nextId_ = 1;
 
-  _FcConfig* fcConfig_ = nullptr;
-  bool fcTried_ = false;
-  std::map<std::pair<int, bool>, FontLocation> fontFiles_;
-  std::map<std::tuple<int, int, bool>, _TTF_Font*> fonts_;
+  std::unique_ptr<FontBook> fonts_;
+  DesktopServices services_;
 
   std::vector<DrawCmd> frame_, lastFrame_;
   Color frameClear_, lastClear_;
@@ -133,7 +108,6 @@ class SdlPlatform : public Platform {
   bool mouseDown_ = false;
   std::map<int64_t, int> fingers_;
 
-  std::string dataDir_, privatePath_;
   std::string lastURL_, lastClipboard_;
 };
 

@@ -1,5 +1,5 @@
-// Small helpers shared by the SDL backend's files: error text and colour channels.
-// Internal to src/platform/sdl.
+// Small helpers shared by the backends' files: error text, colour channels, paths.
+// Internal to src/platform.
 #pragma once
 #include <SDL.h>
 

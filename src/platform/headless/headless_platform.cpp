@@ -1,0 +1,98 @@
+// The headless backend: textures and frames in the compositor, PNG out through SDL2_image.
+#include "platform/headless/headless_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/shared/sdl_util.h"
+
+namespace eng {
+
+using namespace sdl_detail;
+
+namespace {
+constexpr int kMaxSurfaceSide = 8192;
+}  // namespace
+
+std::unique_ptr<HeadlessPlatform> HeadlessPlatform::Create(const HeadlessOptions& options,
+                                                           std::string* error) {
+  std::unique_ptr<HeadlessPlatform> p(new HeadlessPlatform(options));
+  p->fonts_ = FontBook::Create(error);
+  if (!p->fonts_) return nullptr;
+  int w = std::clamp(options.width, 1, kMaxSurfaceSide);
+  int h = std::clamp(options.height, 1, kMaxSurfaceSide);
+  p->canvas_.Resize(w, h);
+  p->target_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(p->canvas_.pixels(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+  if (!p->target_) {
+    SetError(error, WithSdlError("cannot create the offscreen surface"));
+    return nullptr;
+  }
+  return p;
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  if (target_) SDL_FreeSurface(target_);
+  fonts_.reset();
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+TextureId HeadlessPlatform::Add(const Bitmap& bmp) {
+  TextureId id = nextId_;
+  if (!canvas_.CreateTexture(id, bmp)) return 0;
+  ++nextId_;
+  return id;
+}
+
+TextureId HeadlessPlatform::CreateTexture(const Bitmap& bmp) {
+  if (bmp.width <= 0 || bmp.height <= 0) return 0;
+  if (bmp.pixels.size() < static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) return 0;
+  return Add(bmp);
+}
+
+TextureId HeadlessPlatform::TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color,
+                                        int* w, int* h) {
+  return TextTexture(utf8, face, pixelSize, color, false, w, h);
+}
+
+TextureId HeadlessPlatform::TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color,
+                                        bool bold, int* w, int* h) {
+  if (w) *w = 0;
+  if (h) *h = 0;
+  Bitmap bmp = fonts_->Render(utf8, face, pixelSize, color, bold);
+  TextureId id = bmp.width > 0 ? Add(bmp) : 0;
+  if (id) {
+    if (w) *w = bmp.width;
+    if (h) *h = bmp.height;
+  }
+  return id;
+}
+
+void HeadlessPlatform::DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
+                                   Color color) {
+  float aw = std::fabs(w), ah = std::fabs(h);
+  canvas_.Draw(id, cx - aw * 0.5f, static_cast<float>(ScreenHeight()) - cy - ah * 0.5f, w, h, -angleDeg,
+               color);
+}
+
+void HeadlessPlatform::FillRect(Rect r, Color color) {
+  if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
+  canvas_.Fill(r.x, static_cast<float>(ScreenHeight()) - r.y - r.h, r.w, r.h, color);
+}
+
+bool HeadlessPlatform::SavePNG(const std::string& path) {
+  if (path.empty()) return false;
+  return IMG_SavePNG(target_, path.c_str()) == 0;
+}
+
+void HeadlessPlatform::PollEvents(PlatformEvents& out) {
+  if (quitPending_) {
+    out.quitRequested = true;
+    quitPending_ = false;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+// The headless backend: no window and no video driver; our compositor (SoftCanvas) draws a frame into
+// memory only when it is drawn, and SavePNG writes it. Input is injected through the engine; the app
+// steps a manual clock. Owns its canvas, its textures and its fonts.
+//
+// Notes for callers:
+//  - Texture ids are never reused within one HeadlessPlatform; a destroyed or unknown id is ignored.
+//  - SavePNG writes the canvas: the last frame drawn, or, between BeginFrame and EndFrame, what has been
+//    drawn so far.
+//  - OpenURL and SetClipboard do nothing but record what they were asked (lastOpenedURL, lastClipboard).
+//  - PollEvents only reports a Quit() asked for since the last poll; WaitEvents sleeps.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+#include "platform/headless/soft_canvas.h"
+#include "platform/shared/desktop_services.h"
+#include "platform/shared/font_book.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+struct HeadlessOptions {
+  int width = 1080, height = 1920;  // pixels, clamped to 1..8192
+  std::string dataDir;              // private files folder; empty = SDL's pref path
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  static std::unique_ptr<HeadlessPlatform> Create(const HeadlessOptions& options, std::string* error);
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  int ScreenWidth() const override { return canvas_.width(); }
+  int ScreenHeight() const override { return canvas_.height(); }
+
+  TextureId CreateTexture(const Bitmap& bmp) override;
+  void DestroyTexture(TextureId id) override { canvas_.DestroyTexture(id); }
+  TextureId TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color, int* w,
+                        int* h) override;
+  // The same with a choice of weight: bold picks the demi/bold face of the family.
+  TextureId TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color, bool bold, int* w,
+                        int* h);
+  void BeginFrame(Color clear) override { canvas_.Clear(clear); }
+  void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) override;
+  void FillRect(Rect r, Color color) override;
+  void EndFrame() override {}
+  bool SavePNG(const std::string& path) override;
+
+  void PollEvents(PlatformEvents& out) override;
+
+  std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
+  std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string OperatingSystem() override { return services_.OperatingSystem(); }
+  void OpenURL(const std::string& url) override { lastURL_ = url; }
+  void SetClipboard(const std::string& text) override { lastClipboard_ = text; }
+  void Quit() override { quitPending_ = true; }
+
+  FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
+  const std::string& lastOpenedURL() const { return lastURL_; }
+  const std::string& lastClipboard() const { return lastClipboard_; }
+  const SoftCanvas& canvas() const { return canvas_; }
+
+ private:
+  explicit HeadlessPlatform(const HeadlessOptions& options) : services_(options.dataDir) {}
+  TextureId Add(const Bitmap& bmp);
+
+  SoftCanvas canvas_;
+  SDL_Surface* target_ = nullptr;  // wraps the canvas pixels for PNG output
+  std::unique_ptr<FontBook> fonts_;
+  DesktopServices services_;
+  TextureId nextId_ = 1;
+  bool quitPending_ = false;
+  std::string lastURL_, lastClipboard_;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// Fonts of the desktop backends: fontconfig finds a face per script, SDL_ttf opens and renders it.
+// Owned by a platform; it starts SDL_ttf on creation and stops it when destroyed.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/platform.h"
+
+struct SDL_Surface;
+struct _TTF_Font;
+struct _FcConfig;
+
+namespace eng {
+
+// A font file and the face index inside it (for .ttc collections).
+struct FontLocation {
+  std::string file;
+  int index = 0;
+  bool operator==(const FontLocation&) const = default;
+};
+
+class FontBook {
+ public:
+  // Null with a message when SDL_ttf cannot start.
+  static std::unique_ptr<FontBook> Create(std::string* error);
+  ~FontBook();
+  FontBook(const FontBook&) = delete;
+  FontBook& operator=(const FontBook&) = delete;
+
+  // The font file fontconfig picks for a face (with the sans-serif fallback); empty file when none.
+  FontLocation ResolveFont(FontFace face, bool bold);
+  // UTF-8 text (a newline starts a new line) as a straight-alpha ARGB8888 bitmap; empty when nothing
+  // could be drawn (no text, no font, a bad size).
+  Bitmap Render(const std::string& utf8, FontFace face, int pixelSize, Color color, bool bold);
+
+ private:
+  FontBook() = default;
+  _TTF_Font* FontFor(FontFace face, int pixelSize, bool bold);
+
+  _FcConfig* fcConfig_ = nullptr;
+  bool fcTried_ = false;
+  std::map<std::pair<int, bool>, FontLocation> fontFiles_;
+  std::map<std::tuple<int, int, bool>, _TTF_Font*> fonts_;
+};
+
+// Copies an SDL surface into a straight-alpha ARGB8888 bitmap; empty on failure.
+Bitmap SurfaceToBitmap(SDL_Surface* surface);
+
+}  // namespace eng
