@@ -217,9 +217,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void SaveOpenCardInfo();
   void SaveCardInfo();
   void SaveHistoryinfo();
-  void SaveDeckCardInfo(const std::string& key, const DeckCard& card);
-  void SaveLayoutCardInfo(const std::string& key, const LayoutCard& card);
-  void SaveCommonCardInfo(CardStateSave& save, Card* card, const CardState& cardSt);
+  void SaveDeckCardInfo(const std::string& key, const DeckCard& rec);
+  void SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec);
+  void SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt);
   void SaveHistoryinfo(const History& hist);
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();

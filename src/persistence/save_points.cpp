@@ -42,42 +42,42 @@ void PyramidManager::SaveOpenCardInfo() {
 
 void PyramidManager::SaveCardInfo() {
   if (!OnMemorySaveData) return;
-  for (auto& [key, card] : DeckCards) SaveDeckCardInfo(key, card);
-  for (auto& [key, card] : LayoutCards) SaveLayoutCardInfo(key, card);
+  for (auto& [key, rec] : DeckCards) SaveDeckCardInfo(key, rec);
+  for (auto& [key, rec] : LayoutCards) SaveLayoutCardInfo(key, rec);
 }
 
-void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& card) {
+void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
   CardStateSave save;
-  save.DeckIndex = card.DeckIndex;
-  save.IsTrashed = card.IsTrashed;
-  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, card);
+  save.DeckIndex = rec.DeckIndex;
+  save.IsTrashed = rec.IsTrashed;
+  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, rec);
   OnMemorySaveData->DeckCards[key] = save;
 }
 
-void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard& card) {
+void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec) {
   CardStateSave save;
-  save.XIndex = card.XIndex;
-  save.YIndex = card.YIndex;
-  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, card);
+  save.XIndex = rec.XIndex;
+  save.YIndex = rec.YIndex;
+  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, rec);
   OnMemorySaveData->LayoutCards[key] = save;
 }
 
-void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* card, const CardState& cardSt) {
-  eng::GameObject* go = card->gameObject;
+void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt) {
+  eng::GameObject* go = view->gameObject;
   eng::Vec3 p = go->transform.position();
   save.PosiX = p.x;
   save.PosiY = p.y;
   save.PosiZ = p.z;
   if (auto* sr = go->GetComponent<eng::SpriteRenderer>()) save.SortingOrder = sr->sortingOrder;
-  auto* img = card->PartRenderer("CardImage");
-  auto* shadow = card->PartRenderer("CardShadow");
-  bool selected = SelectedCard && SelectedCard->ID == card->ID;
-  // The selected card is raised while selected; it is saved as it lies on the table.
-  save.CardImageSortingOrder = selected ? card->ImageSortBk : (img ? img->sortingOrder : 0);
-  save.CardShadowSortingOrder = selected ? card->ShadowSortBk : (shadow ? shadow->sortingOrder : 0);
-  eng::GameObject* shadowGo = card->Part("CardShadow");
+  auto* img = view->PartRenderer("CardImage");
+  auto* shadow = view->PartRenderer("CardShadow");
+  bool selected = SelectedCard && SelectedCard->ID == view->ID;
+  // The selected view is raised while selected; it is saved as it lies on the table.
+  save.CardImageSortingOrder = selected ? view->ImageSortBk : (img ? img->sortingOrder : 0);
+  save.CardShadowSortingOrder = selected ? view->ShadowSortBk : (shadow ? shadow->sortingOrder : 0);
+  eng::GameObject* shadowGo = view->Part("CardShadow");
   save.CardShadowEnabled = shadowGo && shadowGo->activeSelf();
-  save.ID = card->ID;
+  save.ID = view->ID;
   save.Surface = cardSt.Surface;
   save.Area = cardSt.Area;
   save.IsRemoved = cardSt.IsRemoved;
