@@ -212,13 +212,21 @@ TEST_P(HeadlessPlatformText, RendersWithTheScriptsFamily) {
   EXPECT_LT(lit, w * h * 3 / 4);
 }
 
+// Test names that stay the same from build to build.
+std::string ScriptName(const ::testing::TestParamInfo<TextCase>& p) {
+  static const char* const kNames[] = {"Latin", "Cyrillic", "Japanese", "Korean", "SimplifiedChinese",
+                                       "TraditionalChinese"};
+  return kNames[p.param.face];
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessPlatformText,
                          ::testing::Values(TextCase{"Quit game?", kFontLatin, "URW Gothic"},
                                            TextCase{"Выход", kFontCyrillic, "Noto Sans"},
                                            TextCase{"終了しますか？", kFontJapanese, "Noto Sans CJK JP"},
                                            TextCase{"게임을 종료할까요?", kFontKorean, "Noto Sans CJK KR"},
                                            TextCase{"退出游戏？", kFontChineseS, "Noto Sans CJK SC"},
-                                           TextCase{"退出遊戲？", kFontChineseT, "Noto Sans CJK TC"}));
+                                           TextCase{"退出遊戲？", kFontChineseT, "Noto Sans CJK TC"}),
+                         ScriptName);
 
 TEST(HeadlessPlatformTextEdges, EmptyTextBoldAndMultiline) {
   auto p = Headless(64, 64);
