@@ -5,6 +5,7 @@
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
+#include "rules/shuffle.h"
 #include "motion/scene_manager.h"
 
 using eng::Sequence;
@@ -12,8 +13,7 @@ using eng::Vec3;
 
 namespace {
 int RandomRange(int lo, int hiExclusive) {
-  static std::mt19937 gen{std::random_device{}()};
-  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(gen);
+  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(MotionRandom());
 }
 }  // namespace
 
@@ -60,6 +60,8 @@ Sequence PyramidManager::RemoveMove(Card* c) {
   eng::GameObject* go = c->gameObject;
   eng::Vec2 rest{go->transform.position().x, -7};
   SetCardSortingOrder(go, CardView::OrderOf(c) + CardView::kFallingLift, true, false);
+  // A removed card takes no touches while it falls: they go to the card beneath.
+  if (auto* box = c->collider()) box->enabled = false;
   if (auto* rb = c->rigid()) {
     rb->gravityScale = 5;
     rb->angularVelocity = 1200;

@@ -111,6 +111,7 @@ void CardView::SetPartsOrder(eng::GameObject* go, int sortIndex) {
 }
 
 void CardView::ResetCardRigid(Card* c) {
+  if (auto* box = c->collider()) box->enabled = true;
   if (auto* rb = c->rigid()) {
     rb->gravityScale = 0;
     rb->angularVelocity = 0;

@@ -27,6 +27,6 @@ class CardView {
   static void SwitchCardBack(eng::GameObject* go, bool isBack);
   // The card's order, its faces' and its outline's just above; the shadow's below.
   static void SetPartsOrder(eng::GameObject* go, int sortIndex);
-  // Back at rest: no gravity, spin or pending push, upright.
+  // Back at rest: no gravity, spin or pending push, upright, taking touches again.
   static void ResetCardRigid(Card* c);
 };

@@ -1,6 +1,7 @@
-// The deal: gathering the cards onto the stock spot, the interstitial step, the shuffle and the
-// assignment of cards to the pyramid and the stock.
+// The deal: deciding it (the shuffle, laid into the records and saved at once), gathering the cards
+// onto the stock spot, the interstitial step and the cards' moves to their places.
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <random>
 
@@ -25,16 +26,31 @@ std::vector<Card*> PyramidManager::CardList() const {
   return v;
 }
 
+void PyramidManager::ScheduleNextDeal() {
+  std::vector<std::string> ids;
+  ids.reserve(Cards.size());
+  for (auto& [id, c] : Cards) ids.push_back(id);
+  NextDeal = Shuffle::Keys(ids, ShuffleRandom());
+}
+
 Sequence PyramidManager::NewDeel(bool isInitStart) {
   eng::CountGuard moving(MovingCount);
   if (SelectedCard) CancelSelected();
   CancelHint();
-  UndoCount += UndoCountDeal;
-  DrawCount += DrawCountDeal;
-  ComboCountGame += std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0);
+  auto add = [](int& total, long long x) { total = static_cast<int>(std::min<long long>(total + x, INT32_MAX)); };
+  add(UndoCount, UndoCountDeal);
+  add(DrawCount, DrawCountDeal);
+  add(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
   int startLevel = MovingCount;
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
+  // The deal is decided and recorded at once; the cards are gathered and laid out after.
+  if (NextDeal.empty()) ScheduleNextDeal();
+  dealtOrder_ = std::move(NextDeal);
+  NextDeal.clear();
+  rules::Deal(*this, dealtOrder_);
+  SaveNewData();
+  SaveMove();
   eng::Vec2 posi = CardLocationInfo.at("DECK");
   if (isInitStart)
     co_await NewDeelCardMoveInit(CardList(), posi);
@@ -42,9 +58,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
     co_await NewDeelCardMove(CardList(), posi);
   co_await NewDeelStep();
   co_await eng::Until([startLevel] { return MovingCount == startLevel; });
-  SaveNewData();
-  SaveAllGameState();
-  SaveFlush();
+  SaveMove();
   moving.Release();
   co_await eng::Seconds(Timing::kAfterDeal);
   if (isInitStart)
@@ -108,12 +122,11 @@ Sequence PyramidManager::NewDeelStep() {
 
 void PyramidManager::SetCards() {
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) eng::CurrentScene().Destroy(dummy);
-  std::vector<std::string> ids;
-  for (auto& [id, c] : Cards) ids.push_back(id);
-  auto S = Shuffle::Keys(ids, ShuffleRandom());
-  for (size_t i = 0; i < S.size(); ++i) SetCardSortingOrder(Cards.at(S[i].second)->gameObject, -static_cast<int>(i), false, true);
-  if (!S.empty()) ShowShadow(Cards.at(S.back().second), true);
-  rules::Deal(*this, S);
+  const auto& S = dealtOrder_;
+  for (size_t i = 0; i < S.size(); ++i)
+    if (Card** c = Cards.Find(S[i].second)) SetCardSortingOrder((*c)->gameObject, -static_cast<int>(i), false, true);
+  if (!S.empty())
+    if (Card** c = Cards.Find(S.back().second)) ShowShadow(*c, true);
   int i = 0;
   for (auto& [id, lc] : LayoutCards) StartSequence(LayoutSetMove(Cards.at(id), lc, i++));
   i = 0;

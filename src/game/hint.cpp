@@ -41,8 +41,7 @@ void PyramidManager::Hint() {
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
   SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());
-  SaveAllGameState();
-  StartSequence(SaveFlushCroutine());
+  SaveMove();
 }
 
 void PyramidManager::CancelHint() {

@@ -111,6 +111,7 @@ void PyramidManager::ResetGameData() {
   ScoreGUID = NewGUID();
   Continues = 0;
   Score = 0;
+  UnshownBonus = 0;
   SetText(scoreText, "0");
   DeelRefresh = Define::MaxDeelRefresh;
   SetText(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh));
@@ -172,6 +173,7 @@ Sequence PyramidManager::SetIsShowDialog() {
 }
 
 void PyramidManager::Update() {
+  NoteSceneTime();
   auto* e = eng::Engine::Current();
   if (!e->backKeyPressed()) {
     bool can = ComboCount < 2 && !Historys.empty();

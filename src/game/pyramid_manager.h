@@ -224,11 +224,25 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();
   void SaveAllGameState();
+  // A move was made: its record now, written at most half a second later.
+  void SaveMove();
   void SaveFlush();
   eng::Sequence SaveFlushCroutine();
   eng::Sequence WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits);
   void WriteStateFile();
   int StateWrites = 0;  // completed writes of the game in progress
+  // The next deal once it is decided (a cleared pyramid, a re-deal, a new game) and until it is laid
+  // out: (sort key, identifier) in dealt order. The record written meanwhile is that deal's.
+  std::vector<std::pair<int, std::string>> NextDeal;
+  void ScheduleNextDeal();
+  // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
+  int UnshownBonus = 0;
+  static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
+  int ShownScore() const { return Score - UnshownBonus; }
+  // With KELBRIN_MOVE_LOG set: a line per saved state (scene time and a hash of the record) and the
+  // scene time now and then, so a test can tell which moves were old enough to be on disk.
+  void NoteSavedState();
+  void NoteSceneTime();
 
   // Restoring a saved game (persistence/restore.cpp).
   eng::Sequence LoadGame();
@@ -242,4 +256,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   std::function<void()> PlaceControls;  // set with the scene: puts the stock buttons and counters
 
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
+
+ private:
+  const BoardState& SaveSource() const;
+  const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
+  eng::SequenceHandle pendingWrite_;
+  std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
 };

@@ -1,4 +1,6 @@
 // Selection and removal: which card may be picked, the tap on a card, the removal of a pair or a King.
+#include <cstdint>
+
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "services/social_wrap.h"
@@ -57,18 +59,17 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   if (!r) return;  // not a removable King or pair: nothing changes
   if (r->bothFromStock) SocialWrap::UnlockAchievement("achievement_hardships");
   int b = r->rowBonus;
-  StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+  StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
   std::string guid = r->guid;
   StartSequence(RemoveMove(c1));
   if (c2) StartSequence(RemoveMove(c2));
   ShowDeckOpenCard(r->newDeckOpen);
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_clean_up");
 
-  std::vector<eng::SequenceHandle> waits;
-  waits.push_back(StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid)));
+  StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid));
   bool rowCleared = !r->clearedRows.empty();
   for (const rules::ClearedRow& row : r->clearedRows)
-    waits.push_back(StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b)));
+    StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b));
   if (rowCleared) SocialWrap::UnlockAchievement("achievement_first_step");
 
   if (!r->pyramidCleared) {
@@ -83,23 +84,33 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
       StartSequence(SwitchEndButtonMove(true));
     else
       SwitchDealButton();
-    StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+    SaveMove();
     return;
   }
   PlaySoundEffect(Define::SoundEffect::DeelClear);
   UpdateUnderDeckMark();
   SocialWrap::UnlockAchievement("achievement_first_pyramid");
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_liberator");
+  // The clear's bonuses count now, once; their banners show them later.
+  auto bonus = [this](int points) {
+    Score = Score > INT32_MAX - points ? INT32_MAX : Score + points;
+    UnshownBonus += points;
+  };
   if (UndoCountDeal == 0) {
-    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 1000, "Undo_w", 0); }));
+    bonus(kNoUndoBonus);
+    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoUndoBonus, "Undo_w", 0); }));
     SocialWrap::UnlockAchievement("achievement_seize_the_day");
   }
   if (HintCountDeal == 0) {
-    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, 500, "Hint_w", 0); }));
+    bonus(kNoHintBonus);
+    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoHintBonus, "Hint_w", 0); }));
     SocialWrap::UnlockAchievement("achievement_independence_day");
   }
-  Pyramids = Pyramids + 1;
+  if (Pyramids < INT32_MAX) Pyramids = Pyramids + 1;
   StartSequence(TextSetAnimate(pyramidsText, std::to_string(Pyramids)));
   IsWillShowInterstitial = false;
+  // The next pyramid is decided now and is what the file holds from here on.
+  ScheduleNextDeal();
+  SaveMove();
   StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }

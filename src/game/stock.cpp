@@ -68,15 +68,12 @@ void PyramidManager::DrawCard() {
   if (MovingCount > 0) return;
   CancelHint();
   if (SelectedCard && !LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
-  std::vector<eng::SequenceHandle> waits;
-  int start = MovingCount;
   if (auto r = rules::Draw(*this)) {
-    waits.push_back(StartSequence(DrawMove(r->drawn, r->prevAltOpen)));
+    StartSequence(DrawMove(r->drawn, r->prevAltOpen));
     ShowDeckOpenCard(r->newDeckOpen);
     UpdateUnderDeckMark();
     PlaySoundEffect(Define::SoundEffect::Draw);
-    waits.push_back(StartSequence(WaitMovingCount(start)));
-    StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+    SaveMove();
     if (IsGameOver())
       StartSequence(SwitchEndButtonMove(true));
     else
@@ -100,19 +97,20 @@ void PyramidManager::DrawCard() {
   auto r = rules::ReDeck(*this);
   if (!r) return;
   for (size_t i = 0; i < r->cards.size(); ++i)
-    waits.push_back(StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger)));
+    StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger));
   eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
-  waits.push_back(StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); })));
+  StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); }));
   StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  waits.push_back(StartSequence(WaitMovingCount(start)));
-  StartSequence(WaitSequencesAndDoSave(std::move(waits)));
+  SaveMove();
 }
 
 void PyramidManager::DealCard() {
   if (MovingCount > 0 || !rules::ReDeal(*this)) return;
   IsWillShowInterstitial = false;
   StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
+  ScheduleNextDeal();
+  SaveMove();
   StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }
 

@@ -18,6 +18,8 @@ Sequence PyramidManager::LoadDeel() {
   if (!OnMemorySaveData) co_return;
   const SaveData& r = *OnMemorySaveData;
   Score = r.Score;
+  UnshownBonus = 0;
+  NextDeal.clear();
   ScoreGUID = r.ScoreGUID.value_or("");
   Continues = r.Continues;
   Draws = r.Draws;

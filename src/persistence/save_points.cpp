@@ -1,11 +1,22 @@
-// Save points of the game manager: copying the live game into the in-memory record, the debounced
-// write and the wait-then-save step. Callers: the deal (a new record), removals, draws, re-decks, undos
+// Save points of the game manager: the in-memory record of the game as it will stand once every motion
+// has ended (taken from the records and counters at the moment of the move), and its write at most half
+// a second later. Callers: the deal (a new record), removals, combos, draws, re-decks, re-deals, undos
 // and hints. Still to come with their screens: the result screen (statistics, and IsPlaying false), coins
 // and continues (settings), the review answer and the menu's settings, and the boot count at start-up
 // (written by persistence/boot.cpp until the title screen lands).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 #include "common/timing.h"
+#include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
+#include "savefmt/save_codec.h"
 
 using eng::Sequence;
 
@@ -15,42 +26,67 @@ void PyramidManager::SaveNewData() {
   OnMemorySaveData->IsStartContinue = false;
 }
 
+namespace {
+int SumOf(const std::vector<int>& v) {
+  long long t = 0;
+  for (int x : v) t += x;
+  return static_cast<int>(std::min<long long>(t, INT32_MAX));
+}
+int SatAdd(int a, int b) { return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX)); }
+
+// Where a card lies, which way up and in which drawing order once its motions have ended, from the
+// records alone: the pyramid by place, the stock by depth, the waste in the order it was laid, removed
+// cards below the screen.
+struct RestingPose {
+  eng::Vec3 position;
+  int order = 0;
+  bool shadow = false;
+};
+}  // namespace
+
+const BoardState& PyramidManager::SaveSource() const { return saveSource_ ? *saveSource_ : *this; }
+
 void PyramidManager::SaveBaseInfo() {
   if (!OnMemorySaveData) return;
+  const BoardState& b = SaveSource();
+  bool next = saveSource_ != nullptr;  // a scheduled deal: the deal's counters have gone into the game's
   SaveData& r = *OnMemorySaveData;
   r.Continues = Continues;
-  r.Score = Score;
+  r.Score = b.Score;
   r.ScoreGUID = ScoreGUID;
-  r.Draws = Draws;
+  r.Draws = b.Draws;
   r.Pyramids = Pyramids;
-  r.DeelRefresh = DeelRefresh;
-  r.MaxComboCount = MaxComboCount;
-  r.UndoCountDeal = UndoCountDeal;
-  r.HintCountDeal = HintCountDeal;
-  r.DrawCountDeal = DrawCountDeal;
-  r.UndoCount = UndoCount;
+  r.DeelRefresh = b.DeelRefresh;
+  r.MaxComboCount = b.MaxComboCount;
+  r.UndoCountDeal = b.UndoCountDeal;
+  r.HintCountDeal = next ? 0 : HintCountDeal;
+  r.DrawCountDeal = b.DrawCountDeal;
+  r.UndoCount = next ? SatAdd(UndoCount, UndoCountDeal) : UndoCount;
   r.HintCount = HintCount;
-  r.ComboCountGame = ComboCountGame;
-  r.DrawCount = DrawCount;
+  r.ComboCountGame = next ? SatAdd(ComboCountGame, SumOf(ComboCountsDeal)) : ComboCountGame;
+  r.DrawCount = next ? SatAdd(DrawCount, DrawCountDeal) : DrawCount;
 }
 
 void PyramidManager::SaveOpenCardInfo() {
   if (!OnMemorySaveData) return;
-  OnMemorySaveData->DeckOpenCardID = DeckOpenCardID;
-  OnMemorySaveData->AltDeckOpenCardID = AltDeckOpenCardID;
+  OnMemorySaveData->DeckOpenCardID = SaveSource().DeckOpenCardID;
+  OnMemorySaveData->AltDeckOpenCardID = SaveSource().AltDeckOpenCardID;
 }
 
 void PyramidManager::SaveCardInfo() {
   if (!OnMemorySaveData) return;
-  for (auto& [key, rec] : DeckCards) SaveDeckCardInfo(key, rec);
-  for (auto& [key, rec] : LayoutCards) SaveLayoutCardInfo(key, rec);
+  OnMemorySaveData->DeckCards = {};
+  OnMemorySaveData->LayoutCards = {};
+  for (auto& [key, rec] : SaveSource().DeckCards) SaveDeckCardInfo(key, rec);
+  for (auto& [key, rec] : SaveSource().LayoutCards) SaveLayoutCardInfo(key, rec);
 }
 
 void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
   CardStateSave save;
   save.DeckIndex = rec.DeckIndex;
   save.IsTrashed = rec.IsTrashed;
-  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, rec);
+  SaveCommonCardInfo(save, Cards.Find(key) ? *Cards.Find(key) : nullptr, rec);
+  save.ID = key;
   OnMemorySaveData->DeckCards[key] = save;
 }
 
@@ -58,26 +94,51 @@ void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard
   CardStateSave save;
   save.XIndex = rec.XIndex;
   save.YIndex = rec.YIndex;
-  if (Card** c = Cards.Find(key)) SaveCommonCardInfo(save, *c, rec);
+  SaveCommonCardInfo(save, Cards.Find(key) ? *Cards.Find(key) : nullptr, rec);
+  save.ID = key;
   OnMemorySaveData->LayoutCards[key] = save;
 }
 
 void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt) {
-  eng::GameObject* go = view->gameObject;
-  eng::Vec3 p = go->transform.position();
-  save.PosiX = p.x;
-  save.PosiY = p.y;
-  save.PosiZ = p.z;
-  if (auto* sr = go->GetComponent<eng::SpriteRenderer>()) save.SortingOrder = sr->sortingOrder;
-  auto* img = view->PartRenderer("CardImage");
-  auto* shadow = view->PartRenderer("CardShadow");
-  bool selected = SelectedCard && SelectedCard->ID == view->ID;
-  // The selected view is raised while selected; it is saved as it lies on the table.
-  save.CardImageSortingOrder = selected ? view->ImageSortBk : (img ? img->sortingOrder : 0);
-  save.CardShadowSortingOrder = selected ? view->ShadowSortBk : (shadow ? shadow->sortingOrder : 0);
-  eng::GameObject* shadowGo = view->Part("CardShadow");
-  save.CardShadowEnabled = shadowGo && shadowGo->activeSelf();
-  save.ID = view->ID;
+  // The pose is the one the card will rest in, whatever is still moving on screen.
+  const BoardState& b = SaveSource();
+  std::string id = view ? view->ID : save.ID.value_or("");
+  RestingPose pose;
+  if (auto* lc = dynamic_cast<const LayoutCard*>(&cardSt)) {
+    size_t index = 0;
+    for (auto& [k, l] : b.LayoutCards) {
+      if (k == id) break;
+      ++index;
+    }
+    eng::Vec3 at = Location(LayoutKey(lc->YIndex, lc->XIndex), static_cast<float>(index) * -0.01f);
+    pose = {at, CardView::LayoutOrder(lc->YIndex, lc->XIndex), !lc->IsRemoved};
+  } else if (auto* dc = dynamic_cast<const DeckCard*>(&cardSt)) {
+    // Each pile: the cards still in it in table order; the top and bottom ones cast a shadow, and the
+    // waste is stacked in the order it was laid.
+    std::vector<const std::string*> pile;
+    for (auto& [k, d] : b.DeckCards)
+      if (!d.IsRemoved && d.IsTrashed == dc->IsTrashed) pile.push_back(&k);
+    size_t place = pile.size();
+    for (size_t i = 0; i < pile.size(); ++i)
+      if (*pile[i] == id) place = i;
+    bool inPile = place < pile.size();
+    if (dc->IsTrashed) {
+      pose = {Location("ALTDECK", dc->DeckIndex * -0.001f), inPile ? static_cast<int>(place) : 0,
+              inPile && (place == 0 || place + 1 == pile.size())};
+    } else {
+      pose = {Location("DECK", dc->DeckIndex * 0.001f), CardView::DeckOrder(dc->DeckIndex),
+              inPile && (place == 0 || place + 1 == pile.size())};
+    }
+  }
+  if (cardSt.IsRemoved) pose.position.y = -7;
+  save.PosiX = pose.position.x;
+  save.PosiY = pose.position.y;
+  save.PosiZ = pose.position.z;
+  save.SortingOrder = pose.order;
+  save.CardImageSortingOrder = pose.order;
+  save.CardShadowSortingOrder = pose.order - 2;
+  save.CardShadowEnabled = pose.shadow;
+  save.ID = id;
   save.Surface = cardSt.Surface;
   save.Area = cardSt.Area;
   save.IsRemoved = cardSt.IsRemoved;
@@ -87,9 +148,9 @@ void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const C
 void PyramidManager::SaveHistoryinfo() {
   if (!OnMemorySaveData) return;
   OnMemorySaveData->Historys.clear();
-  for (auto& h : Historys) SaveHistoryinfo(h);
-  OnMemorySaveData->ExScoreHistorys = ExScoreHistorys;
-  OnMemorySaveData->ComboCountsDeal = ComboCountsDeal;
+  for (auto& h : SaveSource().Historys) SaveHistoryinfo(h);
+  OnMemorySaveData->ExScoreHistorys = SaveSource().ExScoreHistorys;
+  OnMemorySaveData->ComboCountsDeal = SaveSource().ComboCountsDeal;
 }
 
 void PyramidManager::SaveHistoryinfo(const History& hist) {
@@ -101,8 +162,8 @@ void PyramidManager::SaveHistoryinfo(const History& hist) {
   auto state = [&](const std::optional<std::string>& id, const std::shared_ptr<CardState>& st) -> std::optional<CardStateSave> {
     if (!st || !id) return std::nullopt;
     CardStateSave save;
-    if (Card** c = Cards.Find(*id)) SaveCommonCardInfo(save, *c, *st);
     save.ID = *id;
+    SaveCommonCardInfo(save, nullptr, *st);
     // Only the state before the move is kept; the places are the card's present ones.
     save.DeckIndex = 0;
     save.IsTrashed = false;
@@ -119,42 +180,93 @@ void PyramidManager::SaveHistoryinfo(const History& hist) {
 }
 
 void PyramidManager::SaveAllGameState() {
+  if (!OnMemorySaveData) return;
+  // A deal that has been decided but not laid out yet is written as it will stand: the game goes on
+  // from the next pyramid with everything this one earned.
+  std::optional<BoardState> next;
+  if (!NextDeal.empty()) {
+    next.emplace(static_cast<const BoardState&>(*this));
+    rules::ResetDeal(*next);
+    rules::Deal(*next, NextDeal);
+    saveSource_ = &*next;
+  }
   SaveBaseInfo();
   SaveOpenCardInfo();
   SaveCardInfo();
   SaveHistoryinfo();
+  saveSource_ = nullptr;
 }
 
-void PyramidManager::SaveFlush() { StartSequence(SaveFlushCroutine()); }
-
-Sequence PyramidManager::SaveFlushCroutine() {
-  SaveQue = SaveQue + 1;
-  int my = SaveQue;
-  co_await eng::Seconds(Timing::kSaveDebounce);
-  if (SaveQue == my) {
-    WriteStateFile();
-    SaveQue = 0;
-  }
-}
-
-Sequence PyramidManager::WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits) {
-  for (auto& h : waits) co_await h;
-  while (!eng::CurrentScene().FindGameObjectsWithTag("Animate").empty()) co_await eng::NextFrame();
+void PyramidManager::SaveMove() {
   SaveAllGameState();
   SaveFlush();
 }
 
+void PyramidManager::SaveFlush() {
+  if (!OnMemorySaveData) return;
+  NoteSavedState();
+  // The first move waiting starts the clock; later ones only refresh what it will write.
+  if (SaveQue++ == 0) pendingWrite_ = StartSequence(SaveFlushCroutine());
+}
+
+Sequence PyramidManager::SaveFlushCroutine() {
+  co_await eng::Seconds(Timing::kSaveDebounce);
+  if (SaveQue > 0) {
+    SaveQue = 0;
+    WriteStateFile();
+  }
+}
+
+Sequence PyramidManager::WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> /*waits*/) {
+  // The move's record is taken now, as it will stand when the motions end; nothing waits for them.
+  SaveMove();
+  co_return;
+}
+
 void PyramidManager::WriteStateFile() {
   if (!OnMemorySaveData) return;
-  // The combo records are the live ones: a chain that ended since the copy is carried too.
-  OnMemorySaveData->ExScoreHistorys = ExScoreHistorys;
-  OnMemorySaveData->ComboCountsDeal = ComboCountsDeal;
   SaveManager::Save(*OnMemorySaveData, Define::SaveDiv::State);
   ++StateWrites;
 }
 
 void PyramidManager::FlushPendingSave() {
   if (SaveQue <= 0) return;
-  WriteStateFile();
   SaveQue = 0;  // the waiting debounce finds nothing left to do
+  pendingWrite_.Stop();
+  WriteStateFile();
+}
+
+// ---- the move log for tests ----
+
+namespace {
+int MoveLogFd() {
+  static int fd = [] {
+    const char* path = std::getenv("KELBRIN_MOVE_LOG");
+    return path && *path ? ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+  }();
+  return fd;
+}
+void LogLine(const std::string& line) {
+  if (int fd = MoveLogFd(); fd >= 0) {
+    ssize_t n = ::write(fd, line.data(), line.size());
+    (void)n;
+  }
+}
+}  // namespace
+
+void PyramidManager::NoteSavedState() {
+  if (MoveLogFd() < 0 || !OnMemorySaveData) return;
+  // FNV-1a of the encoded record: the same bytes as the file would hold.
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t byte : EncodeSaveData(*OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "m %.6f %016llx\n", eng::Time::time, static_cast<unsigned long long>(h));
+  LogLine(buf);
+}
+
+void PyramidManager::NoteSceneTime() {
+  if (MoveLogFd() < 0) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time);
+  LogLine(buf);
 }

@@ -8,8 +8,17 @@ History::History(Define::Action action, int score, std::optional<std::string> id
     : Action(action), BackupID1(std::move(id1)), BackupState1(std::move(state1)), BackupID2(std::move(id2)),
       BackupState2(std::move(state2)), GUID(NewGUID()), Score(score) {}
 
+namespace {
+std::mt19937_64& GUIDRandom() {
+  static std::mt19937_64 gen{std::random_device{}()};
+  return gen;
+}
+}  // namespace
+
+void SeedGUIDRandom(uint64_t seed) { GUIDRandom().seed(seed); }
+
 std::string NewGUID() {
-  static thread_local std::mt19937_64 gen{std::random_device{}()};
+  std::mt19937_64& gen = GUIDRandom();
   static const char kHex[] = "0123456789abcdef";
   std::string s(32, '0');
   uint64_t a = gen(), b = gen();

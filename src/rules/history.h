@@ -1,5 +1,6 @@
 // One undo entry per move of the current deal; owned by the game manager's Historys list.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,3 +23,5 @@ struct History {
 
 // 32 lower-case hexadecimal digits from the system's random source.
 std::string NewGUID();
+// Makes the identifiers that follow repeat from run to run (seeded runs).
+void SeedGUIDRandom(uint64_t seed);

@@ -1,6 +1,8 @@
 // Shuffle keys and the game's random source.
 #include "rules/shuffle.h"
 
+#include "rules/history.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -9,7 +11,17 @@ std::mt19937& ShuffleRandom() {
   return rng;
 }
 
-void SeedShuffleRandom(uint32_t seed) { ShuffleRandom().seed(seed); }
+std::mt19937& MotionRandom() {
+  static std::mt19937 rng{std::random_device{}()};
+  return rng;
+}
+
+void SeedShuffleRandom(uint32_t seed) {
+  ShuffleRandom().seed(seed);
+  // Streams of their own, so a removal's push never changes the next deal.
+  MotionRandom().seed(seed ^ 0x9e3779b9u);
+  SeedGUIDRandom(seed ^ 0x85ebca6bu);
+}
 
 std::vector<std::pair<int, std::string>> Shuffle::Keys(const std::vector<std::string>& ids, std::mt19937& rng) {
   std::uniform_int_distribution<int> dist(0, 9999);

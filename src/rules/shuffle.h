@@ -8,6 +8,9 @@
 #include <vector>
 
 std::mt19937& ShuffleRandom();
+// The push a removed card gets as it falls.
+std::mt19937& MotionRandom();
+// Seeds every random choice of the game: the shuffle, the falling cards and the identifiers.
 void SeedShuffleRandom(uint32_t seed);
 
 struct Shuffle {

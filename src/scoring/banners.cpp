@@ -1,5 +1,7 @@
 // Score banners: what each one shows and when; the slides and the burst are the banner view's.
 // Also the counter pop.
+#include <algorithm>
+
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "ui/banner_view.h"
@@ -39,8 +41,9 @@ Sequence PyramidManager::SetLineScore(float y, int yIndex, int lineSocre) {
 
 Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count) {
   eng::GameObject* go = MakeBanner(BonusSocre, false);
-  Score = Score + bonusSocre;
-  StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+  // The bonus is in Score since the pyramid was cleared; its banner brings it into the score text.
+  UnshownBonus = std::max(0, UnshownBonus - bonusSocre);
+  StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
   if (!go) co_return;
   BannerView::SetChildSprite(go, "Image", spriteKey);
   SetChildText(go, "Text", "+" + std::to_string(bonusSocre));

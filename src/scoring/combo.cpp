@@ -1,5 +1,6 @@
 // Combos: chains of quick removals, their banner and bonus.
 #include <algorithm>
+#include <cstdint>
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
@@ -62,9 +63,10 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
     MaxComboCount = std::max(MaxComboCount, ComboCount);
     ComboCount = 0;
     int d = ComboBonus(n);
-    Score = Score + d;
-    StartSequence(TextSetAnimate(scoreText, std::to_string(Score)));
+    Score = Score > INT32_MAX - d ? INT32_MAX : Score + d;
+    StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
     ExScoreHistorys[guid + "_C"] = d;
+    SaveMove();
     StartSequence(SetComboScore(y, d, col, -barH));
   }
   co_await slideOut;

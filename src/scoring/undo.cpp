@@ -45,12 +45,12 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   if (!isAllUndo)
     PlaySoundEffect(r->action == Define::Action::ReDeck ? Define::SoundEffect::ReDeck : Define::SoundEffect::Cancel);
   UpdateUnderDeckMark();
-  if (scoreText) scoreText->text = std::to_string(Score);
+  if (scoreText) scoreText->text = std::to_string(ShownScore());
   if (!isAllUndo) {
     SwitchDealButton();
     StartSequence(SwitchEndButtonMove(false));
     list.push_back(StartSequence(WaitMovingCount(befCount)));
-    StartSequence(WaitSequencesAndDoSave(list));
+    SaveMove();
   }
   return list;
 }
@@ -62,7 +62,6 @@ void PyramidManager::AllUndo() {
 
 Sequence PyramidManager::AllUndoSequence() {
   eng::CountGuard moving(MovingCount);
-  int bef = MovingCount;
   std::vector<eng::SequenceHandle> all;
   size_t k = Historys.size();
   for (size_t i = 0; i < k; ++i)
@@ -70,8 +69,7 @@ Sequence PyramidManager::AllUndoSequence() {
   SwitchDealButton();
   StartSequence(SwitchEndButtonMove(false));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  all.push_back(StartSequence(WaitMovingCount(bef)));
-  StartSequence(WaitSequencesAndDoSave(all));
+  SaveMove();
   co_await eng::Seconds(Timing::kAllUndoHold);
 }
 
@@ -119,7 +117,10 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
   co_await MoveObject(go, Location("ALTDECK", -z), Timing::kMove, waitTime, true, true, 0, nullptr);
-  SwitchCardBack(go, false);
+  // The face the records give it now: an older draw's take-back in the same undo-all may already have
+  // put it back on the stock.
+  const DeckCard* rec = DeckCards.Find(id);
+  SwitchCardBack(go, rec && !rec->IsRemoved && !rec->IsTrashed && id != DeckOpenCardID);
   int order = 0;
   if (isAllUndo) {
     order = CardView::DeckOrder(DeckCards.at(id).DeckIndex);

@@ -24,27 +24,27 @@ class SaveFixture : public PlayFixture {
   }
 };
 
-TEST_F(SaveFixture, DebounceWritesOnceHalfASecondAfterTheLastRequest) {
+// Moves close together give one write, and no move waits more than half a second for it.
+TEST_F(SaveFixture, DebounceWritesOnceHalfASecondAfterTheFirstRequest) {
   Arrange();
   Wait(1);
   int w0 = pm->StateWrites;
   double t0 = Now();
   pm->SaveFlush();
   Wait(0.3);
-  pm->SaveFlush();
-  double second = Now();
+  pm->SaveFlush();  // joins the pending write
   RunUntil([&] { return pm->StateWrites > w0; });
   EXPECT_EQ(pm->StateWrites, w0 + 1);
-  EXPECT_NEAR(Now() - second, 0.5, 0.03);
-  EXPECT_GT(Now() - t0, 0.75);
-  // Requests every 0.4 s hold the write back until 0.5 s after the last one.
+  EXPECT_NEAR(Now() - t0, 0.5, 0.03);
+  // Requests every 0.4 s, as a quick player makes them: each is on disk within half a second.
   for (int i = 0; i < 6; ++i) {
+    int before = pm->StateWrites;
+    double asked = Now();
     pm->SaveFlush();
-    Wait(0.4);
-    EXPECT_EQ(pm->StateWrites, w0 + 1) << i;
+    RunUntil([&] { return pm->StateWrites > before; });
+    EXPECT_LE(Now() - asked, 0.5 + 0.03) << i;
+    Wait(0.4 - (Now() - asked) > 0 ? 0.4 - (Now() - asked) : 0);
   }
-  Wait(0.15);
-  EXPECT_EQ(pm->StateWrites, w0 + 2);
   EXPECT_EQ(pm->SaveQue, 0);
 }
 

@@ -162,7 +162,8 @@ TEST_F(ScoreFixture, RowBannersAndThePeak) {
   pm->DeckOpenCardID = "s_3";
   pm->DeckCards.at("s_3").DeckIndex = 1;
   Pair("s_3", "s_10");
-  EXPECT_EQ(pm->Score, 55 + 1005);
+  EXPECT_EQ(pm->ShownScore(), 55 + 1005);  // the clear's bonuses show with their banners
+  EXPECT_EQ(pm->Score, 55 + 1005 + 1000 + 500);
   Wait(0.3);
   EXPECT_EQ(Banners("Buwa"), 1);
 }
@@ -174,12 +175,15 @@ TEST_F(ScoreFixture, PyramidBonusesComeAfterTheOtherBannersAndOnlyWithoutUndoOrH
   pm->DeckOpenCardID = "s_3";
   pm->DeckCards.at("s_3").DeckIndex = 1;
   Pair("s_3", "s_10");
-  EXPECT_EQ(pm->Score, 1005);
+  // The bonus counts at once (a restart from here keeps it) and shows with its banner.
+  EXPECT_EQ(pm->Score, 1505);
+  EXPECT_EQ(pm->ShownScore(), 1005);
+  EXPECT_EQ(pm->scoreText->text, "1005");
   EXPECT_EQ(Banners("LineClear"), 1);
   EXPECT_EQ(Banners("BonusSocre"), 0);  // waits for the row banner
   RunUntil([&] { return Banners("BonusSocre") == 1; });
   EXPECT_EQ(Banners("LineClear"), 0);
-  EXPECT_EQ(pm->Score, 1505);
+  EXPECT_EQ(pm->ShownScore(), 1505);
   EXPECT_TRUE(pm->LayoutCards.at("s_10").IsRemoved);  // the next deal waits for the banner
   RunUntil([&] { return pm->Historys.empty() && pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved; },
            4000);
