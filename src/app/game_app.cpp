@@ -145,11 +145,17 @@ bool GameApp::PressButton(const std::string& nameOrTag) {
   if (!b) return false;
   eng::Transform* waku = b->transform.Find("ButtonWaku");
   eng::Vec3 p = (waku ? waku : &b->transform)->position();
+  // A hidden button, or one slid off the screen, is out of a finger's reach: the press does nothing.
+  if (!b->activeInHierarchy() || p.x < 0 || p.y < 0 || p.x >= engine_->screenWidth() ||
+      p.y >= engine_->screenHeight()) {
+    std::fprintf(stderr, "button %s is not on the screen: not pressed\n", nameOrTag.c_str());
+    return true;
+  }
   Tap({p.x, engine_->screenHeight() - p.y});
   return true;
 }
 
-bool GameApp::AutoMove() {
+bool GameApp::AutoMove(double pace) {
   // Wait for the board to take input, as a player would (at most a minute of game time).
   for (int i = 0; i < 3600 && !quit_ && PyramidManager::MovingCount > 0; ++i) RunFrames(1);
   if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0) return false;
@@ -164,13 +170,13 @@ bool GameApp::AutoMove() {
   } else {
     PressButton("DrawButton");
   }
-  RunSeconds(0.25);
+  RunSeconds(pace);
   return true;
 }
 
-void GameApp::AutoPlay(int moves) {
+void GameApp::AutoPlay(int moves, double pace) {
   for (int i = 0; i < moves; ++i)
-    if (!AutoMove()) break;
+    if (!AutoMove(pace)) break;
 }
 
 bool GameApp::WriteDump(const std::string& path) {
@@ -211,7 +217,10 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
   } else if (cmd == "auto") {
     int n;
     if (!(in >> n) || n < 0) return fail("auto wants a count");
-    AutoPlay(n);
+    double pace = 0.25;  // seconds from one move to the next: a quick player's taps
+    if (!(in >> pace)) pace = 0.25;
+    if (!(pace >= 0 && pace <= 60)) return fail("auto wants a pace of 0 to 60 seconds");
+    AutoPlay(n, pace);
   } else if (cmd == "key") {
     std::string k;
     in >> k;
@@ -237,6 +246,7 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     if (!(in >> p) || !WriteDump(p)) return fail("dump failed");
   } else if (cmd == "quit") {
     quit_ = true;
+    pm_->FlushPendingSave();
   } else {
     return fail("unknown command");
   }

@@ -31,8 +31,8 @@ class GameApp {
   bool PressButton(const std::string& nameOrTag);
   // One move as a player would make it: the hinted pair or King, else Draw, Deal or End. False when the
   // board does not take input (a dialog, the end of the game).
-  bool AutoMove();
-  void AutoPlay(int moves);
+  bool AutoMove(double pace);
+  void AutoPlay(int moves, double pace);
   bool WriteDump(const std::string& path);
 
   eng::Engine& engine() { return *engine_; }

@@ -168,6 +168,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
 
   // End of game (scoring/game_over.cpp).
   eng::Sequence GameOver();
+  // The stand-in for the result screen: the final score, New Game or Quit (which asks first).
+  void ShowGameOverDialog();
 
   // Stock and waste (game/stock.cpp).
   void DrawCard();

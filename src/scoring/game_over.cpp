@@ -2,6 +2,7 @@
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "services/dialog.h"
+#include "ui/messages.h"
 #include "ui/ui_controller.h"
 
 using eng::Sequence;
@@ -16,12 +17,27 @@ Sequence PyramidManager::GameOver() {
   }
   co_await eng::Seconds(Timing::kGameOverDelay);
   UIController::SetSceneDiv(Define::UIScene::Result);
+  ShowGameOverDialog();
+}
+
+void PyramidManager::ShowGameOverDialog() {
   NativeDialog* d = NativeDialog::Instance();
-  if (!d) co_return;
+  if (!d) return;
   d->SetLabels("New Game", "Quit", "Close");
   d->ShowDialog("Game over\nScore " + std::to_string(Score), [this](bool newGame) {
     if (!newGame) {
-      StartSequence(QuitCroutine());
+      // Quit, or the back key: the game is left only after the quit question, and a "no" comes back here.
+      StartSequence(SetIsShowDialog());
+      NativeDialog* q = NativeDialog::Instance();
+      Define::Language lang = SavedLanguage();
+      q->SetLabels(Messages::GetLoacalizeMessage(lang, "A_001_1"), Messages::GetLoacalizeMessage(lang, "A_001_2"),
+                   Messages::GetLoacalizeMessage(lang, "O_001"));
+      q->ShowDialog(Messages::GetLoacalizeMessage(lang, "Q_001"), [this](bool quit) {
+        if (quit)
+          StartSequence(QuitCroutine());
+        else
+          ShowGameOverDialog();
+      });
       return;
     }
     // As a new game from the result screen: both resets, then the start.

@@ -1,6 +1,8 @@
 // The three-step press protocol shared by every button.
 #include "ui/ui_controller.h"
 
+#include "services/dialog.h"
+
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
@@ -45,8 +47,12 @@ void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction di
 void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }
 
 namespace {
+// A key presses a board button only when a finger could: the button is there and usable, the board
+// has the input, and no dialog or full-screen overlay covers it.
 bool BoardGuard(eng::GameObject* go) {
   auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
+  if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
+  if (eng::CurrentScene().Find("AdBackgroundCanvas(Clone)")) return false;
   return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv == Define::UIScene::Board &&
          !UIController::IsCardDragging;
 }
