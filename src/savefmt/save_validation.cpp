@@ -1,11 +1,14 @@
 // Validation of decoded save records.
 #include "savefmt/save_validation.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "rules/board_state.h"
 #include "rules/card_state.h"
+#include "savefmt/utf8.h"
 
 namespace {
 
@@ -13,6 +16,11 @@ constexpr size_t kLayoutCards = 28;
 constexpr size_t kDeckCards = 24;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+bool ValidText(const NullableString& s) { return !s || IsValidUtf8(*s); }
+
+// What one removal can score: the apex row's bonus and the removal itself.
+constexpr int kMaxRemovalScore = 1000 + 5;
 
 bool ValidCardState(const CardStateSave& s) {
   return s.ID && ParseCardID(*s.ID, nullptr, nullptr) && InRange(static_cast<int>(s.Surface), 0, 1) &&
@@ -35,8 +43,81 @@ bool ValidHistoryCard(const NullableString& id, const std::optional<CardStateSav
   return state && cards.count(*id) && ValidCardState(*state) && *state->ID == *id;
 }
 
-bool ValidOpenCard(const NullableString& id, const SaveData& save) {
-  return !id || id->empty() || save.DeckCards.Contains(*id);
+// The stock and the waste as the rules keep them: DeckIndex a permutation of 1..24 in table order, each
+// card's area matching its pile, the stock's open card its lowest card left and the waste's top its
+// highest (both empty exactly when the pile is).
+bool ValidPiles(const SaveData& save) {
+  int expected = 1;
+  const std::string* lowestStock = nullptr;
+  const std::string* highestWaste = nullptr;
+  for (const auto& [key, s] : save.DeckCards) {
+    if (s.DeckIndex != expected++) return false;
+    if (s.Area != (s.IsTrashed ? Define::CardArea::AltDeck : Define::CardArea::Deck)) return false;
+    if (s.IsRemoved) continue;
+    if (!s.IsTrashed && !lowestStock) lowestStock = &key;
+    if (s.IsTrashed) highestWaste = &key;
+  }
+  auto names = [](const NullableString& open, const std::string* want) {
+    if (!open || open->empty()) return want == nullptr;
+    return want && *open == *want;
+  };
+  return names(save.DeckOpenCardID, lowestStock) && names(save.AltDeckOpenCardID, highestWaste);
+}
+
+// No removed pyramid card lies under a card still in place.
+bool ValidPyramid(const SaveData& save) {
+  bool inPlace[Define::LayoutLevel + 2][Define::LayoutLevel + 2] = {};
+  for (const auto& [key, s] : save.LayoutCards) {
+    if (s.Area != Define::CardArea::Layout) return false;
+    if (!s.IsRemoved) inPlace[s.YIndex][s.XIndex] = true;
+  }
+  for (const auto& [key, s] : save.LayoutCards)
+    if (s.IsRemoved && (inPlace[s.YIndex + 1][s.XIndex] || inPlace[s.YIndex + 1][s.XIndex + 1])) return false;
+  return true;
+}
+
+// The counters within what play can reach, so that nothing the game adds to them can overflow.
+bool ValidCounters(const SaveData& save) {
+  using L = SaveLimits;
+  for (int c : {save.Continues, save.Pyramids, save.UndoCountDeal, save.HintCountDeal, save.MaxComboCount,
+                save.DrawCountDeal, save.UndoCount, save.HintCount, save.ComboCountGame, save.DrawCount})
+    if (!InRange(c, 0, L::kMaxCount)) return false;
+  if (!InRange(save.Score, 0, L::kMaxScore)) return false;
+  if (!InRange(save.Draws, 0, Define::MaxDraws) || !InRange(save.DeelRefresh, 0, Define::MaxDeelRefresh))
+    return false;
+  if (save.ComboCountsDeal.size() > L::kMaxChains) return false;
+  for (int c : save.ComboCountsDeal)
+    if (!InRange(c, 0, L::kMaxCount)) return false;
+  for (const auto& [key, bonus] : save.ExScoreHistorys)
+    if (!IsValidUtf8(key) || !InRange(bonus, 0, L::kMaxBonus)) return false;
+  return true;
+}
+
+// The history is one deal's moves: its removals still removed, its re-decks those spent, its draws at
+// most one pass of the stock per re-deck.
+bool ValidHistoryCounts(const SaveData& save) {
+  int removedCards = 0, removalCards = 0, redecks = 0, draws = 0;
+  for (const auto* table : {&save.LayoutCards, &save.DeckCards})
+    for (const auto& [key, s] : *table) removedCards += s.IsRemoved;
+  for (const HistorySave& h : save.Historys) {
+    if (!InRange(h.Score, 0, h.Action == Define::Action::Remove ? kMaxRemovalScore : 0)) return false;
+    switch (h.Action) {
+      case Define::Action::Remove:
+        if (!h.BackupID1) return false;
+        removalCards += 1 + (h.BackupID2 ? 1 : 0);
+        break;
+      case Define::Action::Draw:
+        if (!h.BackupID1 || h.BackupID2 || !save.DeckCards.Contains(*h.BackupID1)) return false;
+        ++draws;
+        break;
+      case Define::Action::ReDeck:
+        if (h.BackupID1 || h.BackupID2) return false;
+        ++redecks;
+        break;
+    }
+  }
+  return removalCards <= removedCards && redecks + save.Draws <= Define::MaxDraws &&
+         draws <= static_cast<int>(kDeckCards) * (redecks + 1);
 }
 
 bool SortedHighestFirst(const std::vector<GameScore>& list, int GameScore::*key) {
@@ -66,10 +147,12 @@ bool ValidateSaveData(const SaveData& save) {
     if (!InRange(static_cast<int>(h.Action), 0, 2)) return false;
     if (!ValidHistoryCard(h.BackupID1, h.BackupState1, cards)) return false;
     if (!ValidHistoryCard(h.BackupID2, h.BackupState2, cards)) return false;
+    if (!ValidText(h.GUID)) return false;
     if (h.GUID && !guids.insert(*h.GUID).second) return false;
   }
 
-  return ValidOpenCard(save.DeckOpenCardID, save) && ValidOpenCard(save.AltDeckOpenCardID, save);
+  return ValidText(save.ScoreGUID) && ValidCounters(save) && ValidPiles(save) && ValidPyramid(save) &&
+         ValidHistoryCounts(save);
 }
 
 bool ValidateScoreState(const ScoreState& score) {
@@ -91,6 +174,13 @@ bool SanitizeSettingState(SettingState& setting, Define::Language firstStartLang
   if (!InRange(setting.BackColor, 0, 11)) {
     setting.BackColor = static_cast<int>(Define::BackColor::C00);
     changed = true;
+  }
+  for (int* count : {&setting.BootCount, &setting.Coin}) {
+    int clamped = std::clamp(*count, 0, SaveLimits::kMaxCount);
+    if (clamped != *count) {
+      *count = clamped;
+      changed = true;
+    }
   }
   return changed;
 }

@@ -45,7 +45,7 @@ inline SaveData DealtGame() {
   d.Score = 1234;
   d.ScoreGUID = "0123456789abcdef0123456789abcdef";
   d.Continues = 1;
-  d.Draws = 2;
+  d.Draws = 1;  // one re-deck spent (the history holds it)
   d.Pyramids = 3;
   d.DeelRefresh = 1;
   d.UndoCountDeal = 4;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "savefmt/save_codec.h"
+#include "savefmt/save_validation.h"
 #include "support/scenario_support.h"
 
 namespace {
@@ -68,10 +69,12 @@ TEST(KillTest, ARestartAlwaysFindsACompleteSave) {
     if (fs::exists(dir / "State")) {
       main = DecodeSaveData(Bytes(dir / "State"));
       ASSERT_TRUE(main.has_value()) << "a damaged main copy";
+      EXPECT_TRUE(ValidateSaveData(*main)) << "the game wrote a record it would refuse";
     }
     if (fs::exists(dir / "StateSub")) {
       sub = DecodeSaveData(Bytes(dir / "StateSub"));
       ASSERT_TRUE(sub.has_value()) << "a damaged second copy";
+      EXPECT_TRUE(ValidateSaveData(*sub)) << "the game wrote a record it would refuse";
     }
     ASSERT_EQ(RunGame("--headless --frames 60 --data-dir '" + dir.string() + "' --dump-state '" +
                       (dir / "after.json").string() + "'"),
