@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 #include <array>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "support/scenario_support.h"
 
@@ -122,6 +126,46 @@ TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   fs::path d = TempDir("bad");
   std::ofstream(d / "bad.txt") << "tapcard z_99\n";
   EXPECT_NE(RunGame("--headless --data-dir '" + d.string() + "' --script '" + (d / "bad.txt").string() + "'"), 0);
+  fs::remove_all(d);
+}
+
+// Under a file-size limit smaller than a game record, its write fails as on a full disk: the failure is
+// logged and play goes on to the end of the script.
+TEST(Scenario, AFileSizeLimitFailsTheSaveAndPlayGoesOn) {
+  fs::path d = TempDir("fsize");
+  fs::path script = d / "play.txt";
+  std::ofstream(script) << "wait 3\nauto 5\nwait 2\nauto 5\nwait 2\nquit\n";
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit lim{4096, 4096};  // the settings fit, a game record does not
+    setrlimit(RLIMIT_FSIZE, &lim);
+    dup2(err[1], 2);
+    close(err[0]);
+    close(err[1]);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("KELBRIN_ANALYTICS", "stderr", 1);
+    std::string bin = Bin(), dir = d.string(), sc = script.string();
+    execl(bin.c_str(), bin.c_str(), "--headless", "--seed", "4", "--data-dir", dir.c_str(), "--script", sc.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(err[1]);
+  std::string log;
+  char buf[4096];
+  for (ssize_t k; (k = read(err[0], buf, sizeof buf)) > 0;) log.append(buf, static_cast<size_t>(k));
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by " << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "?");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+  EXPECT_NE(log.find("analytics: SvSaveException"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(d / "Setting"));
+  EXPECT_FALSE(fs::exists(d / "State"));
+  EXPECT_FALSE(fs::exists(d / "StateSub.tmp"));
   fs::remove_all(d);
 }
 
