@@ -2,6 +2,7 @@
 #include "savefmt/save_validation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,7 +25,8 @@ constexpr int kMaxRemovalScore = 1000 + 5;
 
 bool ValidCardState(const CardStateSave& s) {
   return s.ID && ParseCardID(*s.ID, nullptr, nullptr) && InRange(static_cast<int>(s.Surface), 0, 1) &&
-         InRange(static_cast<int>(s.Area), 0, 2);
+         InRange(static_cast<int>(s.Area), 0, 2) && std::isfinite(s.PosiX) && std::isfinite(s.PosiY) &&
+         std::isfinite(s.PosiZ);
 }
 
 // Every entry is keyed by its own card identifier.

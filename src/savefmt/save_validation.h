@@ -15,7 +15,8 @@ struct SaveLimits {
 
 // False when a game-in-progress record would break a restore or the rules that play on from it:
 // - a card key or ID outside the 52, not 28 pyramid and 24 stock cards, a card twice, a pyramid place
-//   outside the rows or taken twice, an enumeration value out of range, a card whose area is not its pile;
+//   outside the rows or taken twice, an enumeration value out of range, a card whose area is not its pile,
+//   a position that is not a finite number;
 // - a removed pyramid card under a card still in place;
 // - stock indices that are not 1..24 in table order, a stock open card that is not the lowest stock card
 //   left, a waste top that is not the highest waste card left (empty exactly when the pile is);

@@ -1,5 +1,6 @@
 // Saving the live game and restoring it at the next start.
 #include <climits>
+#include <cmath>
 
 #include "savefmt/file_store.h"
 #include "savefmt/save_codec.h"
@@ -306,6 +307,8 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
       {"a stock card off its pile", [&](SaveData& r) { deck(r, "d_3").Area = A::AltDeck; }},
       {"a waste card off its pile", [&](SaveData& r) { deck(r, "s_11").Area = A::Deck; }},
       {"a pyramid card in the stock's area", [](SaveData& r) { r.LayoutCards.at("s_10").Area = A::Deck; }},
+      {"a position at -inf", [](SaveData& r) { r.LayoutCards.at("s_10").PosiZ = -INFINITY; }},
+      {"a position NaN", [&](SaveData& r) { deck(r, "d_3").PosiX = NAN; }},
       {"stock index twice", [&](SaveData& r) { deck(r, "d_3").DeckIndex = deck(r, "d_2").DeckIndex; }},
       {"stock index 0", [&](SaveData& r) { nth(r, 0).DeckIndex = 0; }},
       {"stock index 25", [&](SaveData& r) { nth(r, 23).DeckIndex = 25; }},
