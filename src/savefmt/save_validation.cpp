@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "rules/board_rules.h"
 #include "rules/board_state.h"
 #include "rules/card_state.h"
 #include "savefmt/utf8.h"
@@ -130,6 +131,83 @@ bool SortedHighestFirst(const std::vector<GameScore>& list, int GameScore::*key)
   return true;
 }
 
+// The piles and the pyramid of a board as ValidPiles and ValidPyramid want them.
+bool ConsistentBoard(const BoardState& b) {
+  const std::string* lowestStock = nullptr;
+  const std::string* highestWaste = nullptr;
+  int lowest = 0, highest = 0;
+  for (const auto& [key, d] : b.DeckCards) {
+    if (d.IsRemoved) continue;
+    if (!d.IsTrashed && (!lowestStock || d.DeckIndex < lowest)) lowestStock = &key, lowest = d.DeckIndex;
+    if (d.IsTrashed && (!highestWaste || d.DeckIndex > highest)) highestWaste = &key, highest = d.DeckIndex;
+  }
+  auto names = [](const std::string& open, const std::string* want) {
+    return open.empty() ? want == nullptr : want && open == *want;
+  };
+  if (!names(b.DeckOpenCardID, lowestStock) || !names(b.AltDeckOpenCardID, highestWaste)) return false;
+  if (!InRange(b.Draws, 0, Define::MaxDraws)) return false;
+  bool inPlace[Define::LayoutLevel + 2][Define::LayoutLevel + 2] = {};
+  for (const auto& [key, l] : b.LayoutCards)
+    if (!l.IsRemoved) inPlace[l.YIndex][l.XIndex] = true;
+  for (const auto& [key, l] : b.LayoutCards)
+    if (l.IsRemoved && (inPlace[l.YIndex + 1][l.XIndex] || inPlace[l.YIndex + 1][l.XIndex + 1])) return false;
+  return true;
+}
+
+// Taking back every move of the history, as undo does, passes through sound boards only.
+bool HistoryUndoesCleanly(const SaveData& save) {
+  BoardState b;
+  b.Draws = save.Draws;
+  b.DeckOpenCardID = save.DeckOpenCardID.value_or("");
+  b.AltDeckOpenCardID = save.AltDeckOpenCardID.value_or("");
+  for (const auto& [key, s] : save.DeckCards) {
+    DeckCard d(s.Sort, s.DeckIndex, s.Surface);
+    d.IsRemoved = s.IsRemoved;
+    d.IsTrashed = s.IsTrashed;
+    d.Area = s.Area;
+    b.DeckCards[key] = d;
+  }
+  for (const auto& [key, s] : save.LayoutCards) {
+    LayoutCard l(s.Sort, s.XIndex, s.YIndex, s.Surface);
+    l.IsRemoved = s.IsRemoved;
+    b.LayoutCards[key] = l;
+  }
+  auto state = [](const std::optional<CardStateSave>& s) -> std::shared_ptr<CardState> {
+    if (!s) return nullptr;
+    auto st = std::make_shared<CardState>(s->Surface, s->Area, s->Sort);
+    st->IsRemoved = s->IsRemoved;
+    return st;
+  };
+  for (const HistorySave& h : save.Historys) {
+    auto s1 = state(h.BackupState1), s2 = state(h.BackupState2);
+    b.Historys.emplace_back(h.Action, 0, s1 ? h.BackupID1 : std::nullopt, s1, s2 ? h.BackupID2 : std::nullopt, s2);
+  }
+  auto removed = [&](const std::optional<std::string>& id) {
+    if (!id) return true;
+    if (const DeckCard* d = b.DeckCards.Find(*id)) return d->IsRemoved;
+    const LayoutCard* l = b.LayoutCards.Find(*id);
+    return l && l->IsRemoved;
+  };
+  while (!b.Historys.empty()) {
+    // The move taken back is the one that made the board: its cards are where it left them.
+    const History& h = b.Historys.back();
+    switch (h.Action) {
+      case Define::Action::Remove:
+        if (!removed(h.BackupID1) || !removed(h.BackupID2)) return false;
+        break;
+      case Define::Action::Draw:
+        if (!h.BackupID1 || b.AltDeckOpenCardID != *h.BackupID1) return false;
+        break;
+      case Define::Action::ReDeck:
+        if (!b.AltDeckOpenCardID.empty()) return false;
+        break;
+    }
+    rules::UndoLast(b);
+    if (!ConsistentBoard(b)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ValidateSaveData(const SaveData& save) {
@@ -154,7 +232,7 @@ bool ValidateSaveData(const SaveData& save) {
   }
 
   return ValidText(save.ScoreGUID) && ValidCounters(save) && ValidPiles(save) && ValidPyramid(save) &&
-         ValidHistoryCounts(save);
+         ValidHistoryCounts(save) && HistoryUndoesCleanly(save);
 }
 
 bool ValidateScoreState(const ScoreState& score) {

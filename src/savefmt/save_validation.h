@@ -23,7 +23,9 @@ struct SaveLimits {
 // - a counter out of its range (Draws and DeelRefresh 0..2, the others 0..SaveLimits);
 // - a history entry naming an unknown card, with a state that does not match its identifier, of the
 //   wrong shape for its action, scoring more than a removal can; a repeated GUID; more removed cards in
-//   the history than on the board, more re-decks than were spent, more draws than the passes allow;
+//   the history than on the board, more re-decks than were spent, more draws than the passes allow,
+//   a history whose moves, taken back one by one, do not find their cards where each move left them or
+//   would leave such a board;
 // - a GUID or other text that is not UTF-8.
 // A record that is not in play is never restored, so it is always valid.
 bool ValidateSaveData(const SaveData& save);

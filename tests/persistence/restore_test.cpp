@@ -327,6 +327,12 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
        }},
       {"a removal of a card in place", [&](SaveData& r) { r.Historys.push_back(removal("s_10")); }},
       {"a draw of a pyramid card", [](SaveData& r) { r.Historys[1].BackupID1 = "s_10"; r.Historys[1].BackupState1->ID = "s_10"; }},
+      {"draws taken back in another order than made", [](SaveData& r) { std::swap(r.Historys[1], r.Historys[2]); }},
+      {"a removal taken back into a covered place",
+       [](SaveData& r) {
+         r.Historys[0].BackupID1 = "s_10";
+         r.Historys[0].BackupState1->ID = "s_10";
+       }},
       {"a draw naming two cards",
        [](SaveData& r) {
          r.Historys[1].BackupID2 = "d_3";

@@ -79,12 +79,21 @@ TEST(SaveValidation, GameInProgress) {
       {"history names an unknown card", [](SaveData& d) { d.Historys[0].BackupID1 = "h_0"; }, false},
       {"history card without its state", [](SaveData& d) { d.Historys[0].BackupState2.reset(); }, false},
       {"history state without a card",
-       [](SaveData& d) { d.Historys[2].BackupState1 = d.LayoutCards.At(0).second; }, false},
+       [](SaveData& d) { d.Historys[1].BackupState1 = d.LayoutCards.At(0).second; }, false},
       {"history state of another card",
-       [](SaveData& d) { d.Historys[1].BackupState1->ID = d.LayoutCards.At(0).first; }, false},
+       [](SaveData& d) { d.Historys[2].BackupState1->ID = d.LayoutCards.At(0).first; }, false},
       {"history action out of range", [](SaveData& d) { d.Historys[1].Action = Define::Action(3); }, false},
       {"history GUID twice", [](SaveData& d) { d.Historys[2].GUID = d.Historys[0].GUID; }, false},
       {"no history", [](SaveData& d) { d.Historys.clear(); }, true},
+      {"history draws in another order than the piles show",
+       [](SaveData& d) { std::swap(d.Historys[2], d.Historys[3]); }, false},
+      {"a drawn card used up with its draw still to take back",
+       [](SaveData& d) {
+         for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.DeckOpenCardID = "";
+         d.AltDeckOpenCardID = "";
+       },
+       false},
       {"stock open card is a pyramid card", [](SaveData& d) { d.DeckOpenCardID = d.LayoutCards.At(3).first; },
        false},
       {"waste top card unknown", [](SaveData& d) { d.AltDeckOpenCardID = "c_99"; }, false},
@@ -97,6 +106,7 @@ TEST(SaveValidation, GameInProgress) {
       {"stock and waste used up, open cards empty",
        [](SaveData& d) {
          for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.Historys.clear();
          d.DeckOpenCardID = "";
          d.AltDeckOpenCardID = "";
        },
@@ -104,6 +114,7 @@ TEST(SaveValidation, GameInProgress) {
       {"stock and waste used up, open cards null",
        [](SaveData& d) {
          for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.Historys.clear();
          d.DeckOpenCardID.reset();
          d.AltDeckOpenCardID.reset();
        },
