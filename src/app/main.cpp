@@ -1,9 +1,12 @@
 // Entry point: parse the command line, start the game, run it.
+#include <csignal>
 #include <cstdio>
 
 #include "app/game_app.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG, as on a full disk, instead of ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options o;
   std::string err;
   if (!ParseOptions(argc, argv, &o, &err)) {

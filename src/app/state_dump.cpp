@@ -1,35 +1,50 @@
 // JSON writer for the state dump.
 #include "app/state_dump.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
+#include "savefmt/utf8.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
+// A JSON string: quotes, backslashes and control characters escaped, bytes that are not UTF-8 each
+// replaced by U+FFFD, so the dump is valid JSON whatever a record held.
+std::string Quote(std::string_view s) {
   std::string o = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
+  while (!s.empty()) {
+    char32_t cp = 0;
+    size_t n = Utf8SequenceAt(s, &cp);
+    if (n == 0) {
+      o += "\xEF\xBF\xBD";
+      s.remove_prefix(1);
+      continue;
+    }
+    if (cp == '"' || cp == '\\') {
       o += '\\';
-      o += static_cast<char>(c);
-    } else if (c < 0x20) {
+      o += static_cast<char>(cp);
+    } else if (cp < 0x20 || cp == 0x7F) {
       char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
+      std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(cp));
       o += b;
     } else {
-      o += static_cast<char>(c);
+      o.append(s.substr(0, n));
     }
+    s.remove_prefix(n);
   }
   return o + "\"";
 }
 
-std::string Num(float f) {
-  char b[32];
+// A JSON number, or null for infinities and NaN (JSON has no such numbers).
+std::string Num(double f) {
+  if (!std::isfinite(f)) return "null";
+  char b[48];
   std::snprintf(b, sizeof b, "%.4f", f);
   return b;
 }

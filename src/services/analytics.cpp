@@ -13,7 +13,9 @@ std::vector<std::string>& Store() {
 }  // namespace
 
 void Analytics::LogEvent(const std::string& name) {
-  Store().push_back(name);
+  auto& v = Store();
+  if (v.size() >= kKept) v.erase(v.begin());
+  v.push_back(name);
   const char* e = std::getenv("KELBRIN_ANALYTICS");
   if (e && std::strcmp(e, "stderr") == 0) std::fprintf(stderr, "analytics: %s\n", name.c_str());
 }

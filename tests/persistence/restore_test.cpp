@@ -1,5 +1,10 @@
 // Saving the live game and restoring it at the next start.
+#include <climits>
+#include <cmath>
+
+#include "savefmt/file_store.h"
 #include "savefmt/save_codec.h"
+#include "savefmt/save_validation.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -230,6 +235,144 @@ TEST_F(SaveFixture, ADamagedRecordIsNotRestored) {
     std::shared_ptr<SaveData> r = std::make_shared<SaveData>();
     EXPECT_FALSE(SaveManager::Load(r, Define::SaveDiv::State));
     EXPECT_FALSE(r->IsPlaying);  // the caller's fresh record stands: a new game is dealt
+    EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "SvLoadException"), 2);
+  }
+}
+
+// A record the game wrote, changed in one way that breaks what the rules rely on: the main copy is
+// refused and the second copy restored; with both copies changed the game starts anew.
+TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGame) {
+  Arrange({"c_2", "s_11", "d_2", "d_3"});
+  pm->SelectCard(C("h_13"));  // a removed pyramid card
+  SettleAll();
+  pm->DrawCard();             // c_2 to the waste
+  SettleAll();
+  pm->DrawCard();             // s_11 to the waste top, d_2 open
+  SettleAll();
+  pm->SelectCard(C("d_2"));   // a removed stock card, with the pyramid Jack c_11
+  pm->SelectCard(C("c_11"));
+  SettleAll();
+  auto written = OnDisk();
+  ASSERT_TRUE(written);
+  const SaveData real = *written;
+  ASSERT_TRUE(ValidateSaveData(real));
+  ASSERT_EQ(real.DeckOpenCardID, "d_3");
+  ASSERT_EQ(real.AltDeckOpenCardID, "s_11");
+  ASSERT_EQ(real.Historys.size(), 4u);
+
+  using A = Define::CardArea;
+  auto deck = [](SaveData& r, const char* id) -> CardStateSave& { return r.DeckCards.at(id); };
+  auto nth = [](SaveData& r, size_t i) -> CardStateSave& { return r.DeckCards.at(r.DeckCards.At(i).first); };
+  auto removal = [](const char* id) {
+    HistorySave h;
+    h.Action = Define::Action::Remove;
+    h.BackupID1 = id;
+    h.BackupState1 = CardStateSave{};
+    h.BackupState1->ID = id;
+    h.BackupState1->Area = A::Layout;
+    h.GUID = "fedcba9876543210fedcba9876543210";
+    h.Score = 5;
+    return h;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&)> change;
+  };
+  const Case cases[] = {
+      {"score at INT_MAX", [](SaveData& r) { r.Score = INT_MAX; }},
+      {"score negative", [](SaveData& r) { r.Score = -1; }},
+      {"re-decks -1", [](SaveData& r) { r.Draws = -1; }},
+      {"re-decks 3", [](SaveData& r) { r.Draws = 3; }},
+      {"re-deals -1", [](SaveData& r) { r.DeelRefresh = -1; }},
+      {"re-deals 3", [](SaveData& r) { r.DeelRefresh = 3; }},
+      {"deal's draws at INT_MAX", [](SaveData& r) { r.DrawCountDeal = INT_MAX; }},
+      {"game's draws negative", [](SaveData& r) { r.DrawCount = -5; }},
+      {"undos at INT_MAX", [](SaveData& r) { r.UndoCount = INT_MAX; }},
+      {"hints at INT_MAX", [](SaveData& r) { r.HintCountDeal = INT_MAX; }},
+      {"continues negative", [](SaveData& r) { r.Continues = -1; }},
+      {"pyramids at INT_MAX", [](SaveData& r) { r.Pyramids = INT_MAX; }},
+      {"combos of the game at INT_MAX", [](SaveData& r) { r.ComboCountGame = INT_MAX; }},
+      {"a chain at INT_MAX", [](SaveData& r) { r.ComboCountsDeal.push_back(INT_MAX); }},
+      {"a chain bonus at INT_MAX", [&](SaveData& r) { r.ExScoreHistorys[*real.Historys[0].GUID + "_C"] = INT_MAX; }},
+      {"a removal scoring INT_MAX", [](SaveData& r) { r.Historys[0].Score = INT_MAX; }},
+      {"a draw scoring", [](SaveData& r) { r.Historys[1].Score = 5; }},
+      {"stock open card is a waste card", [](SaveData& r) { r.DeckOpenCardID = "c_2"; }},
+      {"stock open card is removed", [](SaveData& r) { r.DeckOpenCardID = "d_2"; }},
+      {"stock open card not the first left", [&](SaveData& r) { r.DeckOpenCardID = r.DeckCards.At(10).first; }},
+      {"no stock open card", [](SaveData& r) { r.DeckOpenCardID = ""; }},
+      {"waste top beneath another", [](SaveData& r) { r.AltDeckOpenCardID = "c_2"; }},
+      {"waste top is a stock card", [](SaveData& r) { r.AltDeckOpenCardID = "d_3"; }},
+      {"waste top null", [](SaveData& r) { r.AltDeckOpenCardID.reset(); }},
+      {"a removed card under one in place", [](SaveData& r) { r.LayoutCards.at("d_7").IsRemoved = true; }},
+      {"a stock card off its pile", [&](SaveData& r) { deck(r, "d_3").Area = A::AltDeck; }},
+      {"a waste card off its pile", [&](SaveData& r) { deck(r, "s_11").Area = A::Deck; }},
+      {"a pyramid card in the stock's area", [](SaveData& r) { r.LayoutCards.at("s_10").Area = A::Deck; }},
+      {"a position at -inf", [](SaveData& r) { r.LayoutCards.at("s_10").PosiZ = -INFINITY; }},
+      {"a position NaN", [&](SaveData& r) { deck(r, "d_3").PosiX = NAN; }},
+      {"stock index twice", [&](SaveData& r) { deck(r, "d_3").DeckIndex = deck(r, "d_2").DeckIndex; }},
+      {"stock index 0", [&](SaveData& r) { nth(r, 0).DeckIndex = 0; }},
+      {"stock index 25", [&](SaveData& r) { nth(r, 23).DeckIndex = 25; }},
+      {"stock indices out of table order",
+       [&](SaveData& r) { std::swap(nth(r, 5).DeckIndex, nth(r, 6).DeckIndex); }},
+      {"history GUID not UTF-8", [](SaveData& r) { r.Historys[0].GUID = "0123\xff" "4567"; }},
+      {"game GUID overlong UTF-8", [](SaveData& r) { r.ScoreGUID = "ab\xc0\x80"; }},
+      {"game GUID a lone surrogate", [](SaveData& r) { r.ScoreGUID = "\xed\xa0\x80"; }},
+      {"chain key cut mid-character", [](SaveData& r) { r.ExScoreHistorys["\xe2\x82"] = 10; }},
+      {"a re-deck that was never spent",
+       [](SaveData& r) {
+         HistorySave h;
+         h.Action = Define::Action::ReDeck;
+         h.GUID = "11112222333344445555666677778888";
+         r.Historys.push_back(h);
+       }},
+      {"a removal of a card in place", [&](SaveData& r) { r.Historys.push_back(removal("s_10")); }},
+      {"a draw of a pyramid card", [](SaveData& r) { r.Historys[1].BackupID1 = "s_10"; r.Historys[1].BackupState1->ID = "s_10"; }},
+      {"draws taken back in another order than made", [](SaveData& r) { std::swap(r.Historys[1], r.Historys[2]); }},
+      {"a removal taken back into a covered place",
+       [](SaveData& r) {
+         r.Historys[0].BackupID1 = "s_10";
+         r.Historys[0].BackupState1->ID = "s_10";
+       }},
+      {"a draw naming two cards",
+       [](SaveData& r) {
+         r.Historys[1].BackupID2 = "d_3";
+         r.Historys[1].BackupState2 = r.Historys[1].BackupState1;
+         r.Historys[1].BackupState2->ID = "d_3";
+       }},
+  };
+
+  auto writeMain = [](const SaveData& r) {
+    ASSERT_TRUE(ReplaceFileDurably(SaveManager::FileFullPath(Define::SaveDiv::State), EncodeSaveData(r)));
+  };
+  auto load = [] {
+    auto r = std::make_shared<SaveData>();
+    bool ok = SaveManager::Load(r, Define::SaveDiv::State);
+    return std::make_pair(ok, r);
+  };
+  ASSERT_TRUE(SaveManager::Save(real, Define::SaveDiv::State));
+  {
+    auto [ok, r] = load();
+    ASSERT_TRUE(ok && r);
+    EXPECT_EQ(EncodeSaveData(*r), EncodeSaveData(real));  // the game's own record is taken as it is
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveData bad = real;
+    c.change(bad);
+    EXPECT_FALSE(ValidateSaveData(bad));
+    ASSERT_TRUE(SaveManager::Save(real, Define::SaveDiv::State));
+    writeMain(bad);
+    Analytics::Clear();
+    auto [ok, r] = load();
+    ASSERT_TRUE(ok && r);
+    EXPECT_EQ(EncodeSaveData(*r), EncodeSaveData(real));
+    EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "SvLoadException"), 1);
+
+    ASSERT_TRUE(SaveManager::Save(bad, Define::SaveDiv::State));
+    Analytics::Clear();
+    auto [ok2, fresh] = load();
+    EXPECT_FALSE(ok2);
+    EXPECT_FALSE(fresh->IsPlaying);  // the caller's fresh record stands: a new game is dealt
     EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "SvLoadException"), 2);
   }
 }

@@ -361,7 +361,7 @@ TEST(RecordLayout, FullRecordsRoundTrip) {
   auto g = DecodeSaveData(EncodeSaveData(game));
   ASSERT_TRUE(g);
   EXPECT_EQ(EncodeSaveData(*g), EncodeSaveData(game));
-  EXPECT_EQ(g->Historys.size(), 3u);
+  EXPECT_EQ(g->Historys.size(), 4u);
   EXPECT_FLOAT_EQ(g->LayoutCards.At(3).second.PosiX, game.LayoutCards.At(3).second.PosiX);
   EXPECT_EQ(g->DeckOpenCardID, game.DeckOpenCardID);
 
@@ -389,7 +389,8 @@ TEST(RecordLayout, MapsAndListsKeepWrittenOrder) {
   EXPECT_EQ(back->ExScoreHistorys.At(0).first, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz_C");
   EXPECT_EQ(back->ExScoreHistorys.At(1).second, 10);
   EXPECT_EQ(back->ComboCountsDeal, (std::vector<int>{3, 2, 5}));
-  EXPECT_EQ(back->Historys[2].GUID, "cccccccccccccccccccccccccccccccc");
+  EXPECT_EQ(back->Historys[1].GUID, "cccccccccccccccccccccccccccccccc");
+  EXPECT_EQ(back->Historys[3].GUID, "dddddddddddddddddddddddddddddddd");
 }
 
 TEST(RecordLayout, Utf8TextCountsBytes) {

@@ -37,7 +37,7 @@ inline CardStateSave CardSave(const std::string& id, Define::CardArea area, int 
 }
 
 // A dealt game a few moves in: 28 pyramid cards, 24 stock cards (two on the waste pile), a removal, a
-// draw and a history entry without card states.
+// re-deck (a history entry without card states) and two draws.
 inline SaveData DealtGame() {
   auto ids = MixedCardIDs();
   SaveData d;
@@ -45,7 +45,7 @@ inline SaveData DealtGame() {
   d.Score = 1234;
   d.ScoreGUID = "0123456789abcdef0123456789abcdef";
   d.Continues = 1;
-  d.Draws = 2;
+  d.Draws = 1;  // one re-deck spent (the history holds it)
   d.Pyramids = 3;
   d.DeelRefresh = 1;
   d.UndoCountDeal = 4;
@@ -78,15 +78,19 @@ inline SaveData DealtGame() {
   removal.BackupState2 = CardSave(ids[26], Define::CardArea::Layout, 26);
   removal.GUID = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
   removal.Score = 25;
-  HistorySave draw;
-  draw.Action = Define::Action::Draw;
-  draw.BackupID1 = ids[29];
-  draw.BackupState1 = CardSave(ids[29], Define::CardArea::Deck, 29);
-  draw.GUID = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
   HistorySave redeck;
   redeck.Action = Define::Action::ReDeck;
   redeck.GUID = "cccccccccccccccccccccccccccccccc";
-  d.Historys = {removal, draw, redeck};
+  auto draw = [&](int n, const char* guid) {
+    HistorySave h;
+    h.Action = Define::Action::Draw;
+    h.BackupID1 = ids[n];
+    h.BackupState1 = CardSave(ids[n], Define::CardArea::Deck, n);
+    h.GUID = guid;
+    return h;
+  };
+  // The stock turned over once, then its first two cards drawn.
+  d.Historys = {removal, redeck, draw(28, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), draw(29, "dddddddddddddddddddddddddddddddd")};
 
   d.ExScoreHistorys["zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz_C"] = 30;
   d.ExScoreHistorys["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa_C"] = 10;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -78,23 +79,42 @@ TEST(SaveValidation, GameInProgress) {
       {"history names an unknown card", [](SaveData& d) { d.Historys[0].BackupID1 = "h_0"; }, false},
       {"history card without its state", [](SaveData& d) { d.Historys[0].BackupState2.reset(); }, false},
       {"history state without a card",
-       [](SaveData& d) { d.Historys[2].BackupState1 = d.LayoutCards.At(0).second; }, false},
+       [](SaveData& d) { d.Historys[1].BackupState1 = d.LayoutCards.At(0).second; }, false},
       {"history state of another card",
-       [](SaveData& d) { d.Historys[1].BackupState1->ID = d.LayoutCards.At(0).first; }, false},
+       [](SaveData& d) { d.Historys[2].BackupState1->ID = d.LayoutCards.At(0).first; }, false},
       {"history action out of range", [](SaveData& d) { d.Historys[1].Action = Define::Action(3); }, false},
       {"history GUID twice", [](SaveData& d) { d.Historys[2].GUID = d.Historys[0].GUID; }, false},
       {"no history", [](SaveData& d) { d.Historys.clear(); }, true},
+      {"history draws in another order than the piles show",
+       [](SaveData& d) { std::swap(d.Historys[2], d.Historys[3]); }, false},
+      {"a drawn card used up with its draw still to take back",
+       [](SaveData& d) {
+         for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.DeckOpenCardID = "";
+         d.AltDeckOpenCardID = "";
+       },
+       false},
       {"stock open card is a pyramid card", [](SaveData& d) { d.DeckOpenCardID = d.LayoutCards.At(3).first; },
        false},
       {"waste top card unknown", [](SaveData& d) { d.AltDeckOpenCardID = "c_99"; }, false},
-      {"no open cards, empty",
+      {"no open cards while both piles hold cards",
        [](SaveData& d) {
+         d.DeckOpenCardID = "";
+         d.AltDeckOpenCardID.reset();
+       },
+       false},
+      {"stock and waste used up, open cards empty",
+       [](SaveData& d) {
+         for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.Historys.clear();
          d.DeckOpenCardID = "";
          d.AltDeckOpenCardID = "";
        },
        true},
-      {"no open cards, null",
+      {"stock and waste used up, open cards null",
        [](SaveData& d) {
+         for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         d.Historys.clear();
          d.DeckOpenCardID.reset();
          d.AltDeckOpenCardID.reset();
        },
@@ -171,6 +191,30 @@ TEST(SaveValidation, SettingsOutOfRangeTakeFirstStartValues) {
     EXPECT_EQ(s.LayoutType, c.wantLayout) << c.name;
     EXPECT_EQ(s.BackColor, c.wantColor) << c.name;
     EXPECT_EQ(s.Coin, 45) << c.name;  // other fields untouched
+  }
+}
+
+// The boot count and the coins are added to in play: kept where adding cannot overflow.
+TEST(SaveValidation, SettingsCountsKeptInRange) {
+  struct Case {
+    int boots, coins;
+    bool changed;
+    int wantBoots, wantCoins;
+  };
+  const int max = SaveLimits::kMaxCount;
+  const Case cases[] = {
+      {12, 45, false, 12, 45},
+      {0, max, false, 0, max},
+      {INT_MAX, 45, true, max, 45},
+      {-3, INT_MIN, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SettingState s = sample::Settings();
+    s.BootCount = c.boots;
+    s.Coin = c.coins;
+    EXPECT_EQ(SanitizeSettingState(s), c.changed) << c.boots << " " << c.coins;
+    EXPECT_EQ(s.BootCount, c.wantBoots);
+    EXPECT_EQ(s.Coin, c.wantCoins);
   }
 }
 

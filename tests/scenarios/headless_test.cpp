@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 #include <array>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "support/scenario_support.h"
 
@@ -23,7 +27,7 @@ using namespace scenario;
 
 TEST(Scenario, SeededDealDumpAndScreenshot) {
   fs::path d = TempDir("deal");
-  ASSERT_EQ(RunGame("--headless --seed 7 --frames 200 --data-dir '" + d.string() + "' --screenshot '" +
+  ASSERT_EQ(RunGame(d, "--headless --seed 7 --frames 200 --screenshot '" +
                 (d / "board.png").string() + "' --dump-state '" + (d / "board.json").string() + "'"),
             0);
   std::string j = Read(d / "board.json");
@@ -41,10 +45,10 @@ TEST(Scenario, SeededDealDumpAndScreenshot) {
   EXPECT_EQ(Count(deck, "\"IsBack\":true"), 23);
   // The stock's open card is its first record.
   EXPECT_EQ(Field(j, "DeckOpenCardID"), Field(deck, "ID"));
-  // The same seed deals the same board.
-  ASSERT_EQ(RunGame("--headless --seed 7 --frames 200 --data-dir '" + d.string() + "' --dump-state '" +
-                (d / "again.json").string() + "'"),
-            0);
+  // The same seed deals the same board (on a fresh folder: nothing to restore).
+  fs::path d2 = TempDir("deal_again");
+  ASSERT_EQ(RunGame(d2, "--headless --seed 7 --frames 200 --dump-state '" + (d / "again.json").string() + "'"), 0);
+  fs::remove_all(d2);
   std::string again = Read(d / "again.json");
   EXPECT_EQ(Section(again, "LayoutCards"), layout);
 
@@ -84,7 +88,7 @@ TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
                                    "button DialogOKButton\n"
                                    "frames 5\n"
                                    "dump " << (d / "never.json").string() << "\n";
-  ASSERT_EQ(RunGame("--headless --seed 3 --data-dir '" + d.string() + "' --script '" + (d / "play.txt").string() + "'"), 0);
+  ASSERT_EQ(RunGame(d, "--headless --seed 3 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string asked = Read(d / "asked.json"), fresh = Read(d / "new.json");
   EXPECT_EQ(Field(asked, "IsShowDialog"), "true");
   EXPECT_NE(Field(asked, "ScoreGUID"), Field(fresh, "ScoreGUID"));
@@ -101,7 +105,7 @@ TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
   std::ofstream(d / "play.txt") << "auto 1000\n"
                                    "wait 2\n"
                                    "dump " << (d / "end.json").string() << "\n";
-  ASSERT_EQ(RunGame("--headless --seed 5 --data-dir '" + d.string() + "' --script '" + (d / "play.txt").string() + "'"), 0);
+  ASSERT_EQ(RunGame(d, "--headless --seed 5 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string j = Read(d / "end.json");
   EXPECT_EQ(Field(j, "SceneDiv"), "3");  // the game is over
   EXPECT_EQ(Field(j, "DeelRefresh"), "0");
@@ -116,12 +120,57 @@ TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
 }
 
 TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
-  EXPECT_NE(RunGame("--size 10x10 --headless"), 0);
-  EXPECT_NE(RunGame("--frames nope --headless"), 0);
-  EXPECT_NE(RunGame("--headless --script /nonexistent/script.txt"), 0);
+  int run = 0;
+  for (const char* args : {"--size 10x10 --headless", "--frames nope --headless",
+                           "--headless --script /nonexistent/script.txt"}) {
+    fs::path d = TempDir("bad" + std::to_string(run++));
+    EXPECT_NE(RunGame(d, args), 0) << args;
+    fs::remove_all(d);
+  }
   fs::path d = TempDir("bad");
   std::ofstream(d / "bad.txt") << "tapcard z_99\n";
-  EXPECT_NE(RunGame("--headless --data-dir '" + d.string() + "' --script '" + (d / "bad.txt").string() + "'"), 0);
+  EXPECT_NE(RunGame(d, "--headless --script '" + (d / "bad.txt").string() + "'"), 0);
+  fs::remove_all(d);
+}
+
+// Under a file-size limit smaller than a game record, its write fails as on a full disk: the failure is
+// logged and play goes on to the end of the script.
+TEST(Scenario, AFileSizeLimitFailsTheSaveAndPlayGoesOn) {
+  fs::path d = TempDir("fsize");
+  fs::path script = d / "play.txt";
+  std::ofstream(script) << "wait 3\nauto 5\nwait 2\nauto 5\nwait 2\nquit\n";
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit lim{4096, 4096};  // the settings fit, a game record does not
+    setrlimit(RLIMIT_FSIZE, &lim);
+    dup2(err[1], 2);
+    close(err[0]);
+    close(err[1]);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_DATA_HOME", (d / "xdg").c_str(), 1);
+    setenv("KELBRIN_ANALYTICS", "stderr", 1);
+    std::string bin = Bin(), dir = d.string(), sc = script.string();
+    execl(bin.c_str(), bin.c_str(), "--headless", "--seed", "4", "--data-dir", dir.c_str(), "--script", sc.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(err[1]);
+  std::string log;
+  char buf[4096];
+  for (ssize_t k; (k = read(err[0], buf, sizeof buf)) > 0;) log.append(buf, static_cast<size_t>(k));
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by " << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "?");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+  EXPECT_NE(log.find("analytics: SvSaveException"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(d / "Setting"));
+  EXPECT_FALSE(fs::exists(d / "State"));
+  EXPECT_FALSE(fs::exists(d / "StateSub.tmp"));
   fs::remove_all(d);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "savefmt/save_codec.h"
+#include "savefmt/save_validation.h"
 #include "support/scenario_support.h"
 
 namespace {
@@ -31,6 +32,7 @@ void PlayAndKill(const fs::path& dir, int seed, bool early, bool slowWrites, std
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     if (slowWrites) setenv("KELBRIN_SLOW_SAVE_MS", "15", 1);
     std::string bin = Bin(), d = dir.string(), sc = script.string(), sd = std::to_string(seed);
     execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", d.c_str(), "--seed", sd.c_str(), "--script", sc.c_str(),
@@ -68,12 +70,14 @@ TEST(KillTest, ARestartAlwaysFindsACompleteSave) {
     if (fs::exists(dir / "State")) {
       main = DecodeSaveData(Bytes(dir / "State"));
       ASSERT_TRUE(main.has_value()) << "a damaged main copy";
+      EXPECT_TRUE(ValidateSaveData(*main)) << "the game wrote a record it would refuse";
     }
     if (fs::exists(dir / "StateSub")) {
       sub = DecodeSaveData(Bytes(dir / "StateSub"));
       ASSERT_TRUE(sub.has_value()) << "a damaged second copy";
+      EXPECT_TRUE(ValidateSaveData(*sub)) << "the game wrote a record it would refuse";
     }
-    ASSERT_EQ(RunGame("--headless --frames 60 --data-dir '" + dir.string() + "' --dump-state '" +
+    ASSERT_EQ(RunGame(dir, "--headless --frames 60 --dump-state '" +
                       (dir / "after.json").string() + "'"),
               0);
     std::string j = Read(dir / "after.json");

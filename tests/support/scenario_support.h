@@ -23,8 +23,12 @@ inline std::filesystem::path TempDir(const std::string& name) {
   return d;
 }
 
-inline int RunGame(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Bin() + "' " + args;
+// Runs the game on `dataDir`, a folder of the test's own: never the player's. The pref-path fallback
+// points inside it too, so nothing a run writes can land in the player's folders.
+inline int RunGame(const std::filesystem::path& dataDir, const std::string& args) {
+  std::string d = dataDir.string();
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + d + "/xdg' '" + Bin() +
+                    "' --data-dir '" + d + "' " + args;
   return std::system(cmd.c_str());
 }
 

@@ -1,0 +1,137 @@
+// The state dump is valid JSON whatever the restored record held.
+#include "app/state_dump.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "savefmt/utf8.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+// A strict JSON reader that only answers whether the whole text is one valid value.
+class JsonCheck {
+ public:
+  explicit JsonCheck(std::string_view t) : t_(t) {}
+  bool Valid() {
+    if (!IsValidUtf8(t_) || !Value()) return false;
+    Space();
+    return i_ == t_.size();
+  }
+
+ private:
+  void Space() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\t' || t_[i_] == '\r')) ++i_;
+  }
+  bool Eat(char c) {
+    Space();
+    if (i_ < t_.size() && t_[i_] == c) return ++i_, true;
+    return false;
+  }
+  bool Word(std::string_view w) {
+    if (t_.substr(i_, w.size()) != w) return false;
+    i_ += w.size();
+    return true;
+  }
+  bool Digits() {
+    size_t s = i_;
+    while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
+    return i_ > s;
+  }
+  bool Number() {
+    if (i_ < t_.size() && t_[i_] == '-') ++i_;
+    if (i_ < t_.size() && t_[i_] == '0')
+      ++i_;
+    else if (!Digits())
+      return false;
+    if (i_ < t_.size() && t_[i_] == '.' && (++i_, !Digits())) return false;
+    if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+      ++i_;
+      if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
+      if (!Digits()) return false;
+    }
+    return true;
+  }
+  bool String() {
+    if (!Eat('"')) return false;
+    while (i_ < t_.size()) {
+      unsigned char c = static_cast<unsigned char>(t_[i_++]);
+      if (c == '"') return true;
+      if (c < 0x20) return false;
+      if (c != '\\') continue;
+      if (i_ >= t_.size()) return false;
+      char e = t_[i_++];
+      if (e == 'u') {
+        for (int k = 0; k < 4; ++k, ++i_)
+          if (i_ >= t_.size() || !std::isxdigit(static_cast<unsigned char>(t_[i_]))) return false;
+      } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+        return false;
+      }
+    }
+    return false;
+  }
+  template <class F>
+  bool List(char close, F item) {
+    if (Eat(close)) return true;
+    do {
+      if (!item()) return false;
+    } while (Eat(','));
+    return Eat(close);
+  }
+  bool Value() {
+    Space();
+    if (i_ >= t_.size()) return false;
+    switch (t_[i_]) {
+      case '{':
+        ++i_;
+        return List('}', [&] { return String() && Eat(':') && Value(); });
+      case '[':
+        ++i_;
+        return List(']', [&] { return Value(); });
+      case '"': return String();
+      case 't': return Word("true");
+      case 'f': return Word("false");
+      case 'n': return Word("null");
+      default: return Number();
+    }
+  }
+  std::string_view t_;
+  size_t i_ = 0;
+};
+
+TEST(JsonCheck, TellsValidFromInvalid) {
+  for (const char* ok : {"{}", "[1,-0.5,2e3,\"a\\u00e9\",true,null]", "{\"a\":{\"b\":[]}}"})
+    EXPECT_TRUE(JsonCheck(ok).Valid()) << ok;
+  for (const char* bad : {"{\"a\":-inf}", "[nan]", "[1,]", "\"\x01\"", "\"\xff\"", "{\"a\" 1}", "01", "[1] x"})
+    EXPECT_FALSE(JsonCheck(bad).Valid()) << bad;
+}
+
+class DumpFixture : public PlayFixture {};
+
+TEST_F(DumpFixture, ARecordWithBadTextAndNumbersGivesValidJson) {
+  Arrange();
+  pm->SaveNewData();
+  pm->SaveAllGameState();
+  auto rec = std::make_shared<SaveData>(*pm->OnMemorySaveData);
+  rec->ScoreGUID = std::string("ab\xff\xc0\x80" "c\x01\"q\\") + std::string(1, '\0') + "\xe2\x82";
+  rec->LayoutCards.at("s_10").PosiZ = -INFINITY;
+  rec->LayoutCards.at("h_10").PosiZ = NAN;
+  HistorySave h;
+  h.Action = Define::Action::ReDeck;
+  h.GUID = "\xed\xa0\x80\x7f";
+  rec->Historys.push_back(h);
+  Restart(rec);
+  std::string j = DumpState(*pm);
+  EXPECT_TRUE(JsonCheck(j).Valid()) << j;
+  // Each byte that is not UTF-8 stands as U+FFFD, the rest as written.
+  EXPECT_NE(j.find("\"ScoreGUID\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c\\u0001\\\"q\\\\\\u0000\xEF\xBF\xBD\xEF\xBF\xBD\""),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"GUID\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\\u007f\""), std::string::npos) << j;
+  EXPECT_NE(j.find("\"ID\":\"s_10\""), std::string::npos);
+  EXPECT_NE(j.find(",\"z\":null"), std::string::npos) << j;
+  EXPECT_EQ(j.find("inf"), std::string::npos);
+  EXPECT_EQ(j.find("nan"), std::string::npos);
+}
+
+}  // namespace
