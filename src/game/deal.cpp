@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
@@ -37,10 +38,9 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   eng::CountGuard moving(MovingCount);
   if (SelectedCard) CancelSelected();
   CancelHint();
-  auto add = [](int& total, long long x) { total = static_cast<int>(std::min<long long>(total + x, INT32_MAX)); };
-  add(UndoCount, UndoCountDeal);
-  add(DrawCount, DrawCountDeal);
-  add(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
+  SatAddTo(UndoCount, UndoCountDeal);
+  SatAddTo(DrawCount, DrawCountDeal);
+  SatAddTo(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
   int startLevel = MovingCount;
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();

@@ -1,4 +1,5 @@
 // The hint: one playable move outlined on the board, or the button that moves the game on.
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 
@@ -36,8 +37,8 @@ void PyramidManager::Hint() {
         HintTargets.push_back(line);
       }
   }
-  HintCount += 1;
-  HintCountDeal += 1;
+  SatAddTo(HintCount, 1);
+  SatAddTo(HintCountDeal, 1);
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
   SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());

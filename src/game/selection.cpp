@@ -1,6 +1,7 @@
 // Selection and removal: which card may be picked, the tap on a card, the removal of a pair or a King.
 #include <cstdint>
 
+#include "common/saturate.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
 #include "services/social_wrap.h"
@@ -93,7 +94,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_liberator");
   // The clear's bonuses count now, once; their banners show them later.
   auto bonus = [this](int points) {
-    Score = Score > INT32_MAX - points ? INT32_MAX : Score + points;
+    SatAddTo(Score, points);
     UnshownBonus += points;
   };
   if (UndoCountDeal == 0) {
@@ -106,7 +107,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
     StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoHintBonus, "Hint_w", 0); }));
     SocialWrap::UnlockAchievement("achievement_independence_day");
   }
-  if (Pyramids < INT32_MAX) Pyramids = Pyramids + 1;
+  SatAddTo(Pyramids, 1);
   StartSequence(TextSetAnimate(pyramidsText, std::to_string(Pyramids)));
   IsWillShowInterstitial = false;
   // The next pyramid is decided now and is what the file holds from here on.

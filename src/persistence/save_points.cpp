@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
@@ -32,7 +33,6 @@ int SumOf(const std::vector<int>& v) {
   for (int x : v) t += x;
   return static_cast<int>(std::min<long long>(t, INT32_MAX));
 }
-int SatAdd(int a, int b) { return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX)); }
 
 // Where a card lies, which way up and in which drawing order once its motions have ended, from the
 // records alone: the pyramid by place, the stock by depth, the waste in the order it was laid, removed

@@ -1,4 +1,5 @@
 // Rule changes of a deal; see board_rules.h.
+#include "common/saturate.h"
 #include "rules/board_rules.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ std::optional<DrawResult> Draw(BoardState& b) {
   // The next stock card after the one just drawn (still named as the open one).
   r.newDeckOpen = b.NextDeckOpenCard();
   b.DeckOpenCardID = r.newDeckOpen;
-  b.DrawCountDeal += 1;
+  SatAddTo(b.DrawCountDeal, 1);
   return r;
 }
 
@@ -99,7 +100,7 @@ std::optional<RemoveResult> Remove(BoardState& b, const std::string& id1, const 
   r.bothFromStock = d1 && d2;
   r.rowBonus = b.CalcRemoveScore(l1, l2);
   int score = r.rowBonus + kRemoveScore;
-  b.Score = b.Score > INT32_MAX - score ? INT32_MAX : b.Score + score;
+  SatAddTo(b.Score, score);
   History h(Define::Action::Remove, score, id1, Copy(s1), pair ? std::optional<std::string>(id2) : std::nullopt,
             s2 ? Copy(s2) : nullptr);
   r.guid = h.GUID;
@@ -196,8 +197,8 @@ std::optional<UndoResult> UndoLast(BoardState& b) {
     b.MaxComboCount = std::max(b.MaxComboCount, b.ComboCount);
   }
   r.scoreBack = bonus + h.Score;
-  b.Score -= r.scoreBack;
-  b.UndoCountDeal += 1;
+  SatAddTo(b.Score, -static_cast<long long>(r.scoreBack));
+  SatAddTo(b.UndoCountDeal, 1);
   b.Historys.pop_back();
   return r;
 }

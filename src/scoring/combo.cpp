@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 
@@ -22,7 +23,7 @@ eng::Color PyramidManager::GetComboColor(int comboCount) {
 
 Sequence PyramidManager::SetCombo(float y, std::string guid) {
   if (ComboCount > 0 && IsUseHintInCombo) co_return;
-  ComboCount = ComboCount + 1;
+  SatAddTo(ComboCount, 1);
   int bef = ComboCount, n = ComboCount;
   if (n == 1) {
     co_await eng::Seconds(Timing::kComboWindow);
@@ -63,7 +64,7 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
     MaxComboCount = std::max(MaxComboCount, ComboCount);
     ComboCount = 0;
     int d = ComboBonus(n);
-    Score = Score > INT32_MAX - d ? INT32_MAX : Score + d;
+    SatAddTo(Score, d);
     StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
     ExScoreHistorys[guid + "_C"] = d;
     SaveMove();

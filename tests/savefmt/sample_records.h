@@ -81,11 +81,11 @@ inline SaveData DealtGame() {
   HistorySave redeck;
   redeck.Action = Define::Action::ReDeck;
   redeck.GUID = "cccccccccccccccccccccccccccccccc";
-  auto draw = [&](int n, const char* guid) {
+  auto draw = [&](int at, const char* guid) {
     HistorySave h;
     h.Action = Define::Action::Draw;
-    h.BackupID1 = ids[n];
-    h.BackupState1 = CardSave(ids[n], Define::CardArea::Deck, n);
+    h.BackupID1 = ids[at];
+    h.BackupState1 = CardSave(ids[at], Define::CardArea::Deck, at);
     h.GUID = guid;
     return h;
   };
