@@ -142,6 +142,9 @@ bool GameApp::Drag(const std::string& from, const std::string& to) {
 bool GameApp::PressButton(const std::string& nameOrTag) {
   eng::GameObject* b = engine_->scene().Find(nameOrTag);
   if (!b) b = engine_->scene().FindWithTag(nameOrTag);
+  if (!b)  // a hidden one is not found by name; look through every object before calling it unknown
+    for (auto* go : engine_->scene().objects())
+      if (go->name == nameOrTag || go->tag == nameOrTag) b = go;
   if (!b) return false;
   eng::Transform* waku = b->transform.Find("ButtonWaku");
   eng::Vec3 p = (waku ? waku : &b->transform)->position();

@@ -41,7 +41,6 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   SatAddTo(UndoCount, UndoCountDeal);
   SatAddTo(DrawCount, DrawCountDeal);
   SatAddTo(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
-  int startLevel = MovingCount;
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   // The deal is decided and recorded at once; the cards are gathered and laid out after.
@@ -50,15 +49,17 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   NextDeal.clear();
   rules::Deal(*this, dealtOrder_);
   SaveNewData();
-  SaveMove();
+  SaveMove("deal");
   eng::Vec2 posi = CardLocationInfo.at("DECK");
   if (isInitStart)
     co_await NewDeelCardMoveInit(CardList(), posi);
   else
     co_await NewDeelCardMove(CardList(), posi);
   co_await NewDeelStep();
-  co_await eng::Until([startLevel] { return MovingCount == startLevel; });
-  SaveMove();
+  // The deal's own card moves; a motion that was already running when the deal began does not count.
+  for (auto& h : dealMoves_) co_await h;
+  dealMoves_.clear();
+  SaveMove("dealt");
   moving.Release();
   co_await eng::Seconds(Timing::kAfterDeal);
   if (isInitStart)
@@ -127,9 +128,10 @@ void PyramidManager::SetCards() {
     if (Card** c = Cards.Find(S[i].second)) SetCardSortingOrder((*c)->gameObject, -static_cast<int>(i), false, true);
   if (!S.empty())
     if (Card** c = Cards.Find(S.back().second)) ShowShadow(*c, true);
+  dealMoves_.clear();
   int i = 0;
-  for (auto& [id, lc] : LayoutCards) StartSequence(LayoutSetMove(Cards.at(id), lc, i++));
+  for (auto& [id, lc] : LayoutCards) dealMoves_.push_back(StartSequence(LayoutSetMove(Cards.at(id), lc, i++)));
   i = 0;
-  for (auto& [id, dc] : DeckCards) StartSequence(DeckSetMove(Cards.at(id), dc, i++));
+  for (auto& [id, dc] : DeckCards) dealMoves_.push_back(StartSequence(DeckSetMove(Cards.at(id), dc, i++)));
   PlaySoundEffect(Define::SoundEffect::PassOut);
 }

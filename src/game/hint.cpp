@@ -42,7 +42,7 @@ void PyramidManager::Hint() {
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
   SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());
-  SaveMove();
+  SaveMove("hint");
 }
 
 void PyramidManager::CancelHint() {

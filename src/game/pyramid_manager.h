@@ -226,8 +226,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();
   void SaveAllGameState();
-  // A move was made: its record now, written at most half a second later.
-  void SaveMove();
+  // A move was made: its record now, written at most half a second later. `kind` names it in the
+  // move log.
+  void SaveMove(const char* kind = "move");
   void SaveFlush();
   eng::Sequence SaveFlushCroutine();
   eng::Sequence WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits);
@@ -241,9 +242,11 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
   int ShownScore() const { return Score - UnshownBonus; }
-  // With KELBRIN_MOVE_LOG set: a line per saved state (scene time and a hash of the record) and the
-  // scene time now and then, so a test can tell which moves were old enough to be on disk.
-  void NoteSavedState();
+  // With KELBRIN_MOVE_LOG set, lines for a test to check the saving against: "m TIME HASH KIND" for
+  // each move's record, "w TIME HASH" for each write, "t TIME" each frame (TIME in scene seconds, HASH of the
+  // encoded record).
+  void NoteSavedState(char kind);
+  const char* lastMoveKind_ = "move";
   void NoteSceneTime();
 
   // Restoring a saved game (persistence/restore.cpp).
@@ -264,4 +267,5 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
   eng::SequenceHandle pendingWrite_;
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
+  std::vector<eng::SequenceHandle> dealMoves_;            // its cards' moves to their places
 };

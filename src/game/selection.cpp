@@ -85,7 +85,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
       StartSequence(SwitchEndButtonMove(true));
     else
       SwitchDealButton();
-    SaveMove();
+    SaveMove("remove");
     return;
   }
   PlaySoundEffect(Define::SoundEffect::DeelClear);
@@ -112,6 +112,6 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   IsWillShowInterstitial = false;
   // The next pyramid is decided now and is what the file holds from here on.
   ScheduleNextDeal();
-  SaveMove();
+  SaveMove("clear");
   StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }

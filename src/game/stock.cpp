@@ -73,7 +73,7 @@ void PyramidManager::DrawCard() {
     ShowDeckOpenCard(r->newDeckOpen);
     UpdateUnderDeckMark();
     PlaySoundEffect(Define::SoundEffect::Draw);
-    SaveMove();
+    SaveMove("draw");
     if (IsGameOver())
       StartSequence(SwitchEndButtonMove(true));
     else
@@ -102,7 +102,7 @@ void PyramidManager::DrawCard() {
   StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); }));
   StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  SaveMove();
+  SaveMove("redeck");
 }
 
 void PyramidManager::DealCard() {
@@ -110,7 +110,7 @@ void PyramidManager::DealCard() {
   IsWillShowInterstitial = false;
   StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
   ScheduleNextDeal();
-  SaveMove();
+  SaveMove("redeal");
   StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }
 

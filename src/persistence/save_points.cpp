@@ -197,14 +197,15 @@ void PyramidManager::SaveAllGameState() {
   saveSource_ = nullptr;
 }
 
-void PyramidManager::SaveMove() {
+void PyramidManager::SaveMove(const char* kind) {
+  lastMoveKind_ = kind;
   SaveAllGameState();
   SaveFlush();
 }
 
 void PyramidManager::SaveFlush() {
   if (!OnMemorySaveData) return;
-  NoteSavedState();
+  NoteSavedState('m');
   // The first move waiting starts the clock; later ones only refresh what it will write.
   if (SaveQue++ == 0) pendingWrite_ = StartSequence(SaveFlushCroutine());
 }
@@ -219,7 +220,7 @@ Sequence PyramidManager::SaveFlushCroutine() {
 
 Sequence PyramidManager::WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> /*waits*/) {
   // The move's record is taken now, as it will stand when the motions end; nothing waits for them.
-  SaveMove();
+  SaveMove("move");
   co_return;
 }
 
@@ -227,6 +228,7 @@ void PyramidManager::WriteStateFile() {
   if (!OnMemorySaveData) return;
   SaveManager::Save(*OnMemorySaveData, Define::SaveDiv::State);
   ++StateWrites;
+  NoteSavedState('w');
 }
 
 void PyramidManager::FlushPendingSave() {
@@ -254,13 +256,14 @@ void LogLine(const std::string& line) {
 }
 }  // namespace
 
-void PyramidManager::NoteSavedState() {
+void PyramidManager::NoteSavedState(char kind) {
   if (MoveLogFd() < 0 || !OnMemorySaveData) return;
   // FNV-1a of the encoded record: the same bytes as the file would hold.
   uint64_t h = 1469598103934665603ull;
   for (uint8_t byte : EncodeSaveData(*OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "m %.6f %016llx\n", eng::Time::time, static_cast<unsigned long long>(h));
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time, static_cast<unsigned long long>(h),
+                kind == 'm' ? lastMoveKind_ : "");
   LogLine(buf);
 }
 

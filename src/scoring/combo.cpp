@@ -67,7 +67,7 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
     SatAddTo(Score, d);
     StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
     ExScoreHistorys[guid + "_C"] = d;
-    SaveMove();
+    SaveMove("combo");
     StartSequence(SetComboScore(y, d, col, -barH));
   }
   co_await slideOut;

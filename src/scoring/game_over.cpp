@@ -13,6 +13,7 @@ Sequence PyramidManager::GameOver() {
   // A finished game is not resumed at the next start.
   if (OnMemorySaveData) {
     OnMemorySaveData->IsPlaying = false;
+    lastMoveKind_ = "gameover";
     SaveFlush();
   }
   co_await eng::Seconds(Timing::kGameOverDelay);

@@ -23,7 +23,6 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
 std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllUndo) {
   if (!isAllUndo && MovingCount > 0) return std::nullopt;
   std::vector<eng::SequenceHandle> list;
-  int befCount = MovingCount;
   CancelHint();
   CancelSelected();
   auto r = rules::UndoLast(*this);
@@ -49,8 +48,7 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   if (!isAllUndo) {
     SwitchDealButton();
     StartSequence(SwitchEndButtonMove(false));
-    list.push_back(StartSequence(WaitMovingCount(befCount)));
-    SaveMove();
+    SaveMove("undo");
   }
   return list;
 }
@@ -69,7 +67,7 @@ Sequence PyramidManager::AllUndoSequence() {
   SwitchDealButton();
   StartSequence(SwitchEndButtonMove(false));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
-  SaveMove();
+  SaveMove("undoall");
   co_await eng::Seconds(Timing::kAllUndoHold);
 }
 

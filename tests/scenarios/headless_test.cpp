@@ -119,6 +119,26 @@ TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
   fs::remove_all(d);
 }
 
+// With --seed every random choice repeats (the deal, the falling cards' pushes, the identifiers), and
+// the script's button presses only what a finger could reach: a hidden button is left alone.
+TEST(Scenario, ASeededRunRepeatsExactlyAndHiddenButtonsAreNotPressed) {
+  std::string dumps[2];
+  for (int k = 0; k < 2; ++k) {
+    fs::path d = TempDir("repeat" + std::to_string(k));
+    std::ofstream(d / "play.txt") << "wait 3\n"
+                                     "button DealButton\n"  // hidden while drawing is possible
+                                     "wait 1\n"
+                                     "auto 40\n"
+                                     "dump " << (d / "run.json").string() << "\n";
+    ASSERT_EQ(RunGame(d, "--headless --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
+    dumps[k] = Read(d / "run.json");
+    fs::remove_all(d);
+  }
+  EXPECT_EQ(Field(dumps[0], "DeelRefresh"), "2");
+  EXPECT_GT(Count(Section(dumps[0], "Historys"), "\"GUID\""), 0);
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   int run = 0;
   for (const char* args : {"--size 10x10 --headless", "--frames nope --headless",
