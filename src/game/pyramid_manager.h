@@ -1,5 +1,6 @@
-// The game manager: owns the board state (card objects and records, counters, history) and runs every
-// game operation. Scene-driven operations are defined in the .cpp of the folder that owns them.
+// The game manager: owns the board state (records, counters and history in BoardState; the card objects)
+// and runs every game operation. A front: the rules are rules::, the long scene work is in the card view,
+// the stock buttons and the banner view; the rest is defined in the .cpp of the folder that owns it.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -35,17 +36,14 @@ class PyramidManager : public eng::Behaviour, public BoardState {
 
   // Selection.
   Card* SelectedCard = nullptr;
-  // Stock and waste.
+  // Game totals of the deal counters (the deal's own, the score, combos and history are BoardState's).
   int DrawCount = 0, CantDrawCount = 0;
   // Hints.
   std::vector<eng::ObjectRef> HintTargets;
   int HintCountDeal = 0, HintCount = 0;
-  // Score.
   int Pyramids = 0;
-  // Combos.
   int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
-  // Undo history.
   int UndoCount = 0;
   // End of game, coins, statistics, saving.
   int Continues = 0;
@@ -99,7 +97,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   Define::Language SavedLanguage() const;
   void ShowTwoChoiceDialog(const std::string& questionKey, std::function<void()> onYes);
 
-  // Board geometry and card objects (game/board.cpp).
+  // Board geometry (game/board.cpp) and card objects (forwarding to game/card_view.h).
   void SetCardLocationInfo();
   void ReSetCardLocationInfo();
   OrderedMap<std::string, Card*> MakeCards();
@@ -188,7 +186,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence SwitchEndButtonMove(bool isDsip);
   eng::Sequence SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip);
 
-  // Motion primitives (motion/motion.cpp) and card moves (motion/card_moves.cpp).
+  // Motion primitives (forwarding to motion/motion.h) and card moves (game/card_moves.cpp).
   eng::Sequence MoveObject(eng::GameObject* go, eng::Vec3 endPosition, float time, float waitTime, bool isUseCurve,
                            bool isSetYRotation, float endYRotation, std::function<void()> act);
   eng::Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, float waitTime,
@@ -207,7 +205,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
   eng::Sequence WaitMovingCount(int befCount);
 
-  // Audio (motion/audio.cpp).
+  // Audio (audio/audio.cpp).
   void PlaySoundEffect(Define::SoundEffect se);
   void PlayBGM(Define::BGM bgm);
   void SocialLogin(bool withBgm);
@@ -243,10 +241,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
   int ShownScore() const { return Score - UnshownBonus; }
   // With KELBRIN_MOVE_LOG set, lines for a test to check the saving against: "m TIME HASH KIND" for
-  // each move's record, "w TIME HASH" for each write, "t TIME" each frame (TIME in scene seconds, HASH of the
-  // encoded record).
+  // each move's record, "w TIME HASH" for each write, "t TIME" each frame (TIME in scene seconds, HASH
+  // of the encoded record).
   void NoteSavedState(char kind);
-  const char* lastMoveKind_ = "move";
   void NoteSceneTime();
 
   // Restoring a saved game (persistence/restore.cpp).
@@ -263,6 +260,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 
  private:
+  const char* lastMoveKind_ = "move";  // of the last SaveMove, for the move log
   const BoardState& SaveSource() const;
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
   eng::SequenceHandle pendingWrite_;
