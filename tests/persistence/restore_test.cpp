@@ -11,16 +11,6 @@ namespace {
 
 class SaveFixture : public PlayFixture {
  protected:
-  void Wait(double s) {
-    double end = Now() + s;
-    while (Now() < end - 1e-9) Frames(1);
-  }
-  // The board as the next start reads it from disk.
-  std::shared_ptr<SaveData> OnDisk() {
-    std::shared_ptr<SaveData> r;
-    SaveManager::Load(r, Define::SaveDiv::State);
-    return r;
-  }
   void SettleAll() {
     Settle();
     RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0 &&

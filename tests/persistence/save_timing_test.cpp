@@ -7,15 +7,6 @@ namespace {
 
 class SaveTimingFixture : public PlayFixture {
  protected:
-  void Wait(double s) {
-    double end = Now() + s;
-    while (Now() < end - 1e-9) Frames(1);
-  }
-  std::shared_ptr<SaveData> OnDisk() {
-    std::shared_ptr<SaveData> r;
-    SaveManager::Load(r, Define::SaveDiv::State);
-    return r;
-  }
   // Leaving the game (focus lost) at once, as a player switching apps would.
   std::shared_ptr<SaveData> LeaveNow() {
     engine->InjectFocus(false);

@@ -47,11 +47,6 @@ TEST(ComboTables, BonusAndColours) {
 
 class ScoreFixture : public PlayFixture {
  protected:
-  // Runs frames for `s` seconds of scene time.
-  void Wait(double s) {
-    double end = Now() + s;
-    while (Now() < end - 1e-9) Frames(1);
-  }
   void Pair(const char* a, const char* b) {
     pm->SelectCard(C(a));
     pm->SelectCard(C(b));

@@ -104,6 +104,17 @@ class BoardFixture : public ::testing::Test {
     FAIL() << "condition not reached in " << limit << " frames";
   }
   double Now() const { return eng::Time::time; }
+  // Runs frames for `s` seconds of scene time.
+  void Wait(double s) {
+    double end = Now() + s;
+    while (Now() < end - 1e-9) Frames(1);
+  }
+  // The game in progress as the next start reads it from disk.
+  std::shared_ptr<SaveData> OnDisk() {
+    std::shared_ptr<SaveData> r;
+    SaveManager::Load(r, Define::SaveDiv::State);
+    return r;
+  }
 
   // Replaces the dealt board with `order` (52 identifiers: 28 pyramid cards from the apex, then the stock
   // from its top) and lays the cards out as a settled deal would.
