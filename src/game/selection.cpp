@@ -4,6 +4,7 @@
 #include "common/saturate.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
+#include "services/service_ids.h"
 #include "services/social_wrap.h"
 
 using eng::Sequence;
@@ -58,20 +59,20 @@ void PyramidManager::SetDragSelected(Card* c, bool isSelect) {
 void PyramidManager::Remove(Card* c1, Card* c2) {
   auto r = rules::Remove(*this, c1->ID, c2 ? c2->ID : std::string());
   if (!r) return;  // not a removable King or pair: nothing changes
-  if (r->bothFromStock) SocialWrap::UnlockAchievement("achievement_hardships");
+  if (r->bothFromStock) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_hardships);
   int b = r->rowBonus;
   StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
   std::string guid = r->guid;
   StartSequence(RemoveMove(c1));
   if (c2) StartSequence(RemoveMove(c2));
   ShowDeckOpenCard(r->newDeckOpen);
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_clean_up");
+  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_clean_up);
 
   StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid));
   bool rowCleared = !r->clearedRows.empty();
   for (const rules::ClearedRow& row : r->clearedRows)
     StartSequence(SetLineScore(Location(LayoutKey(row.YIndex, row.XIndex), 0).y, row.YIndex, b));
-  if (rowCleared) SocialWrap::UnlockAchievement("achievement_first_step");
+  if (rowCleared) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_step);
 
   if (!r->pyramidCleared) {
     if (rowCleared) {
@@ -90,8 +91,8 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   }
   PlaySoundEffect(Define::SoundEffect::DeelClear);
   UpdateUnderDeckMark();
-  SocialWrap::UnlockAchievement("achievement_first_pyramid");
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::UnlockAchievement("achievement_liberator");
+  SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_pyramid);
+  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_liberator);
   // The clear's bonuses count now, once; their banners show them later.
   auto bonus = [this](int points) {
     SatAddTo(Score, points);
@@ -100,12 +101,12 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   if (UndoCountDeal == 0) {
     bonus(kNoUndoBonus);
     StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoUndoBonus, "Undo_w", 0); }));
-    SocialWrap::UnlockAchievement("achievement_seize_the_day");
+    SocialWrap::SetAchievementUnlock(ServiceIds::achievement_seize_the_day);
   }
   if (HintCountDeal == 0) {
     bonus(kNoHintBonus);
     StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoHintBonus, "Hint_w", 0); }));
-    SocialWrap::UnlockAchievement("achievement_independence_day");
+    SocialWrap::SetAchievementUnlock(ServiceIds::achievement_independence_day);
   }
   SatAddTo(Pyramids, 1);
   StartSequence(TextSetAnimate(pyramidsText, std::to_string(Pyramids)));

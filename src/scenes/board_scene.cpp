@@ -8,6 +8,7 @@
 #include "game/pyramid_manager.h"
 #include "scenes/effects.h"
 #include "ui/ui_builder.h"
+#include "services/social_wrap.h"
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
 #include "game/multi_touch_manager.h"
@@ -178,6 +179,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   s.Create("MultiTouchManager")->AddComponent<MultiTouchManager>();
   GameObject* mm = s.Create("MenuManager");
   auto* menuManager = mm->AddComponent<MenuManager>();
+  s.Create("Social")->AddComponent<SocialWrap>();
 
   e.LayoutCanvases();
   PlaceBoardControls(e);

@@ -1,14 +1,52 @@
-// The game-services wrapper as the game calls it. The desktop stand-in is signed out until the local
-// game service lands: calls are accepted and the unlocked achievements remembered, nothing is reported.
+// The game's one door to the game service: sign-in, the cache of the player's achievements, reports and
+// the service's screens. All state is process-wide; the object "Social" carries it in the scene and
+// pumps the service's answers each frame. Every operation is skipped while the player is signed out.
 #pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-class SocialWrap {
+#include "engine/engine.h"
+#include "services/game_service.h"
+
+class SocialWrap : public eng::Behaviour {
  public:
-  static void UnlockAchievement(const std::string& serviceId);
-  static bool IsSignedIn() { return false; }
-  // Every achievement unlocked since the start, each once, in the order first unlocked (tests read it).
-  static const std::vector<std::string>& Unlocked();
+  static inline bool IsAuthenticatEnd = false;
+  static inline bool IsAuthenticatSucces = false;
+  static inline bool IsShowing = false;
+  // id -> {unlocked, visible}; absent until the first LoadAchevements.
+  static inline std::optional<std::map<std::string, std::array<bool, 2>>> Achievements;
+
+  // The service behind the wrapper (the title screen's start-up sets it; null: always signed out).
+  static void Init(GameServiceSdk* sdk);
+  static GameServiceSdk* Service() { return sdk_; }
+  static void Login();
+  static bool IsLogin() { return sdk_ && sdk_->IsAuthenticated(); }
+  static void LoadAchevements();
+  static bool CheckIsAchevementUnlock(const std::string& id);
+  static bool CheckIsAchevementShow(const std::string& id);
+  static void SetAchievementUnlock(const std::string& id);
+  static void SetAchievementIncrement(const std::string& id, float value);
+  static void SetAchievementShow(const std::string& id);
+  static void SetLeaderboardValue(const std::string& id, float value);
+  // Shows the service's screen once signed in (giving sign-in up to 20 s); `callBack` runs when the
+  // request ends, after 4 s if sign-in is still going on, or at once when another request is waiting.
+  static void ShowAchievements(std::function<void()> callBack);
+  static void ShowLearderbords(std::function<void()> callBack);
+
+  // Reports sent so far, for tests: "unlock ID", "increment ID N", "show ID", "score ID N".
+  static const std::vector<std::string>& Sent() { return sent_; }
   static void Clear();
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  static void Send(std::function<void(GameServiceSdk::Done)> report, std::string what, int attempt);
+  static eng::Sequence ShowSequence(bool achievements, std::function<void()> callBack);
+  static inline GameServiceSdk* sdk_ = nullptr;
+  static inline std::vector<std::string> sent_;
 };

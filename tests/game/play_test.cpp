@@ -1,6 +1,7 @@
 // Playing a pyramid on a hand-laid board: picking and removing cards, the stock and waste, hints,
 // the board buttons, multi-touch and drag.
 #include "common/timing.h"
+#include "services/service_ids.h"
 #include "services/social_wrap.h"
 #include "support/board_fixture.h"
 
@@ -111,8 +112,7 @@ TEST_F(PlayFixture, StockTopPairsWithWasteTopAndWasteRevealsTheCardBeneath) {
   Settle();
   EXPECT_EQ(pm->AltDeckOpenCardID, "c_4");
   // Only a pair of the two open cards counts for that achievement.
-  auto& got = SocialWrap::Unlocked();
-  EXPECT_EQ(std::find(got.begin(), got.end(), "achievement_hardships"), got.end());
+  EXPECT_FALSE(Earned(ServiceIds::achievement_hardships));
 }
 
 TEST_F(PlayFixture, StockTopWithWasteTopMakeAPair) {
@@ -129,8 +129,7 @@ TEST_F(PlayFixture, StockTopWithWasteTopMakeAPair) {
   EXPECT_TRUE(Removed("c_2"));
   EXPECT_TRUE(Removed("s_11"));
   EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  EXPECT_NE(std::find(SocialWrap::Unlocked().begin(), SocialWrap::Unlocked().end(), "achievement_hardships"),
-            SocialWrap::Unlocked().end());
+  EXPECT_TRUE(Earned(ServiceIds::achievement_hardships));
 }
 
 TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
@@ -160,10 +159,9 @@ TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
   EXPECT_EQ(pm->pyramidsText->text, "1");
   // No undo and no hint in that deal: both pyramid bonuses came on top of the removals.
   EXPECT_EQ(pm->Score, 55 + 1005 + 1000 + 500);
-  for (const char* a : {"achievement_first_step", "achievement_first_pyramid", "achievement_seize_the_day",
-                        "achievement_independence_day"})
-    EXPECT_NE(std::find(SocialWrap::Unlocked().begin(), SocialWrap::Unlocked().end(), a), SocialWrap::Unlocked().end())
-        << a;
+  for (const char* a : {ServiceIds::achievement_first_step, ServiceIds::achievement_first_pyramid,
+                        ServiceIds::achievement_seize_the_day, ServiceIds::achievement_independence_day})
+    EXPECT_TRUE(Earned(a)) << a;
 }
 
 TEST_F(PlayFixture, TwentyFourDrawsThenReDeck) {

@@ -19,6 +19,7 @@
 #include "scenes/board_scene.h"
 #include "services/analytics.h"
 #include "services/dialog.h"
+#include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
@@ -75,6 +76,12 @@ class BoardFixture : public ::testing::Test {
     auto clock = std::make_unique<StepClock>(stepNs);
     clock_ = clock.get();
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), w, h);
+    // A game service of its own, signed in: the reports a test makes are really sent.
+    SocialWrap::Clear();
+    if (!service_) service_ = std::make_unique<LocalGameService>(":memory:");
+    SocialWrap::Init(service_.get());
+    SocialWrap::Login();
+    service_->Pump();
     pm = scenes::BuildBoardScene(*engine);
     NativeDialog::SetInstance(&dialog);
     menu = engine->scene().Find("MenuManager")->GetComponent<MenuManager>();
@@ -195,6 +202,8 @@ class BoardFixture : public ::testing::Test {
   void TearDown() override {
     NativeDialog::SetInstance(nullptr);
     engine.reset();
+    SocialWrap::Init(nullptr);
+    service_.reset();
     ResetGameStatics();
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
     SaveManager::SetFilePath(".");
@@ -213,6 +222,7 @@ class BoardFixture : public ::testing::Test {
   }
   std::string dataDir_;
 
+  std::unique_ptr<LocalGameService> service_;
   std::unique_ptr<eng::Engine> engine;
   PyramidManager* pm = nullptr;
   MenuManager* menu = nullptr;
@@ -246,6 +256,12 @@ class PlayFixture : public BoardFixture {
     return false;
   }
   std::string Selected() { return pm->SelectedCard ? pm->SelectedCard->ID : ""; }
+  // The achievement is unlocked in the test's game service.
+  bool Earned(const std::string& id) {
+    for (auto& row : service_->AchievementRows())
+      if (row.state.id == id) return row.state.completed;
+    return false;
+  }
   Card* C(const std::string& id) { return pm->Cards.at(id); }
   int Banners(const char* name) {
     int n = 0;
