@@ -125,13 +125,30 @@ void GameApp::WaitForFrame() {
   lastFrameNs_ = (!input && now - due < interval) ? due : now;
 }
 
-void GameApp::TraceFrame() {
-  if (!trace_ || firstShown_ || !window_ || window_->stats().framesShown == 0) return;
-  firstShown_ = true;
+static long long ClockNs(clockid_t id) {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s\n",
-               static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec, window_->rendererName());
+  clock_gettime(id, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// KELBRIN_TRACE=1: the moment the first frame is shown, and, at each press and release, the frames
+// shown so far and the process's CPU time, for the benchmarks in bench/.
+void GameApp::TraceFrame() {
+  if (!trace_ || !window_) return;
+  const auto& st = window_->stats();
+  if (!firstShown_ && st.framesShown > 0) {
+    firstShown_ = true;
+    std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s\n", ClockNs(CLOCK_MONOTONIC),
+                 window_->rendererName());
+  }
+  for (const eng::Touch& t : engine_->touches()) {
+    if (t.phase != eng::TouchPhase::Began && t.phase != eng::TouchPhase::Ended) continue;
+    std::fprintf(stderr, "kelbrin-trace touch-%s frames=%llu shown=%llu pixels=%llu cpu_ns=%lld monotonic_ns=%lld\n",
+                 t.phase == eng::TouchPhase::Began ? "began" : "ended",
+                 static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
+                 static_cast<unsigned long long>(st.pixelsSent), ClockNs(CLOCK_PROCESS_CPUTIME_ID),
+                 ClockNs(CLOCK_MONOTONIC));
+  }
 }
 
 void GameApp::RunFrames(int n) {

@@ -70,6 +70,9 @@ bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
   fonts_ = FontBook::Create(error);
   if (!fonts_) return false;
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // Xlib's input method would parse the locale's whole compose table (10 ms) for text entry the game
+  // does not have; keys are read one by one. A compose file the player set is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SetError(error, WithSdlError("cannot start SDL video"));
     return false;
