@@ -209,8 +209,8 @@ def drag(args, display):
 
 
 def auto_play(args, display):
-    # Auto-play stops at a dialog (the end of a game); the back key closes it and play goes on.
-    proc, data, _ = start_game(args, display, "auto 400\nkey back\nframes 20\n" * 2000 + "quit\n")
+    # Auto-play stops where the board takes no input (the end of a game); a new game goes on.
+    proc, data, _ = start_game(args, display, "auto 400\nbutton NewGameButton\nframes 30\n" * 2000 + "quit\n")
     t_start = time.monotonic()
     samples, cpu0 = [], None
     while time.monotonic() - t_start < args.play_seconds and proc.poll() is None:
