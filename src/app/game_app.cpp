@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "app/frame_pacing.h"
 #include "app/state_dump.h"
 #include "art/art.h"
 #include "rules/card_state.h"
@@ -47,11 +50,16 @@ bool GameApp::Init(const Options& o, std::string* error) {
     so.width = o.width ? o.width : 540;
     so.height = o.height ? o.height : 960;
     so.dataDir = o.dataDir;
+    so.renderer = o.renderer == "gpu"    ? eng::WindowRenderer::Gpu
+                  : o.renderer == "soft" ? eng::WindowRenderer::Surface
+                                         : eng::WindowRenderer::Auto;
     auto sdl = eng::SdlPlatform::Create(so, error);
     window_ = sdl.get();
     platform_ = std::move(sdl);
   }
   if (!platform_) return false;
+  const char* trace = std::getenv("KELBRIN_TRACE");
+  trace_ = trace && *trace && std::string(trace) != "0";
   std::unique_ptr<eng::Clock> clock;
   if (o.headless)
     clock = std::make_unique<eng::ManualClock>();
@@ -73,31 +81,95 @@ bool GameApp::Init(const Options& o, std::string* error) {
   return true;
 }
 
-void GameApp::PaceFrame() {
-  if (opt_.headless) return;
-  int fps = std::max(1, eng::Application::targetFrameRate);
-  int64_t step = 1000000000LL / fps;
-  int64_t now = engine_->clock().NowNs();
-  if (nextFrameNs_ == 0 || now - nextFrameNs_ > step) nextFrameNs_ = now;
-  nextFrameNs_ += step;
-  int64_t wait = nextFrameNs_ - engine_->clock().NowNs();
-  if (wait > 0) platform_->WaitEvents(static_cast<int>((wait + 999999) / 1000000));
+// The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate) after the
+// last one started; events that the game acts on may start it sooner, but not sooner than a moving
+// frame time, and other events (a pointer moving with no button held) do not wake the loop at all. A
+// board at rest with no sequence alive needs nothing until input or the engine's next one-second look:
+// the loop sleeps until then and runs the quiet frames up to the look back to back, in one wake-up.
+// (A sequence waiting for a time keeps the resting frame rate: the scheduler does not tell when it is due.)
+void GameApp::WaitForFrame() {
+  using namespace app_tuning;
+  if (!window_ || lastFrameNs_ == 0) return;
+  if (burst_ > 0) {
+    --burst_;
+    if (engine_->quietFrames() >= kQuietTrusted) return;
+    burst_ = 0;
+  }
+  eng::Clock& clock = engine_->clock();
+  const int fps = std::max(1, eng::Application::targetFrameRate);
+  const int64_t interval = 1000000000LL / fps;
+  const int quiet = engine_->quietFrames();
+  const bool idle = fps <= kIdleMaxFrameRate && quiet >= kQuietTrusted && engine_->scheduler().Count() == 0;
+  int framesToLook = 1;
+  if (idle) framesToLook = kLookEvery - quiet % kLookEvery;
+  int64_t due = lastFrameNs_ + interval * framesToLook;
+  if (deadlineNs_ > 0 && due > deadlineNs_) {
+    due = std::max<int64_t>(lastFrameNs_ + interval, deadlineNs_);
+    framesToLook = 1;
+  }
+  const int64_t earliest = std::min<int64_t>(due, lastFrameNs_ + 1000000000LL / kInputFrameRate);
+  bool input = false;
+  for (;;) {
+    int64_t now = clock.NowNs();
+    if (now >= due) break;
+    if (input) {
+      if (now >= earliest) break;
+      std::this_thread::sleep_for(std::chrono::nanoseconds(earliest - now));
+      continue;
+    }
+    input = window_->WaitForInput(static_cast<int>((due - now + 999999) / 1000000));
+  }
+  if (idle && !input) burst_ = framesToLook - 1;
+  // Keep the cadence of frames on time; a late or early one starts a new one.
+  int64_t now = clock.NowNs();
+  lastFrameNs_ = (!input && now - due < interval) ? due : now;
+}
+
+static long long ClockNs(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// KELBRIN_TRACE=1: the moment the first frame is shown, and, at each press and release, the frames
+// shown so far and the process's CPU time, for the benchmarks in bench/.
+void GameApp::TraceFrame() {
+  if (!trace_ || !window_) return;
+  const auto& st = window_->stats();
+  if (!firstShown_ && st.framesShown > 0) {
+    firstShown_ = true;
+    std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s\n", ClockNs(CLOCK_MONOTONIC),
+                 window_->rendererName());
+  }
+  for (const eng::Touch& t : engine_->touches()) {
+    if (t.phase != eng::TouchPhase::Began && t.phase != eng::TouchPhase::Ended) continue;
+    std::fprintf(stderr, "kelbrin-trace touch-%s frames=%llu shown=%llu pixels=%llu cpu_ns=%lld monotonic_ns=%lld\n",
+                 t.phase == eng::TouchPhase::Began ? "began" : "ended",
+                 static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
+                 static_cast<unsigned long long>(st.pixelsSent), ClockNs(CLOCK_PROCESS_CPUTIME_ID),
+                 ClockNs(CLOCK_MONOTONIC));
+  }
 }
 
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
+    WaitForFrame();
+    if (lastFrameNs_ == 0 || !window_) lastFrameNs_ = std::max<int64_t>(1, engine_->clock().NowNs());
     engine_->Frame();
+    TraceFrame();
     if (engine_->quitRequested) {
       quit_ = true;
       pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move
     }
-    PaceFrame();
   }
 }
 
 void GameApp::RunSeconds(double s) {
   double end = eng::Time::time + s;
+  int64_t outer = deadlineNs_;
+  deadlineNs_ = static_cast<int64_t>(end * 1e9);
   while (!quit_ && eng::Time::time < end - 1e-9) RunFrames(1);
+  deadlineNs_ = outer;
 }
 
 void GameApp::Tap(eng::Vec2 p) {
@@ -287,6 +359,13 @@ int GameApp::Run() {
   if (!opt_.dumpState.empty() && !WriteDump(opt_.dumpState)) {
     std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.dumpState.c_str());
     code = 1;
+  }
+  if (trace_ && window_) {
+    const auto& st = window_->stats();
+    std::fprintf(stderr, "kelbrin-trace end frames=%llu shown=%llu pixels=%llu exposes=%llu renderer=%s\n",
+                 static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
+                 static_cast<unsigned long long>(st.pixelsSent), static_cast<unsigned long long>(st.exposes),
+                 window_->rendererName());
   }
   return code;
 }

@@ -40,12 +40,17 @@ class GameApp {
 
  private:
   eng::Vec2 CardScreenPoint(const std::string& id) const;  // bottom-left origin
-  void PaceFrame();
+  // Window: waits until the next frame is due (see the frame loop in game_app.cpp).
+  void WaitForFrame();
+  void TraceFrame();
   Options opt_;
   std::unique_ptr<eng::Platform> platform_;
   eng::SdlPlatform* window_ = nullptr;  // the window backend, null headless
   std::unique_ptr<eng::Engine> engine_;
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;
-  int64_t nextFrameNs_ = 0;
+  int64_t lastFrameNs_ = 0;  // when the last frame started (clock time), 0 before the first
+  int64_t deadlineNs_ = 0;   // a script's wait ends here: an idle sleep does not run past it
+  int burst_ = 0;            // quiet frames still to run back to back up to the one-second look
+  bool trace_ = false, firstShown_ = false;
 };

@@ -16,7 +16,8 @@ bool ParseInt(const char* s, long lo, long hi, long* out) {
 
 const char* UsageText() {
   return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--frames N]\n"
-         "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n";
+         "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n"
+         "               [--renderer auto|soft|gpu]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
@@ -69,6 +70,14 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;
       o->screenshot = v;
+    } else if (a == "--renderer") {
+      if (!value(&v)) return false;
+      std::string r = v;
+      if (r != "auto" && r != "soft" && r != "gpu") {
+        *error = "--renderer wants auto, soft or gpu, got " + r;
+        return false;
+      }
+      o->renderer = r;
     } else if (a == "--dump-state") {
       if (!value(&v)) return false;
       o->dumpState = v;

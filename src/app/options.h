@@ -10,6 +10,7 @@ struct Options {
   std::optional<unsigned> seed;
   int frames = -1;  // -1: until quit (window) or the script's end
   std::string script, screenshot, dumpState;
+  std::string renderer = "auto";  // window: auto, soft (our compositor) or gpu
   bool help = false;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <functional>
+
+#include "platform/headless/headless_platform.h"
 #include "platform/platform_test_support.h"
 
 namespace eng {
@@ -7,7 +10,7 @@ namespace {
 
 using namespace platform_test;
 
-constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
 
 // ---- Window mode (offscreen video driver in the test run) ----
 
@@ -101,6 +104,145 @@ TEST(SdlPlatformWindow, ReadsBackTheLastFrameAndMapsInput) {
   EXPECT_TRUE(out.backKey);
   EXPECT_EQ(out.keys, std::vector<int>{'d'});
   EXPECT_TRUE(out.quitRequested);
+}
+
+// ---- The compositor in the window: a frame drawn over the last one, only where it changed ----
+
+// Draws a frame on any platform; the textures are made in the same order on each, so ids agree.
+using FrameFn = std::function<void(Platform&, const std::vector<TextureId>& tex)>;
+
+struct DamageCase {
+  const char* name;
+  FrameFn before, after;
+  bool partial;  // the second frame sends less than the whole window
+};
+
+std::vector<TextureId> MakeTextures(Platform& p) {
+  Bitmap soft = Solid(30, 30, 0x80FFFFFF);  // half-transparent white: blends with what is under it
+  return {p.CreateTexture(Solid(40, 60, kRed)), p.CreateTexture(Solid(40, 60, kBlue)), p.CreateTexture(soft),
+          p.CreateTexture(Solid(20, 20, kGreen))};
+}
+
+TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
+  const Color teal = Color::RGB(0x106060), kNo{1, 1, 1, 1};
+  auto board = [=](Platform& p, const std::vector<TextureId>& t) {
+    p.DrawTexture(t[0], 100, 200, 40, 60, 0, kNo);
+    p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
+    p.DrawTexture(t[2], 110, 205, 30, 30, 0, kNo);
+    p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
+  };
+  const std::vector<DamageCase> cases = {
+      {"nothing changes", board, board, true},
+      {"a card moves",
+       board,
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         p.DrawTexture(t[0], 180, 260, 40, 60, 0, kNo);
+         p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
+         p.DrawTexture(t[2], 110, 205, 30, 30, 0, kNo);
+         p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
+       },
+       true},
+      {"two overlapping cards swap drawing order without moving",
+       board,
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
+         p.DrawTexture(t[0], 100, 200, 40, 60, 0, kNo);
+         p.DrawTexture(t[2], 110, 205, 30, 30, 0, kNo);
+         p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
+       },
+       true},
+      {"a blended picture is taken away and a card turns",
+       board,
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         p.DrawTexture(t[0], 100, 200, 40, 60, 30, kNo);
+         p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
+         p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
+       },
+       true},
+      {"a tint and a mirrored picture",
+       board,
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         p.DrawTexture(t[0], 100, 200, 40, 60, 0, kNo);
+         p.DrawTexture(t[1], 120, 210, -40, 60, 0, {1, 1, 1, 0.5f});
+         p.DrawTexture(t[2], 110, 205, 30, 30, 0, kNo);
+         p.DrawTexture(t[3], 20, 380, 20, 20, 0, kNo);
+         p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
+       },
+       true},
+      {"a picture half off the window moves",
+       [=](Platform& p, const std::vector<TextureId>& t) { p.DrawTexture(t[0], -5, 390, 40, 60, 0, kNo); },
+       [=](Platform& p, const std::vector<TextureId>& t) { p.DrawTexture(t[0], 295, 5, 40, 60, 10, kNo); },
+       true},
+  };
+  SdlOptions o;
+  o.width = 300;
+  o.height = 400;
+  o.renderer = WindowRenderer::Surface;
+  std::string error;
+  auto win = SdlPlatform::Create(o, &error);
+  if (!win) GTEST_SKIP() << "no window here: " << error;
+  EXPECT_STREQ(win->rendererName(), "surface");
+  PlatformEvents startup;
+  win->PollEvents(startup);
+  const int W = win->ScreenWidth(), H = win->ScreenHeight();
+  auto whole = HeadlessPlatform::Create(HeadlessOptions{W, H, ""}, &error);
+  ASSERT_TRUE(whole) << error;
+  std::vector<TextureId> wt = MakeTextures(*win), ht = MakeTextures(*whole);
+  ASSERT_EQ(wt, ht);
+
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    win->BeginFrame(teal);
+    c.before(*win, wt);
+    win->EndFrame();
+    uint64_t sentBefore = win->stats().pixelsSent;
+    win->BeginFrame(teal);
+    c.after(*win, wt);
+    win->EndFrame();
+    uint64_t sent = win->stats().pixelsSent - sentBefore;
+    whole->BeginFrame(teal);
+    c.after(*whole, ht);
+    whole->EndFrame();
+    Shot got = SaveAndLoad(*win, "win"), want = SaveAndLoad(*whole, "whole");
+    ASSERT_EQ(got.w, want.w);
+    ASSERT_EQ(got.h, want.h);
+    long differing = 0;
+    for (size_t i = 0; i < got.px.size(); ++i) differing += got.px[i] != want.px[i];
+    EXPECT_EQ(differing, 0) << "pixels that differ from the frame drawn whole";
+    if (c.partial) {
+      EXPECT_LT(sent, uint64_t(W) * H / 2);
+    }
+    if (std::string(c.name) == "nothing changes") {
+      EXPECT_EQ(sent, 0u);
+    }
+  }
+
+  // A new background colour changes every pixel.
+  uint64_t sentBefore = win->stats().pixelsSent;
+  win->BeginFrame(Color::RGB(0x202020));
+  board(*win, wt);
+  win->EndFrame();
+  EXPECT_EQ(win->stats().pixelsSent - sentBefore, uint64_t(W) * H);
+}
+
+TEST(SdlPlatformWindow, TheRendererCanBeChosen) {
+  const struct {
+    WindowRenderer choice;
+    const char* name;
+  } cases[] = {
+      {WindowRenderer::Auto, "surface"},  // the offscreen driver has no GPU to offer
+      {WindowRenderer::Surface, "surface"},
+      {WindowRenderer::Gpu, "renderer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlOptions o;
+    o.renderer = c.choice;
+    std::string error;
+    auto p = SdlPlatform::Create(o, &error);
+    if (!p) GTEST_SKIP() << "no window here: " << error;
+    EXPECT_STREQ(p->rendererName(), c.name);
+  }
 }
 
 }  // namespace

@@ -42,7 +42,26 @@ uint32_t PremulTint(Color c) {
 void SoftCanvas::Resize(int w, int h) {
   w_ = std::max(1, w);
   h_ = std::max(1, h);
+  stride_ = w_;
   frame_.assign(static_cast<size_t>(w_) * h_, 0xFF000000u);
+  buf_ = frame_.data();
+  ResetClip();
+}
+
+void SoftCanvas::Attach(uint32_t* pixels, int w, int h, int stride) {
+  std::vector<uint32_t>().swap(frame_);
+  buf_ = pixels;
+  w_ = std::max(0, w);
+  h_ = std::max(0, h);
+  stride_ = std::max(w_, stride);
+  ResetClip();
+}
+
+void SoftCanvas::SetClip(int x0, int y0, int x1, int y1) {
+  cx0_ = std::clamp(x0, 0, w_);
+  cy0_ = std::clamp(y0, 0, h_);
+  cx1_ = std::clamp(x1, cx0_, w_);
+  cy1_ = std::clamp(y1, cy0_, h_);
 }
 
 bool SoftCanvas::CreateTexture(uint32_t id, const Bitmap& bmp) {
@@ -86,17 +105,17 @@ bool SoftCanvas::CreateTexture(uint32_t id, const Bitmap& bmp) {
 
 void SoftCanvas::Clear(Color c) {
   uint32_t v = 0xFF000000u | (Channel(c.r) << 16) | (Channel(c.g) << 8) | Channel(c.b);
-  std::fill(frame_.begin(), frame_.end(), v);
+  for (int y = cy0_; y < cy1_; ++y) std::fill(Row(y) + cx0_, Row(y) + cx1_, v);
 }
 
 void SoftCanvas::BlitExact(const Texture& t, int dx, int dy) {
-  int y0 = std::max(0, -dy), y1 = std::min(t.h, h_ - dy);
+  int y0 = std::max(0, cy0_ - dy), y1 = std::min(t.h, cy1_ - dy);
   for (int ty = y0; ty < y1; ++ty) {
-    uint32_t* drow = frame_.data() + static_cast<size_t>(dy + ty) * w_;
+    uint32_t* drow = Row(dy + ty);
     const uint32_t* srow = t.px.data() + static_cast<size_t>(ty) * t.w;
     for (uint32_t r = t.rowRun[ty]; r < t.rowRun[ty + 1]; ++r) {
       const Run& run = t.runs[r];
-      int a = std::max<int>(run.start, -dx), b = std::min<int>(run.start + run.len, w_ - dx);
+      int a = std::max<int>(run.start, cx0_ - dx), b = std::min<int>(run.start + run.len, cx1_ - dx);
       if (a >= b) continue;
       if (run.opaque) {
         std::memcpy(drow + dx + a, srow + a, static_cast<size_t>(b - a) * 4);
@@ -113,8 +132,11 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
   float rad = angleDeg * kDeg2Rad, c = std::cos(rad), s = std::sin(rad);
   // Bounding box of the turned rectangle.
   float ex = (std::fabs(c) * aw + std::fabs(s) * ah) / 2, ey = (std::fabs(s) * aw + std::fabs(c) * ah) / 2;
-  int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(w_, static_cast<int>(std::ceil(cx + ex)));
-  int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(h_, static_cast<int>(std::ceil(cy + ey)));
+  int x0 = std::max(cx0_, static_cast<int>(std::floor(cx - ex))),
+      x1 = std::min(cx1_, static_cast<int>(std::ceil(cx + ex)));
+  int y0 = std::max(cy0_, static_cast<int>(std::floor(cy - ey))),
+      y1 = std::min(cy1_, static_cast<int>(std::ceil(cy + ey)));
+  if (x0 >= x1 || y0 >= y1) return;
   float sx = t.w / aw, sy = t.h / ah;
   bool turned = std::fabs(angleDeg) > 1e-3f;
   std::vector<int> colMap;
@@ -132,7 +154,7 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
       int v = static_cast<int>((py + 0.5f - y) * sy);
       if (h < 0) v = t.h - 1 - v;
       if (v < 0 || v >= t.h) continue;
-      uint32_t* drow = frame_.data() + static_cast<size_t>(py) * w_;
+      uint32_t* drow = Row(py);
       const uint32_t* srow = t.px.data() + static_cast<size_t>(v) * t.w;
       for (int px = x0; px < x1; ++px) {
         int u = colMap[px - x0];
@@ -146,7 +168,7 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
     return;
   }
   for (int py = y0; py < y1; ++py) {
-    uint32_t* drow = frame_.data() + static_cast<size_t>(py) * w_;
+    uint32_t* drow = Row(py);
     for (int px = x0; px < x1; ++px) {
       // Back into the unturned rectangle (the picture turns clockwise on screen).
       float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
@@ -183,10 +205,12 @@ void SoftCanvas::Fill(float x, float y, float w, float h, Color c) {
   if (!(w > 0) || !(h > 0) || !std::isfinite(x + y)) return;
   uint32_t p = PremulTint(c);
   if (p >> 24 == 0) return;
-  int x0 = std::max(0, static_cast<int>(std::lround(x))), x1 = std::min(w_, static_cast<int>(std::lround(x + w)));
-  int y0 = std::max(0, static_cast<int>(std::lround(y))), y1 = std::min(h_, static_cast<int>(std::lround(y + h)));
+  int x0 = std::max(cx0_, static_cast<int>(std::lround(x))),
+      x1 = std::min(cx1_, static_cast<int>(std::lround(x + w)));
+  int y0 = std::max(cy0_, static_cast<int>(std::lround(y))),
+      y1 = std::min(cy1_, static_cast<int>(std::lround(y + h)));
   for (int py = y0; py < y1; ++py) {
-    uint32_t* row = frame_.data() + static_cast<size_t>(py) * w_;
+    uint32_t* row = Row(py);
     if (p >> 24 == 255)
       std::fill(row + x0, row + x1, p);
     else

@@ -1,5 +1,6 @@
-// A software compositor for headless runs: premultiplied textures with per-row runs (transparent runs
-// skipped, opaque runs copied, the rest blended) drawn into an XRGB frame. Owns its textures and frame.
+// Our software compositor (headless frames and the window surface): premultiplied textures with per-row
+// runs (transparent runs skipped, opaque runs copied, the rest blended) drawn into an XRGB frame, inside a
+// clip rectangle. Owns its textures; owns its frame unless attached to someone else's pixels.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -11,12 +12,22 @@ namespace eng {
 
 class SoftCanvas {
  public:
+  // A frame of its own, w x h, black; the clip is reset.
   void Resize(int w, int h);
+  // Draws into memory it does not own (a window surface): w x h pixels, rows `stride` pixels apart. The
+  // memory must outlive the attachment; Resize or Attach again to leave it. The clip is reset.
+  void Attach(uint32_t* pixels, int w, int h, int stride);
   int width() const { return w_; }
   int height() const { return h_; }
-  // XRGB8888, top row first, width() * height() pixels.
-  const uint32_t* pixels() const { return frame_.data(); }
-  uint32_t* pixels() { return frame_.data(); }
+  int stride() const { return stride_; }
+  // XRGB8888, top row first, height() rows of stride() pixels.
+  const uint32_t* pixels() const { return buf_; }
+  uint32_t* pixels() { return buf_; }
+
+  // Drawing and clearing change only pixels with x0 <= x < x1 and y0 <= y < y1 (clamped to the frame);
+  // inside the clip a pixel comes out as it would with no clip at all.
+  void SetClip(int x0, int y0, int x1, int y1);
+  void ResetClip() { SetClip(0, 0, w_, h_); }
 
   // Takes a straight-alpha ARGB bitmap; false when it is empty or short of pixels.
   bool CreateTexture(uint32_t id, const Bitmap& bmp);
@@ -43,8 +54,12 @@ class SoftCanvas {
   void BlitExact(const Texture& t, int dx, int dy);
   void DrawMapped(const Texture& t, float x, float y, float w, float h, float angleDeg, uint32_t tint);
 
-  int w_ = 0, h_ = 0;
+  uint32_t* Row(int y) { return buf_ + static_cast<size_t>(y) * stride_; }
+
+  int w_ = 0, h_ = 0, stride_ = 0;
+  int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // clip
   std::vector<uint32_t> frame_;
+  uint32_t* buf_ = nullptr;
   std::unordered_map<uint32_t, Texture> textures_;
 };
 

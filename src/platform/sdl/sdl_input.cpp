@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_painter.h"
 #include "platform/shared/sdl_util.h"
 
 namespace eng {
@@ -13,15 +14,64 @@ using namespace sdl_detail;
 
 // ---- Input ----
 
-void SdlPlatform::WaitEvents(int timeoutMs) {
-  if (timeoutMs <= 0) return;
-  // Only drivers that can block on their event source wait well; the others would poll every
-  // millisecond.
+bool SdlPlatform::Relevant(const SDL_Event& e) const {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      return mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_HIT_TEST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+          return false;
+        default:
+          return true;
+      }
+    case SDL_KEYDOWN:
+      return !e.key.repeat;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_KEYMAPCHANGED:
+    case SDL_MOUSEWHEEL:
+    case SDL_CLIPBOARDUPDATE:
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+    case SDL_DISPLAYEVENT:
+    case SDL_SYSWMEVENT:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool SdlPlatform::WaitForInput(int timeoutMs) {
+  if (quitPending_) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))
-    SDL_WaitEventTimeout(nullptr, timeoutMs);  // leaves the event queued for PollEvents
-  else
-    Platform::WaitEvents(timeoutMs);
+  // Only drivers that can block on their event source wait well; the others would poll every
+  // millisecond, so they sleep and then look.
+  bool blocking = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, timeoutMs));
+  SDL_Event queued[32];
+  for (;;) {
+    SDL_PumpEvents();
+    int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i)
+      if (Relevant(queued[i])) return true;
+    // Nothing the game acts on: drop what was looked at, so that it does not wake the wait again.
+    if (n > 0) SDL_PeepEvents(queued, n, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (n == 32) continue;
+    Uint64 now = SDL_GetTicks64();
+    if (now >= end) return false;
+    int left = static_cast<int>(end - now);
+    if (blocking) {
+      if (SDL_WaitEventTimeout(nullptr, left) == 0 && SDL_GetTicks64() >= end) return false;
+    } else {
+      Platform::WaitEvents(left);
+    }
+  }
 }
 
 void SdlPlatform::PollEvents(PlatformEvents& out) {
@@ -43,6 +93,7 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
                 static_cast<float>(screenH_) - ny * static_cast<float>(screenH_));
   };
 
+  bool expose = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -56,6 +107,11 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
             out.resized = true;
             SDL_GetWindowSize(window_, &winW, &winH);
             RefreshScreenSize();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            expose = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.focusChange = 1;
@@ -122,6 +178,11 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
     }
   }
   if (screenW_ != oldW || screenH_ != oldH) out.resized = true;
+  // A resized window is drawn anew by the game; an uncovered one shows its last frame again.
+  if (expose && !out.resized) {
+    painter_->Expose();
+    ++stats_.exposes;
+  }
 }
 
 }  // namespace eng

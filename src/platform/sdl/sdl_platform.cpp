@@ -1,13 +1,17 @@
-// The SDL window backend: window, renderer, textures, frames and PNG output.
+// The SDL window backend: the window, the choice of painter, textures, frames and PNG output.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/sdl/window_painter.h"
 #include "platform/shared/sdl_util.h"
 
 namespace eng {
@@ -19,7 +23,41 @@ namespace {
 constexpr int kMinWindowW = 240, kMinWindowH = 320;
 constexpr int kMaxSurfaceSide = 8192;
 
+// A DRI render node we may open: the sign of a GPU driver, without starting GL to find out.
+bool HaveRenderNode() {
+  const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (soft && *soft && std::strcmp(soft, "0") != 0) return false;
+  DIR* d = opendir("/dev/dri");
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, "renderD", 7) != 0) continue;
+    std::string path = std::string("/dev/dri/") + e->d_name;
+    if (access(path.c_str(), R_OK | W_OK) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// The current GL context draws in software (Mesa's llvmpipe or softpipe, or another software rasterizer).
+bool SoftwareGl() {
+  if (!SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get) return false;
+  const unsigned char* r = get(0x1F01);  // GL_RENDERER
+  if (!r) return false;
+  std::string name = Lower(reinterpret_cast<const char*>(r));
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("software") != std::string::npos;
+}
+
 }  // namespace
+
+SdlPlatform::SdlPlatform(const SdlOptions& options) : services_(options.dataDir) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlOptions& options, std::string* error) {
   std::unique_ptr<SdlPlatform> p(new SdlPlatform(options));
@@ -32,53 +70,71 @@ bool SdlPlatform::Init(const SdlOptions& options, std::string* error) {
   fonts_ = FontBook::Create(error);
   if (!fonts_) return false;
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // Xlib's input method would parse the locale's whole compose table (10 ms) for text entry the game
+  // does not have; keys are read one by one. A compose file the player set is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SetError(error, WithSdlError("cannot start SDL video"));
     return false;
   }
   sdlSubsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  // No GPU wanted (SDL_FRAMEBUFFER_ACCELERATION=0) or none to show (offscreen, dummy): software all the
-  // way, including the window surface. The offscreen GL path would queue frames without bound, since we
-  // never wait for vsync.
   const char* driver = SDL_GetCurrentVideoDriver();
-  bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-  if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment still wins
-  bool preferSoftware = offscreen || !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+  bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  WindowRenderer choice = options.renderer;
+  if (choice == WindowRenderer::Auto)
+    choice = !offscreen && HaveRenderNode() ? WindowRenderer::Gpu : WindowRenderer::Surface;
+  // The GPU renderer wants a GL window from the start: SDL would otherwise destroy the window and make
+  // another. Drivers with nothing to show get SDL's software renderer: their GL path would queue frames
+  // without bound, since we never wait for vsync.
+  bool gl = choice == WindowRenderer::Gpu && !offscreen;
+  if (choice == WindowRenderer::Surface) {
+    // The window surface must be plain memory, not a texture of a GL renderer made behind our back.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  } else if (offscreen) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment still wins
+  }
   int w = std::clamp(options.width, kMinWindowW, kMaxSurfaceSide);
   int h = std::clamp(options.height, kMinWindowH, kMaxSurfaceSide);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gl ? SDL_WINDOW_OPENGL : 0);
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_ && gl) {
+    gl = false;  // no GL library: SDL's software renderer still draws
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags & ~SDL_WINDOW_OPENGL);
+  }
   if (!window_) {
     SetError(error, WithSdlError("cannot create the window"));
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
-  if (!preferSoftware) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    SetError(error, WithSdlError("cannot create a renderer"));
-    return false;
+  if (choice == WindowRenderer::Gpu) {
+    painter_ = MakeRendererPainter(window_, gl, error);
+    if (painter_ && options.renderer == WindowRenderer::Auto && SoftwareGl()) {
+      painter_.reset();  // chosen for a GPU, found software GL: the compositor does better
+      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    }
   }
-  SDL_RenderSetVSync(renderer_, 0);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!painter_) painter_ = MakeSurfacePainter(window_, error);
+  if (!painter_) return false;
   RefreshScreenSize();
   return true;
 }
 
 SdlPlatform::~SdlPlatform() {
-  for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
-  textures_.clear();
+  painter_.reset();
   fonts_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlSubsystems_) SDL_QuitSubSystem(sdlSubsystems_);
   // Leave SDL running when someone else (audio, say) still uses it.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+const char* SdlPlatform::rendererName() const { return painter_->name(); }
+
 void SdlPlatform::RefreshScreenSize() {
   int w = 0, h = 0;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+  if (painter_->OutputSize(&w, &h) && w > 0 && h > 0) {
     screenW_ = w;
     screenH_ = h;
   }
@@ -89,119 +145,42 @@ void SdlPlatform::RefreshScreenSize() {
 TextureId SdlPlatform::CreateTexture(const Bitmap& bmp) {
   if (bmp.width <= 0 || bmp.height <= 0) return 0;
   if (bmp.pixels.size() < static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) return 0;
-  SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
-  if (!tex) return 0;
-  if (SDL_UpdateTexture(tex, nullptr, bmp.pixels.data(), bmp.width * 4) != 0) {
-    SDL_DestroyTexture(tex);
-    return 0;
-  }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  TextureId id = nextId_++;
-  textures_[id] = tex;
-  return id;
+  if (!painter_->CreateTexture(nextId_, bmp)) return 0;
+  return nextId_++;
 }
 
 void SdlPlatform::DestroyTexture(TextureId id) {
-  auto it = textures_.find(id);
-  if (it == textures_.end()) return;
-  SDL_DestroyTexture(it->second);
-  textures_.erase(it);
-}
-
-SDL_Texture* SdlPlatform::Lookup(TextureId id) const {
-  auto it = textures_.find(id);
-  return it == textures_.end() ? nullptr : it->second;
+  if (id) painter_->DestroyTexture(id);
 }
 
 // ---- Frames ----
 
-void SdlPlatform::BeginFrame(Color clear) {
-  frame_.clear();
-  frameClear_ = clear;
-  inFrame_ = true;
-  Clear(clear);
-}
-
-void SdlPlatform::Clear(Color clear) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-void SdlPlatform::Draw(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) {
-  SDL_Texture* tex = Lookup(id);
-  if (!tex || w == 0 || h == 0 || !std::isfinite(cx + cy + w + h + angleDeg)) return;
-  int flip = SDL_FLIP_NONE;
-  if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
-  if (h < 0) flip |= SDL_FLIP_VERTICAL;
-  float aw = std::fabs(w), ah = std::fabs(h);
-  float sy = static_cast<float>(screenH_) - cy;
-  SDL_FRect dst{cx - aw * 0.5f, sy - ah * 0.5f, aw, ah};
-  SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(tex, Channel(color.a));
-  // Unturned, unmirrored pictures take the plain copy: the software renderer blits those directly,
-  // while its turning path copies through temporary surfaces.
-  if (flip == SDL_FLIP_NONE && std::fabs(angleDeg) < 1e-3f) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-    return;
-  }
-  // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -static_cast<double>(angleDeg), nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
-}
-
-void SdlPlatform::Fill(Rect r, Color color) {
-  if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
-  SDL_FRect dst{r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h};
-  SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-  SDL_RenderFillRectF(renderer_, &dst);
-}
+void SdlPlatform::BeginFrame(Color clear) { painter_->BeginFrame(clear); }
 
 void SdlPlatform::DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
                               Color color) {
-  frame_.push_back(DrawCmd{false, id, cx, cy, w, h, angleDeg, {}, color});
-  Draw(id, cx, cy, w, h, angleDeg, color);
+  if (!id || w == 0 || h == 0 || !std::isfinite(cx + cy + w + h + angleDeg)) return;
+  float aw = std::fabs(w), ah = std::fabs(h);
+  // Our angles turn counter-clockwise with y up; the painters' turn clockwise with y down.
+  painter_->Draw(id, cx - aw * 0.5f, static_cast<float>(screenH_) - cy - ah * 0.5f, w, h, -angleDeg, color);
 }
 
 void SdlPlatform::FillRect(Rect r, Color color) {
-  frame_.push_back(DrawCmd{true, 0, 0, 0, 0, 0, 0, r, color});
-  Fill(r, color);
+  if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
+  painter_->Fill(r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h, color);
 }
 
 void SdlPlatform::EndFrame() {
-  inFrame_ = false;
-  SDL_RenderPresent(renderer_);
-  lastFrame_.swap(frame_);
-  frame_.clear();
-  lastClear_ = frameClear_;
-  framePresented_ = true;
+  long sent = painter_->EndFrame();
+  if (sent > 0) {
+    ++stats_.framesShown;
+    stats_.pixelsSent += static_cast<uint64_t>(sent);
+  }
 }
 
 bool SdlPlatform::SavePNG(const std::string& path) {
   if (path.empty()) return false;
-  // The back buffer is undefined after a present: draw the last frame again, read it, and do not present.
-  // Called mid-frame, it reads the frame drawn so far.
-  if (framePresented_ && !inFrame_) {
-    Clear(lastClear_);
-    for (const DrawCmd& c : lastFrame_) {
-      if (c.fill)
-        Fill(c.rect, c.color);
-      else
-        Draw(c.id, c.cx, c.cy, c.w, c.h, c.angle, c.color);
-    }
-  }
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return false;
-  bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-      IMG_SavePNG(shot, path.c_str()) == 0;
-  SDL_FreeSurface(shot);
-  return ok;
+  return painter_->SavePNG(path);
 }
 
 // ---- System services ----

@@ -75,13 +75,24 @@ std::unique_ptr<FontBook> FontBook::Create(std::string* error) {
     SetError(error, WithSdlError("TTF_Init failed"));
     return nullptr;
   }
-  return std::unique_ptr<FontBook>(new FontBook());
+  std::unique_ptr<FontBook> book(new FontBook());
+  // A private configuration, so that destroying it leaves nothing behind.
+  book->loading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+  return book;
+}
+
+FcConfig* FontBook::Config() {
+  if (!fcTried_) {
+    fcTried_ = true;
+    fcConfig_ = loading_.valid() ? loading_.get() : FcInitLoadConfigAndFonts();
+  }
+  return fcConfig_;
 }
 
 FontBook::~FontBook() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
-  if (fcConfig_) FcConfigDestroy(fcConfig_);
+  if (FcConfig* cfg = Config()) FcConfigDestroy(cfg);
   TTF_Quit();
 }
 
@@ -89,13 +100,8 @@ FontLocation FontBook::ResolveFont(FontFace face, bool bold) {
   auto key = std::make_pair(static_cast<int>(face), bold);
   auto it = fontFiles_.find(key);
   if (it != fontFiles_.end()) return it->second;
-  if (!fcTried_) {
-    fcTried_ = true;
-    // A private configuration, so that destroying it leaves nothing behind.
-    fcConfig_ = FcInitLoadConfigAndFonts();
-  }
   FontLocation loc;
-  if (fcConfig_) {
+  if (Config()) {
     FaceQuery q = QueryFor(face);
     loc = MatchFont(fcConfig_, q.family, q.lang, bold);
     if (loc.file.empty()) loc = MatchFont(fcConfig_, "sans-serif", nullptr, bold);

@@ -1,6 +1,7 @@
 // Fonts of the desktop backends: fontconfig finds a face per script, SDL_ttf opens and renders it.
 // Owned by a platform; it starts SDL_ttf on creation and stops it when destroyed.
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ struct FontLocation {
 
 class FontBook {
  public:
-  // Null with a message when SDL_ttf cannot start.
+  // Null with a message when SDL_ttf cannot start. Fontconfig loads its configuration on a thread of
+  // its own meanwhile (the first lookup waits for it), so a window can open in the same time.
   static std::unique_ptr<FontBook> Create(std::string* error);
   ~FontBook();
   FontBook(const FontBook&) = delete;
@@ -39,6 +41,9 @@ class FontBook {
   FontBook() = default;
   _TTF_Font* FontFor(FontFace face, int pixelSize, bool bold);
 
+  _FcConfig* Config();
+
+  std::future<_FcConfig*> loading_;
   _FcConfig* fcConfig_ = nullptr;
   bool fcTried_ = false;
   std::map<std::pair<int, bool>, FontLocation> fontFiles_;

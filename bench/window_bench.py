@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+"""Window benchmarks under Xvfb: first paint, resident memory, idle wake-ups, CPU during a mouse drag and
+while auto-playing. With --peers, the same outside measures of the game and of GNOME Aisleriot side by
+side (skipped when Aisleriot or Xvfb is missing).
+
+  bench/window_bench.py [--bin build/kelbrin] [--play-seconds 300] [--rounds 7] [--peers]
+
+Starts its own Xvfb (1080x1920x24) on a free display unless --display is given. Needs xdotool for the
+drag. Budgets (no GPU): first paint <= 40 ms; RSS <= 36 MiB at 10 s and <= 40 MiB after 5 min of play;
+CPU during a drag <= 3 % of a core; idle: no wake-ups beyond the one-second look.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def start_xvfb(display):
+    if not shutil.which("Xvfb"):
+        return None
+    proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    sock = "/tmp/.X11-unix/X" + display[1:]
+    for _ in range(100):
+        if os.path.exists(sock):
+            time.sleep(0.2)
+            return proc
+        time.sleep(0.05)
+    proc.kill()
+    return None
+
+
+def free_display():
+    for n in range(90, 140):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
+            return ":%d" % n
+    raise RuntimeError("no free X display")
+
+
+def status(pid, key, task=None):
+    path = "/proc/%d/task/%d/status" % (pid, task) if task else "/proc/%d/status" % pid
+    with open(path) as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def rss_mib(pid):
+    return status(pid, "VmRSS") / 1024.0
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def wakeups(pid, main_only):
+    """Context switches (each sleep that ends is one) of the main thread or of all threads."""
+    tasks = [pid] if main_only else [int(t) for t in os.listdir("/proc/%d/task" % pid)]
+    total = 0
+    for t in tasks:
+        try:
+            total += status(pid, "voluntary_ctxt_switches", t) + status(pid, "nonvoluntary_ctxt_switches", t)
+        except FileNotFoundError:
+            pass
+    return total
+
+
+def game_env(display, trace=True):
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    env.pop("SDL_VIDEODRIVER", None)
+    env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
+    if trace:
+        env["KELBRIN_TRACE"] = "1"
+    return env
+
+
+def start_game(args, display, script, extra=()):
+    data = tempfile.mkdtemp(prefix="kelbrin_wbench_")
+    path = os.path.join(data, "script.txt")
+    with open(path, "w") as f:
+        f.write(script)
+    err = open(os.path.join(data, "trace.txt"), "w")
+    t0 = time.monotonic_ns()
+    proc = subprocess.Popen([args.bin, "--data-dir", data, "--seed", "7", "--script", path, *extra],
+                            env=game_env(display), stdout=subprocess.DEVNULL, stderr=err)
+    return proc, data, t0
+
+
+def trace_lines(data):
+    with open(os.path.join(data, "trace.txt")) as f:
+        return f.read().splitlines()
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)  # SDL turns it into a quit
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def first_paint(args, display):
+    paint, exits = [], []
+    for _ in range(args.rounds):
+        data = tempfile.mkdtemp(prefix="kelbrin_wbench_")
+        t0 = time.monotonic_ns()
+        out = subprocess.run([args.bin, "--data-dir", data, "--frames", "1"], env=game_env(display),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        t1 = time.monotonic_ns()
+        m = re.search(r"first-frame monotonic_ns=(\d+) renderer=(\w+)", out.stderr)
+        if not m:
+            print("  first paint: no trace (%s)" % out.stderr.strip()[:200])
+            return None
+        paint.append((int(m.group(1)) - t0) / 1e6)
+        exits.append((t1 - t0) / 1e6)
+        renderer = m.group(2)
+        shutil.rmtree(data, ignore_errors=True)
+    med = statistics.median(paint)
+    print("first paint (process start to first frame shown, %s): median %.1f ms (min %.1f, max %.1f); "
+          "to exit %.1f ms   budget <= 40 ms" % (renderer, med, min(paint), max(paint), statistics.median(exits)))
+    return med
+
+
+def rest_and_idle(args, display):
+    proc, data, _ = start_game(args, display, "wait 40\nquit\n")
+    time.sleep(10)
+    rss10 = rss_mib(proc.pid)
+    threads = status(proc.pid, "Threads")
+    w0, wa0, c0 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
+    time.sleep(10)
+    w1, wa1, c1 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
+    stop(proc)
+    print("resident memory 10 s after start: %.1f MiB   budget <= 36 MiB   (threads: %d)" % (rss10, threads))
+    print("idle board, 10 s: main thread %.1f wake-ups/s (all threads %.1f/s), CPU %.2f %% of a core   "
+          "budget: the one-second look only" % ((w1 - w0) / 10, (wa1 - wa0) / 10, (c1 - c0) * 10))
+    shutil.rmtree(data, ignore_errors=True)
+    return rss10, (w1 - w0) / 10.0
+
+
+def window_origin(pid):
+    out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True, timeout=10).stdout.split()
+    if not out:
+        return None
+    geo = subprocess.run(["xdotool", "getwindowgeometry", out[-1]], capture_output=True, text=True).stdout
+    m = re.search(r"Position: (\d+),(\d+)", geo)
+    s = re.search(r"Geometry: (\d+)x(\d+)", geo)
+    return (int(m.group(1)), int(m.group(2)), int(s.group(1)), int(s.group(2))) if m and s else None
+
+
+def drag(args, display):
+    if not shutil.which("xdotool"):
+        print("mouse drag: skipped (no xdotool)")
+        return None
+    proc, data, _ = start_game(args, display, "wait 30\nquit\n")
+    env = dict(os.environ, DISPLAY=display)
+    os.environ["DISPLAY"] = display
+    origin = window_origin(proc.pid)
+    if not origin:
+        stop(proc)
+        print("mouse drag: skipped (window not found)")
+        return None
+    x0, y0, w, h = origin
+    time.sleep(6)  # the deal settles
+    # The leftmost card of the pyramid's bottom row, carried around for five seconds.
+    sx, sy = x0 + int(w * 0.07), y0 + int(h * 0.56)
+    steps, cmd = 500, ["xdotool", "mousemove", str(sx), str(sy), "mousedown", "1"]
+    for i in range(1, steps + 1):
+        dx = int(200 * (i % 100) / 100) if (i // 100) % 2 == 0 else int(200 * (100 - i % 100) / 100)
+        cmd += ["sleep", "0.01", "mousemove", str(sx + dx), str(sy - dx // 2)]
+    cmd += ["mouseup", "1"]
+    c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+    subprocess.run(cmd, env=env)
+    c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(1)
+    stop(proc)
+    began = [l for l in trace_lines(data) if "touch-began" in l]
+    ended = [l for l in trace_lines(data) if "touch-ended" in l]
+    if not began or not ended:
+        print("mouse drag: the game saw no press")
+        return None
+    get = lambda line, k: int(re.search(k + r"=(\d+)", line).group(1))
+    b, e = began[0], ended[-1]
+    secs = (get(e, "monotonic_ns") - get(b, "monotonic_ns")) / 1e9
+    cpu = (get(e, "cpu_ns") - get(b, "cpu_ns")) / 1e9
+    shown = get(e, "shown") - get(b, "shown")
+    frames = get(e, "frames") - get(b, "frames")
+    pixels = get(e, "pixels") - get(b, "pixels")
+    pct = 100 * cpu / secs if secs > 0 else 0
+    print("mouse drag %.1f s: CPU %.2f %% of a core (outside view %.2f %%), %d frames (%.1f/s), %d shown, "
+          "%.3f ms CPU per shown frame, %.0f%% of the window sent per shown frame   budget <= 3 %%"
+          % (secs, pct, 100 * (c1 - c0) / (t1 - t0), frames, frames / secs if secs else 0, shown,
+             1000 * cpu / shown if shown else 0, 100 * pixels / shown / (w * h) if shown else 0))
+    shutil.rmtree(data, ignore_errors=True)
+    return pct
+
+
+def auto_play(args, display):
+    # Auto-play stops where the board takes no input (the end of a game); a new game goes on.
+    proc, data, _ = start_game(args, display, "auto 400\nbutton NewGameButton\nframes 30\n" * 2000 + "quit\n")
+    t_start = time.monotonic()
+    samples, cpu0 = [], None
+    while time.monotonic() - t_start < args.play_seconds and proc.poll() is None:
+        time.sleep(5)
+        if proc.poll() is not None:
+            break
+        try:
+            samples.append((time.monotonic() - t_start, rss_mib(proc.pid)))
+            cpu1 = (cpu_seconds(proc.pid), time.monotonic())
+            if cpu0 is None:
+                cpu0 = cpu1
+        except FileNotFoundError:
+            break
+    stop(proc)
+    if not samples:
+        print("auto-play: the game ended at once")
+        return None
+    at10 = next((r for t, r in samples if t >= 10), samples[-1][1])
+    print("auto-play %.0f s: RSS %.1f MiB at 10 s, %.1f MiB at the end, peak %.1f MiB; CPU %.1f %% of a core   "
+          "budget <= 40 MiB after 5 min" % (samples[-1][0], at10, samples[-1][1], max(r for _, r in samples),
+                                             100 * (cpu1[0] - cpu0[0]) / (cpu1[1] - cpu0[1]) if cpu0 else 0))
+    shutil.rmtree(data, ignore_errors=True)
+    return samples[-1][1]
+
+
+def wait_visible(pid, env, timeout=30):
+    """Polls for a visible window of the process; the time it took, in ms (nan when none came)."""
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < timeout:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                             capture_output=True, text=True).stdout.strip()
+        if out:
+            return out
+        time.sleep(0.005)
+    return ""
+
+
+def outside_measures(cmd, display, env_extra, name, seconds=10):
+    """Time to a visible window, RSS, threads, idle wake-ups and CPU: what any program shows from outside."""
+    env = dict(os.environ, DISPLAY=display, **env_extra)
+    t0 = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    found = wait_visible(proc.pid, env)
+    mapped = (time.monotonic() - t0) * 1000
+    time.sleep(max(0, seconds - (time.monotonic() - t0)))
+    rss, threads = rss_mib(proc.pid), status(proc.pid, "Threads")
+    w0, c0 = wakeups(proc.pid, False), cpu_seconds(proc.pid)
+    time.sleep(5)
+    w1, c1 = wakeups(proc.pid, False), cpu_seconds(proc.pid)
+    stop(proc)
+    row = {"name": name, "mapped_ms": mapped if found else float("nan"), "rss": rss,
+           "threads": threads, "wakeups": (w1 - w0) / 5, "cpu": (c1 - c0) * 20}
+    return row
+
+
+def peers(args, display):
+    sol = shutil.which("sol") or (os.path.exists("/usr/games/sol") and "/usr/games/sol")
+    if not sol or not shutil.which("xdotool"):
+        print("peers: skipped (needs Aisleriot's sol and xdotool)")
+        return
+    rows = []
+    for _ in range(max(1, args.peer_rounds)):
+        data = tempfile.mkdtemp(prefix="kelbrin_peer_")
+        rows.append(outside_measures([args.bin, "--data-dir", data], display, {"SDL_AUDIODRIVER": "dummy"},
+                                     "kelbrin"))
+        home = tempfile.mkdtemp(prefix="aisleriot_home_")
+        rows.append(outside_measures([sol], display, {"HOME": home, "XDG_CONFIG_HOME": home + "/.config",
+                                                      "NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory"},
+                                     "aisleriot"))
+        shutil.rmtree(data, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
+
+    def med(name, key):
+        return statistics.median(r[key] for r in rows if r["name"] == name)
+
+    print("\nside by side under Xvfb 1080x1920, median of %d interleaved rounds" % args.peer_rounds)
+    print("%-34s %12s %12s %8s" % ("measure", "kelbrin", "aisleriot", "ratio"))
+    for key, label in [("mapped_ms", "start to visible window (ms)"), ("rss", "resident memory at 10 s (MiB)"),
+                       ("threads", "threads"), ("wakeups", "idle wake-ups per second"),
+                       ("cpu", "idle CPU (% of a core)")]:
+        a, b = med("kelbrin", key), med("aisleriot", key)
+        print("%-34s %12.1f %12.1f %8s" % (label, a, b, ("%.2f" % (a / b)) if b else "-"))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", default=os.environ.get("KELBRIN_BIN", "build/kelbrin"))
+    ap.add_argument("--display")
+    ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--play-seconds", type=float, default=300)
+    ap.add_argument("--peers", action="store_true", help="only the side-by-side run with Aisleriot")
+    ap.add_argument("--peer-rounds", type=int, default=3)
+    ap.add_argument("--skip-play", action="store_true")
+    args = ap.parse_args()
+    args.bin = os.path.abspath(args.bin)
+    xvfb, display = None, args.display
+    if not display:
+        display = free_display()
+        xvfb = start_xvfb(display)
+        if not xvfb:
+            print("window benchmarks: skipped (no Xvfb)")
+            return 0
+    try:
+        if args.peers:
+            peers(args, display)
+            return 0
+        first_paint(args, display)
+        rest_and_idle(args, display)
+        drag(args, display)
+        if not args.skip_play:
+            auto_play(args, display)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
