@@ -8,6 +8,8 @@
 
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
+#include "persistence/save_manager.h"
+#include "ui/menu_manager.h"
 #include "savefmt/utf8.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
@@ -61,6 +63,65 @@ void CardCommon(std::ostringstream& o, const PyramidManager& pm, const std::stri
   }
 }
 
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+std::string OptQuote(const NullableString& s) { return s ? Quote(*s) : "null"; }
+
+void Game(std::ostringstream& o, const std::optional<GameScore>& g) {
+  if (!g) {
+    o << "null";
+    return;
+  }
+  o << "{\"GUID\":" << OptQuote(g->GUID) << ",\"Continues\":" << g->Continues << ",\"Score\":" << g->Score
+    << ",\"MaxCombos\":" << g->MaxCombos << ",\"Pyramids\":" << g->Pyramids << ",\"Undos\":" << g->Undos
+    << ",\"Hints\":" << g->Hints << ",\"Combos\":" << g->Combos << ",\"DrawCount\":" << g->DrawCount << "}";
+}
+
+void Games(std::ostringstream& o, const char* key, const std::vector<GameScore>& list) {
+  o << ",\"" << key << "\":[";
+  for (size_t i = 0; i < list.size(); ++i) {
+    o << (i ? "," : "");
+    Game(o, list[i]);
+  }
+  o << "]";
+}
+
+// The statistics as the file holds them (they are not kept in memory); null when there is none.
+void Statistics(std::ostringstream& o) {
+  std::shared_ptr<ScoreState> st;
+  SaveManager::Load(st, Define::SaveDiv::Score);
+  o << ",\"ScoreState\":";
+  if (!st) {
+    o << "null";
+    return;
+  }
+  o << "{\"Total\":";
+  Game(o, st->Total);
+  o << ",\"Last\":";
+  Game(o, st->Last);
+  Games(o, "ScoreTops", st->ScoreTops);
+  Games(o, "MaxCombosTops", st->MaxCombosTops);
+  Games(o, "PyramidsTops", st->PyramidsTops);
+  o << ",\"GameCount\":" << st->GameCount << ",\"LastAdded\":";
+  Game(o, st->LastAdded);
+  o << "}";
+}
+
+void Settings(std::ostringstream& o, const PyramidManager& pm) {
+  o << ",\"SettingState\":";
+  const SettingState* s = pm.menuManager ? pm.menuManager->OnMemorySettingState.get() : nullptr;
+  if (!s) {
+    o << "null";
+    return;
+  }
+  o << "{\"BootCount\":" << s->BootCount << ",\"IsPlayBGM\":" << Bool(s->IsPlayBGM)
+    << ",\"IsPlaySoundEffect\":" << Bool(s->IsPlaySoundEffect) << ",\"Language\":" << static_cast<int>(s->Language)
+    << ",\"Coin\":" << s->Coin << ",\"ScreenRotate\":" << s->ScreenRotate
+    << ",\"LayoutType\":" << static_cast<int>(s->LayoutType) << ",\"RightLeftLayoutType\":" << s->RightLeftLayoutType
+    << ",\"DailyBounusGetTime\":" << OptQuote(s->DailyBounusGetTime) << ",\"IsReviewOK\":" << Bool(s->IsReviewOK)
+    << ",\"IsVideoAdLoadOnlyWifi\":" << Bool(s->IsVideoAdLoadOnlyWifi) << ",\"BackColor\":" << s->BackColor << "}";
+}
+
 }  // namespace
 
 std::string DumpState(const PyramidManager& pm) {
@@ -82,6 +143,10 @@ std::string DumpState(const PyramidManager& pm) {
     << ",\"IsWillShowInterstitial\":" << (pm.IsWillShowInterstitial ? "true" : "false")
     << ",\"SceneDiv\":" << static_cast<int>(UIController::SceneDiv)
     << ",\"ActionDiv\":" << static_cast<int>(UIController::ActionDiv)
+    << ",\"IsLoadEnd\":" << Bool(pm.IsLoadEnd) << ",\"IsCanGetDailyBounus\":" << Bool(pm.IsCanGetDailyBounus)
+    << ",\"IsUseHintInCombo\":" << Bool(pm.IsUseHintInCombo) << ",\"SaveQue\":" << pm.SaveQue
+    << ",\"StateWrites\":" << pm.StateWrites << ",\"UnshownBonus\":" << pm.UnshownBonus
+    << ",\"ShownScore\":" << pm.ShownScore()
     << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate << ",\"Time\":" << Num(static_cast<float>(eng::Time::time));
   o << ",\"LayoutCards\":[";
   bool first = true;
@@ -107,7 +172,18 @@ std::string DumpState(const PyramidManager& pm) {
       << ",\"BackupID2\":" << (h.BackupID2 ? Quote(*h.BackupID2) : "null") << "}";
     first = false;
   }
-  o << "],\"AnalyticsEvents\":[";
+  o << "],\"ComboCountsDeal\":[";
+  for (size_t i = 0; i < pm.ComboCountsDeal.size(); ++i) o << (i ? "," : "") << pm.ComboCountsDeal[i];
+  o << "],\"ExScoreHistorys\":{";
+  first = true;
+  for (auto& [k, v] : pm.ExScoreHistorys) {
+    o << (first ? "" : ",") << Quote(k) << ":" << v;
+    first = false;
+  }
+  o << "}";
+  Statistics(o);
+  Settings(o, pm);
+  o << ",\"AnalyticsEvents\":[";
   first = true;
   for (auto& e : Analytics::Events()) {
     o << (first ? "" : ",") << Quote(e);

@@ -36,6 +36,12 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"Dialog", [](Canvas& c, const std::string&) { detail::PaintDialog(c); }},
       {"BarWaku", [](Canvas& c, const std::string&) { detail::PaintBarWaku(c); }},
       {"Buwa", [](Canvas& c, const std::string&) { detail::PaintBuwa(c); }},
+      {"Video_w", detail::PaintIcon},
+      {"Gift_w", detail::PaintIcon},
+      {"Share_w", detail::PaintIcon},
+      {"ResultPanel", [](Canvas& c, const std::string&) { detail::PaintResultPanel(c); }},
+      {"ResultRow", [](Canvas& c, const std::string&) { detail::PaintResultRow(c); }},
+      {"NewBadge", [](Canvas& c, const std::string&) { detail::PaintNewBadge(c); }},
   };
   return *table;
 }
@@ -61,7 +67,8 @@ const std::vector<std::string>& Names() {
   static const auto* names = new std::vector<std::string>{
       "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
       "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "Menu_w", "Undo_w",
-      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa"};
+      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa",
+      "Video_w", "Gift_w", "Share_w", "ResultPanel", "ResultRow", "NewBadge"};
   return *names;
 }
 

@@ -16,6 +16,8 @@ constexpr float kHaloScale = 1.0f + 2.0f * kHaloMargin;
 
 // "Dialog" leaves this fraction of min(w, h) free on every side for its shadow; the panel is the rest.
 constexpr float kDialogShadow = 0.04f;
+// "ResultPanel": the header band's height as a fraction of the panel's height (shadow margin included).
+constexpr float kResultHeader = 0.11f;
 
 // Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond; anything else is transparent.
 // Sides <= 0 give an empty bitmap (here and in Draw); sides above 4096 are clamped to 4096.
@@ -31,6 +33,10 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "Dialog"           a modal panel background (any w x h)
 //  "BarWaku"          a white banner bar, coloured by its tint (any w x h)
 //  "Buwa"             a white burst disc, grown and faded by code (square)
+//  "Video_w", "Gift_w", "Share_w"   icons of the coin button and the result screen (square)
+//  "ResultPanel"      the result screen's panel: a "Dialog" panel with a teal header band (any w x h)
+//  "ResultRow"        a soft plate behind one figure of the result (any w x h)
+//  "NewBadge"         the red rosette behind a "New" mark (square)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);
 

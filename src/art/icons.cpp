@@ -1,6 +1,7 @@
 // White line icons, the marks under the stock and the coin.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "art/glyphs.h"
 #include "art/internal.h"
@@ -84,6 +85,30 @@ bool LineIcon(cairo_t* cr, const std::string& name) {
     cairo_curve_to(cr, 0.42, 0.10, 0.56, 0.28, 0.76, 0.20);
     cairo_line_to(cr, 0.76, 0.52);
     cairo_curve_to(cr, 0.56, 0.60, 0.42, 0.42, 0.28, 0.48);
+  } else if (name == "Video_w") {
+    RoundedRect(cr, 0.14, 0.24, 0.72, 0.52, 0.10);
+    cairo_move_to(cr, 0.43, 0.38);
+    cairo_line_to(cr, 0.62, 0.50);
+    cairo_line_to(cr, 0.43, 0.62);
+    cairo_close_path(cr);
+  } else if (name == "Gift_w") {
+    cairo_rectangle(cr, 0.20, 0.44, 0.60, 0.38);
+    cairo_rectangle(cr, 0.15, 0.32, 0.70, 0.12);
+    cairo_move_to(cr, 0.5, 0.32);
+    cairo_line_to(cr, 0.5, 0.82);
+    cairo_move_to(cr, 0.5, 0.31);
+    cairo_curve_to(cr, 0.38, 0.12, 0.22, 0.22, 0.34, 0.31);
+    cairo_move_to(cr, 0.5, 0.31);
+    cairo_curve_to(cr, 0.62, 0.12, 0.78, 0.22, 0.66, 0.31);
+  } else if (name == "Share_w") {
+    for (auto [x, y] : {std::pair{0.70, 0.26}, {0.30, 0.50}, {0.70, 0.74}}) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, y, 0.085, 0, 2 * M_PI);
+    }
+    cairo_move_to(cr, 0.625, 0.30);
+    cairo_line_to(cr, 0.375, 0.46);
+    cairo_move_to(cr, 0.375, 0.54);
+    cairo_line_to(cr, 0.625, 0.70);
   } else if (name == "DeckRefresh_w") {
     ArcArrow(cr, 0.5, 0.5, 0.28, -M_PI / 2 + 0.55, 1.5 * M_PI - 0.2, 0.14);
   } else if (name == "DeelRefresh_w") {

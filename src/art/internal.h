@@ -18,6 +18,9 @@ void PaintButtonLine(Canvas& c);
 void PaintDialog(Canvas& c);
 void PaintBarWaku(Canvas& c);
 void PaintBuwa(Canvas& c);
+void PaintResultPanel(Canvas& c);
+void PaintResultRow(Canvas& c);
+void PaintNewBadge(Canvas& c);
 
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);

@@ -27,6 +27,11 @@ void PyramidManager::PlayBGM(Define::BGM bgm) {
   if (auto* a = Player(BGMManager, static_cast<int>(bgm))) a->Play();
 }
 
+void PyramidManager::StopBGM() {
+  for (int i = 0; i < 2; ++i)
+    if (auto* a = Player(BGMManager, i)) a->Stop();
+}
+
 void PyramidManager::SocialLogin(bool withBgm) {
   // The game-service sign-in arrives with the services; the board music starts either way.
   if (withBgm) PlayBGM(Define::BGM::Bord);

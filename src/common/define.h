@@ -40,4 +40,9 @@ constexpr int MaxDeelRefresh = 2;
 constexpr int TargetMaxFPS = 45;
 constexpr int TargetLowFPS = 15;
 
+// Build settings: the store pages the review opens.
+inline constexpr const char* PackageId = "com.kelbrin.pyramid";
+inline constexpr const char* StoreURLAndroid = "market://details?id=com.kelbrin.pyramid";
+inline constexpr const char* StoreURLiOS = "";
+
 }  // namespace Define

@@ -40,6 +40,7 @@ void PyramidManager::Awake() {
   pyramidsText = TextWithTag("PyramidsText");
   deelRefreshText = TextWithTag("DeelRefreshText");
   coinText = TextWithTag("CoinText");
+  CoinButton = sc.FindWithTag("CoinButton");
   for (auto* b : {undoButton, allUndoButton})
     if (b)
       if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
@@ -61,6 +62,7 @@ void PyramidManager::Start() {
   if (DealButton) DealButtonPosition = DealButton->transform.position();
   if (EndButton) EndButtonPosition = EndButton->transform.position();
   StartSequence(GameStart(true));
+  StartSequence(CoinButtonCheckCroutine());
   IsStartEnd = true;
 }
 
@@ -203,7 +205,7 @@ void PyramidManager::Update() {
 void PyramidManager::OnApplicationFocus(bool focus) {
   // Leaving the game must not lose the last move to the save's half-second debounce.
   if (!focus) FlushPendingSave();
-  // The daily-bonus check arrives with coins.
+  if (IsCanStart && MovingCount == 0) CheckDailyBounus();
 }
 
 Sequence PyramidManager::QuitCroutine() {

@@ -16,6 +16,7 @@
 #include "rules/board_state.h"
 #include "ui/banner_view.h"
 #include "rules/card_state.h"
+#include "rules/daily_bonus.h"
 #include "common/define.h"
 #include "rules/history.h"
 #include "savefmt/save_records.h"
@@ -79,6 +80,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::GameObject* DrawButton = nullptr;
   eng::GameObject* DealButton = nullptr;
   eng::GameObject* EndButton = nullptr;
+  eng::GameObject* CoinButton = nullptr;  // tag "CoinButton"
+  eng::Template ResultCanvas;
 
   // Lifecycle (game/lifecycle.cpp).
   void Awake() override;
@@ -164,10 +167,35 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void TurnOpenStockCardDown();
   void TurnStockCardDown(const std::string& id);
 
-  // End of game (scoring/game_over.cpp).
+  // End of game, the result screen and continues (scoring/game_over.cpp).
   eng::Sequence GameOver();
-  // The stand-in for the result screen: the final score, New Game or Quit (which asks first).
-  void ShowGameOverDialog();
+  eng::Sequence ShowResult();
+  eng::Sequence HideResult();
+  eng::Sequence PlayNewRecordSound();
+  void ContinueTrigger();
+  void CoinContinueTrigger();
+  eng::Sequence Continue(bool isUseCoin);
+  void ResultNewGameTrigger();
+  eng::Sequence ResultNewGame();
+  void ShowReviewDialog();
+  static int GetContinueNeedCoin(int score);
+  bool CheckCanCoinContinue(int score) const;
+  static constexpr int kContinueCoins = 10;
+
+  // Coins and the daily bonus (scoring/coins.cpp).
+  static constexpr int kCoinGrant = 15;  // the daily bonus and a watched video alike
+  void SetCoin(int coin, bool isNoAnimate);
+  void CheckDailyBounus();
+  void UpdateDailyBounus();
+  void GetCoin();
+  eng::Sequence GetCoinSequence();
+  eng::Sequence CoinButtonCheckCroutine();
+  // Writes Coin into the settings record and saves the settings file at once.
+  void SaveCoin();
+  // Saves the settings record (no-op before it is loaded).
+  void SaveSettings();
+  // The player's local clock (tests set their own).
+  std::function<rules::LocalTime()> LocalNow = &rules::LocalNow;
 
   // Stock and waste (game/stock.cpp).
   void DrawCard();
@@ -208,6 +236,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Audio (audio/audio.cpp).
   void PlaySoundEffect(Define::SoundEffect se);
   void PlayBGM(Define::BGM bgm);
+  void StopBGM();
   void SocialLogin(bool withBgm);
 
   // Saving (persistence/save_points.cpp).

@@ -6,6 +6,7 @@
 
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
+#include "rules/daily_bonus.h"
 #include "savefmt/save_validation.h"
 #include "ui/menu_manager.h"
 
@@ -24,12 +25,7 @@ Define::Language LanguageFromName(const std::string& name) {
 std::shared_ptr<SettingState> FirstStartSettings(Define::Language deviceLanguage) {
   auto s = std::make_shared<SettingState>();
   s->Language = deviceLanguage;
-  std::time_t t = std::time(nullptr) - 2 * 24 * 3600;
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &local);
-  s->DailyBounusGetTime = std::string(buf);
+  s->DailyBounusGetTime = rules::FormatBonusTime(rules::LocalTimeOf(std::time(nullptr) - 2 * 24 * 3600));
   return s;
 }
 
@@ -49,6 +45,8 @@ void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu) {
   records.settingState->BootCount += 1;
   menu.OnMemorySettingState = records.settingState;
   SaveManager::Save(*records.settingState, Define::SaveDiv::Setting);
+  pm.SetCoin(records.settingState->Coin, true);
+  pm.CheckDailyBounus();
   if (records.saveData && records.saveData->IsPlaying) {
     pm.OnMemorySaveData = records.saveData;
     pm.IsSaveStart = true;

@@ -22,6 +22,6 @@ Define::Language LanguageFromName(const std::string& name);
 std::shared_ptr<SettingState> FirstStartSettings(Define::Language deviceLanguage);
 // Reads "State" and "Setting" from SaveManager::FilePath().
 BootRecords ReadBootRecords(Define::Language deviceLanguage);
-// Counts the start, hands the settings to the menu and a game in progress to the game manager, and
-// writes the settings file.
+// Counts the start, hands the settings to the menu and a game in progress to the game manager, writes
+// the settings file, and sets up the coins and the daily bonus.
 void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu);

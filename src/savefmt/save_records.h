@@ -96,4 +96,12 @@ struct ScoreState {
   explicit ScoreState(bool /*isInit*/)
       : Total(GameScore("total")), Last(GameScore("last")), LastAdded(GameScore("lastadded")) {}
   static constexpr size_t MaxTops = 11;  // entries kept in each top list
+
+  // Adds one ended game (savefmt/score_state.cpp). An ending of the game added last (same GUID, a
+  // continued game) replaces its top-list entries and adds only the difference to the totals.
+  void AddGameScore(GameScore newOne);
+  // The first entry of each top list (0 when empty): best Score, MaxCombos and Pyramids.
+  int BestScore() const;
+  int BestMaxCombos() const;
+  int BestPyramids() const;
 };

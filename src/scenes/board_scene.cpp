@@ -10,6 +10,7 @@
 #include "ui/ui_builder.h"
 #include "services/social_wrap.h"
 #include "ui/dialog_view.h"
+#include "ui/result_view.h"
 #include "ui/menu_manager.h"
 #include "game/multi_touch_manager.h"
 #include "ui/ui_controller.h"
@@ -141,10 +142,21 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     ui::TextElement(s, top, "ScoreText", "0", {-150, -18}, {300, 70}, 60, {1, 1, 1, 1})->tag = "ScoreText";
     ui::TextElement(s, top, "PyramidsLabel", "PYRAMIDS", {140, 38}, {260, 40}, 28, {1, 1, 1, 0.7f});
     ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag = "PyramidsText";
-    auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {360, 0}, {64, 64});
+    auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {305, 0}, {64, 64});
     coin->GetComponent<eng::Image>()->raycastTarget = false;
-    auto* ct = ui::TextElement(s, top, "CoinText", "0", {450, 0}, {120, 70}, 48, {1, 1, 1, 1});
+    auto* ct = ui::TextElement(s, top, "CoinText", "0", {382, 0}, {100, 70}, 48, {1, 1, 1, 1});
     ct->tag = "CoinText";
+    // The coin button: a video offer (ButtonIcon1) or, once a day, the bonus (ButtonIcon2 on red).
+    GameObject* cb = ui::Element(s, top, "CoinButton", {0.5f, 0.5f}, {476, 0}, {100, 100});
+    cb->tag = "CoinButton";
+    cb->AddComponent<eng::Button>();
+    ui::ImageElement(s, cb, "ButtonWaku", "ButtonWaku", {0, 0}, {96, 96});
+    auto* i1 = ui::ImageElement(s, cb, "ButtonIcon1", "Video_w", {0, 0}, {64, 64});
+    i1->GetComponent<eng::Image>()->color = eng::Color::RGB(0x00695C);
+    i1->GetComponent<eng::Image>()->raycastTarget = false;
+    auto* i2 = ui::ImageElement(s, cb, "ButtonIcon2", "Gift_w", {0, 0}, {64, 64});
+    i2->GetComponent<eng::Image>()->raycastTarget = false;
+    i2->SetActive(false);
   }
 
   GameObject* bottom = ui::ImageElement(s, canvas, "BottomBar", "", {0, 95}, {4000, 190});
@@ -195,6 +207,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->DrawButton = draw;
   pm->DealButton = deal;
   pm->EndButton = end;
+  pm->ResultCanvas = ui::ResultCanvasTemplate();
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
 
@@ -207,6 +220,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); });
   ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
   ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu, [] {});
+  ctl->BindBoardButton(s.FindWithTag("CoinButton"), Define::GUIAction::GetCoin, [pm] { pm->GetCoin(); });
   return pm;
 }
 

@@ -8,4 +8,6 @@
 class MenuManager : public eng::Behaviour {
  public:
   std::shared_ptr<SettingState> OnMemorySettingState;  // null until the settings are loaded
+  // Opens the store page of the game; a platform that cannot open it does nothing.
+  void Review();
 };

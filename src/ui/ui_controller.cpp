@@ -28,16 +28,19 @@ void UIController::CommonEnd2Action(Define::GUIAction div, const std::function<v
   ActionDiv = Define::GUIAction::None;
 }
 
-void UIController::BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
+void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene,
+                              std::function<void()> click) {
   auto* b = button ? button->GetComponent<eng::Button>() : nullptr;
   if (!b) return;
+  // Buttons of a screen that is gone leave no binding behind.
+  std::erase_if(bindings_, [](const Binding& x) { return !x.button.Get(); });
   bindings_.push_back({button, div, click});
   eng::ObjectRef ref(button);
-  b->onPointerDown.push_back([this, div, ref] {
-    CommonStartAction(div, [ref] { HoldRipple(ref.Get()); }, [ref] {
+  b->onPointerDown.push_back([this, div, ref, scene] {
+    CommonStartAction(div, [ref] { HoldRipple(ref.Get()); }, [ref, scene] {
       auto* go = ref.Get();
       auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
-      return btn && btn->interactable && SceneDiv == Define::UIScene::Board && !IsCardDragging;
+      return btn && btn->interactable && SceneDiv == scene && !IsCardDragging;
     });
   });
   b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });

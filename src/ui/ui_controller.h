@@ -22,8 +22,12 @@ class UIController : public eng::Behaviour {
   void CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action);
   void CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action);
 
-  // Binds the three-step press protocol of a board button to its operation.
-  void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click);
+  // Binds the three-step press protocol of a button to its operation; the press starts only while
+  // `scene` takes input (the board's buttons: Board; the result screen's: Result).
+  void BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene, std::function<void()> click);
+  void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
+    BindButton(button, div, Define::UIScene::Board, std::move(click));
+  }
 
   // Touch ripples on buttons arrive later; every press already calls these.
   static void HoldRipple(eng::GameObject* /*button*/) {}

@@ -245,24 +245,28 @@ TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   pm->UndoCountDeal = 2;
   pm->DrawCountDeal = 3;
   pm->End();
-  RunUntil([&] { return !dialog.shown.empty(); });
-  EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Result);
+  RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; });
   EXPECT_FALSE(pm->IsCanStart);
-  EXPECT_EQ(dialog.shown.back(), "Game over\nScore 120");
-  // The finished game is written as finished: the next start deals anew.
-  RunUntil([&] { return pm->SaveQue == 0; });
+  ASSERT_NE(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
+  EXPECT_EQ(pm->UndoCount, 2);
+  EXPECT_EQ(pm->DrawCount, 3);
+  // The finished game is written as finished at once: the next start deals anew.
   std::shared_ptr<SaveData> onDisk;
   SaveManager::Load(onDisk, Define::SaveDiv::State);
   ASSERT_TRUE(onDisk);
   EXPECT_FALSE(onDisk->IsPlaying);
-  dialog.Answer(true);
+  Settle();
+  Press("ResultNewGameButton");
   RunUntil([&] { return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount == 0 &&
                         pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved; }, 4000);
   Settle();
+  EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
   EXPECT_EQ(pm->Score, 0);
   EXPECT_EQ(pm->UndoCount, 0);
   EXPECT_EQ(pm->DrawCount, 0);
+  EXPECT_TRUE(pm->IsWillShowInterstitial);  // before 180 s the interstitial flag stays set
   EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Board);
+  EXPECT_NE(std::find(Analytics::Events().begin(), Analytics::Events().end(), "ResultNewGame"), Analytics::Events().end());
   RunUntil([&] { return pm->SaveQue == 0; });
   SaveManager::Load(onDisk, Define::SaveDiv::State);
   EXPECT_TRUE(onDisk->IsPlaying);
@@ -487,13 +491,18 @@ TEST_F(DragFixture, DragInsideTheCardLeavesItInPlaceAndSelected) {
 TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   ASSERT_EQ(PyramidManager::MovingCount, 0);
   ASSERT_EQ(MySceneManager::ObjectMovingCount, 0);
-  // The end of a game, stopped while it waits for the game-over step.
+  // The end of a game, stopped while it waits for a banner to go before the game-over step.
+  eng::GameObject* banner = engine->scene().Create("Banner");
+  banner->tag = "Animate";
   auto end = eng::StartSequence(pm->EndCroutine());
   Frames(2);
   EXPECT_GT(PyramidManager::MovingCount, 0);
   end.Stop();
   Frames(1);
   EXPECT_EQ(PyramidManager::MovingCount, 0);
+  engine->scene().Destroy(banner);
+  Frames(2);
+  EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
   // A card's slide and the draw that holds input meanwhile, stopped half-way.
   Card* c = C(pm->DeckOpenCardID);
   auto slide = eng::StartSequence(pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true,
@@ -521,4 +530,15 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   EXPECT_TRUE(PyramidManager::fontSizeBackups.empty());
   eng::StartSequence(pm->TextSetAnimate(score, "8"));
   EXPECT_EQ(score->fontSize, size * 2 - 1);
+  // The game-over step stopped while its result panel slides in.
+  Settle();
+  auto over = eng::StartSequence(pm->GameOver());
+  RunUntil([&] { return engine->scene().Find("ResultCanvas(Clone)") != nullptr; });
+  Frames(2);
+  EXPECT_GT(PyramidManager::MovingCount, 0);
+  EXPECT_GT(MySceneManager::ObjectMovingCount, 0);
+  over.Stop();
+  Frames(1);
+  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
 }

@@ -211,22 +211,4 @@ TEST_F(SaveTimingFixture, ANewGameConfirmedDuringADrawTakesInput) {
   EXPECT_EQ(pm->DrawCountDeal, draws + 1);
 }
 
-// The back key on the game-over dialog asks before quitting, and "no" brings the dialog back.
-TEST_F(SaveTimingFixture, TheGameOverDialogAsksBeforeQuitting) {
-  Arrange();
-  Wait(1);
-  pm->ShowGameOverDialog();
-  ASSERT_TRUE(dialog.IsOpen());
-  size_t shown = dialog.shown.size();
-  dialog.Dismiss();  // the back key
-  ASSERT_TRUE(dialog.IsOpen());
-  ASSERT_EQ(dialog.shown.size(), shown + 1);
-  EXPECT_EQ(dialog.shown.back().find("Game over"), std::string::npos) << "the quit question";
-  dialog.Answer(false);
-  Frames(2);
-  EXPECT_FALSE(engine->quitRequested);
-  ASSERT_TRUE(dialog.IsOpen());
-  EXPECT_NE(dialog.shown.back().find("Game over"), std::string::npos);
-}
-
 }  // namespace

@@ -1,0 +1,112 @@
+// The result screen: panel, figure rows, continue block and the bottom buttons.
+#include "ui/result_view.h"
+
+#include "art/art.h"
+#include "ui/ui_builder.h"
+
+namespace ui {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Scene;
+
+constexpr float kPanelW = 920, kPanelH = 1320;
+constexpr float kRowW = 790, kRowH = 170;
+constexpr float kButtonW = 370, kButtonH = 130;
+constexpr Color kInk = Color::RGB(0x263238);
+constexpr Color kTealInk = Color::RGB(0x00695C);
+constexpr Color kMuted = Color::RGB(0x78909C);
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPrimary = Color::RGB(0x26A69A);
+
+GameObject* Row(Scene& s, GameObject* panel, const char* name, const char* label, float y) {
+  GameObject* row = Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH});
+  ImageElement(s, row, "Plate", "ResultRow", {0, 0}, {kRowW, kRowH})->GetComponent<eng::Image>()->raycastTarget = false;
+  TextElement(s, row, "Label", label, {-235, 0}, {300, 60}, 40, kTealInk);
+  TextElement(s, row, "Text", "0", {95, 20}, {380, 96}, 78, kInk);
+  TextElement(s, row, "TopText", "BEST 0", {95, -50}, {380, 44}, 30, kMuted);
+  GameObject* mark = ImageElement(s, row, "New", "NewBadge", {325, 0}, {136, 136});
+  mark->GetComponent<eng::Image>()->raycastTarget = false;
+  TextElement(s, mark, "Label", "NEW", {0, 0}, {110, 50}, 30, kWhite);
+  mark->SetActive(false);
+  return row;
+}
+
+// A plate button: its "ButtonWaku" (what a press aims at), an icon on the left and a label.
+GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec2 pos, const char* icon,
+                        const char* label, bool primary) {
+  GameObject* b = Element(s, parent, name, {0.5f, 0.5f}, pos, {kButtonW, kButtonH});
+  b->AddComponent<eng::Button>();
+  auto* plate = ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {kButtonW, kButtonH});
+  if (primary) plate->GetComponent<eng::Image>()->color = kPrimary;
+  const bool coin = std::string(icon) == "Coin";
+  auto* ic = ImageElement(s, b, "Icon", icon, {-122, 0}, {coin ? 76.0f : 68.0f, coin ? 76.0f : 68.0f});
+  ic->GetComponent<eng::Image>()->raycastTarget = false;
+  if (!coin) ic->GetComponent<eng::Image>()->color = primary ? kWhite : kTealInk;
+  TextElement(s, b, "Label", label, {36, 0}, {250, 80}, 40, primary ? kWhite : kTealInk);
+  return b;
+}
+
+GameObject* Build(Scene& s, eng::Transform* parent) {
+  GameObject* canvas = s.Create("ResultCanvas", parent);
+  canvas->AddComponent<eng::Canvas>()->order = 5;
+  canvas->AddComponent<eng::RectTransform>();
+  ImageElement(s, canvas, "Dim", "", {0, 0}, {4000, 4000})->GetComponent<eng::Image>()->color = {0, 0, 0, 0.4f};
+
+  GameObject* bg = ImageElement(s, canvas, "ResultBackground", "ResultPanel", {0, 0}, {kPanelW, kPanelH});
+  const float margin = std::min(kPanelW, kPanelH) * art::kDialogShadow;
+  const float band = kPanelH * art::kResultHeader - margin;
+  TextElement(s, bg, "Title", "RESULT", {0, kPanelH / 2 - margin - band / 2}, {700, 90}, 60, kWhite);
+  Row(s, bg, "Score", "SCORE", 408);
+  Row(s, bg, "Combos", "COMBO", 230);
+  Row(s, bg, "Pyramids", "PYRAMIDS", 52);
+
+  GameObject* bar = Element(s, bg, "ResultBottomBar", {0.5f, 0.5f}, {0, -300}, {kRowW, 560});
+  GameObject* cont = Element(s, bar, "Continue", {0.5f, 0.5f}, {0, 150}, {kRowW, 300});
+  TextElement(s, cont, "Text", "CONTINUE", {0, 90}, {600, 60}, 42, kTealInk);
+  PlateButton(s, cont, "ContinueButton", {-205, -10}, "Video_w", "FREE", false);
+  GameObject* coinBtn = PlateButton(s, cont, "ContinueCoinButton", {205, -10}, "Coin", "10", false);
+  eng::FindChild(coinBtn, "Label")->tag = "ResultCoinNumText";
+  TextElement(s, cont, "ContinueSubText", "Watch a video", {-205, -100}, {370, 44}, 30, kMuted);
+  TextElement(s, cont, "ContinueCoinSubText", "Pay with coins", {205, -100}, {370, 44}, 30, kMuted);
+
+  GameObject* owned = Element(s, bar, "ResultCoin", {0.5f, 0.5f}, {0, -30}, {400, 70});
+  ImageElement(s, owned, "CoinIcon", "Coin", {-50, 0}, {56, 56})->GetComponent<eng::Image>()->raycastTarget = false;
+  TextElement(s, owned, "ResultCoinText", "0", {30, 0}, {120, 60}, 42, kInk)->tag = "ResultCoinText";
+
+  PlateButton(s, bar, "ResultNewGameButton", {-205, -180}, "NewGame_w", "NEW GAME", true);
+  PlateButton(s, bar, "ShareButton", {205, -180}, "Share_w", "SHARE", false);
+  return canvas;
+}
+
+}  // namespace
+
+eng::Template ResultCanvasTemplate() { return {"ResultCanvas", &Build}; }
+
+eng::Text* TextAt(eng::GameObject* root, const char* path) {
+  if (!root) return nullptr;
+  eng::Transform* t = root->transform.Find(path);
+  return t ? t->gameObject()->GetComponent<eng::Text>() : nullptr;
+}
+
+void SetTextAt(eng::GameObject* root, const char* path, const std::string& s) {
+  if (auto* t = TextAt(root, path)) t->text = s;
+}
+
+eng::Button* ButtonAt(eng::GameObject* root, const char* path) {
+  if (!root) return nullptr;
+  eng::Transform* t = root->transform.Find(path);
+  return t ? t->gameObject()->GetComponent<eng::Button>() : nullptr;
+}
+
+void SetResultRow(eng::GameObject* background, const char* row, int value, int best) {
+  if (!background) return;
+  eng::Transform* r = background->transform.Find(row);
+  if (!r) return;
+  SetTextAt(r->gameObject(), "Text", std::to_string(value));
+  SetTextAt(r->gameObject(), "TopText", "BEST " + std::to_string(best));
+}
+
+}  // namespace ui
