@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,11 +23,15 @@
 #include "scenes/board_scene.h"
 #include "ui/menu_manager.h"
 #include "services/dialog.h"
+#include "services/local/local_game_service.h"
+#include "services/social_wrap.h"
 #include "ui/ui_controller.h"
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() {
   engine_.reset();
+  SocialWrap::Init(nullptr);
+  gameService_.reset();
   platform_.reset();
 }
 
@@ -72,6 +77,10 @@ bool GameApp::Init(const Options& o, std::string* error) {
   pm_ = scenes::BuildBoardScene(*engine_);
   // Boot: the saved files and the go-ahead that the title screen will give.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
+  // The local game service keeps its store beside the save files.
+  gameService_ = std::make_unique<LocalGameService>(
+      (std::filesystem::path(platform_->PrivateFilesPath()) / "GameService.db").string());
+  SocialWrap::Init(gameService_.get());
   BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));
   if (auto* go = engine_->scene().Find("MenuManager")) HandOver(records, *pm_, *go->GetComponent<MenuManager>());
   auto bg = Define::GetBackColor(records.settingState->BackColor);

@@ -12,6 +12,8 @@ namespace eng {
 class SdlPlatform;
 }
 
+class LocalGameService;
+
 class GameApp {
  public:
   GameApp();
@@ -45,6 +47,7 @@ class GameApp {
   void TraceFrame();
   Options opt_;
   std::unique_ptr<eng::Platform> platform_;
+  std::unique_ptr<LocalGameService> gameService_;
   eng::SdlPlatform* window_ = nullptr;  // the window backend, null headless
   std::unique_ptr<eng::Engine> engine_;
   PyramidManager* pm_ = nullptr;

@@ -12,6 +12,8 @@
 #include "ui/menu_manager.h"
 #include "savefmt/utf8.h"
 #include "services/analytics.h"
+#include "services/local/local_game_service.h"
+#include "services/social_wrap.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -122,6 +124,32 @@ void Settings(std::ostringstream& o, const PyramidManager& pm) {
     << ",\"IsVideoAdLoadOnlyWifi\":" << Bool(s->IsVideoAdLoadOnlyWifi) << ",\"BackColor\":" << s->BackColor << "}";
 }
 
+// What the game service holds: every achievement and every leaderboard's best (null: none yet).
+void GameService(std::ostringstream& o) {
+  auto* svc = dynamic_cast<LocalGameService*>(SocialWrap::Service());
+  o << ",\"Achievements\":[";
+  bool first = true;
+  if (svc)
+    for (auto& r : svc->AchievementRows()) {
+      o << (first ? "" : ",") << "{\"id\":" << Quote(r.state.id) << ",\"unlocked\":" << Bool(r.state.completed)
+        << ",\"visible\":" << Bool(!r.state.hidden) << ",\"steps\":" << r.state.steps << "}";
+      first = false;
+    }
+  o << "],\"Leaderboards\":[";
+  first = true;
+  if (svc)
+    for (auto& b : svc->BoardRows(1)) {
+      o << (first ? "" : ",") << "{\"id\":" << Quote(b.id) << ",\"best\":";
+      if (b.best)
+        o << *b.best;
+      else
+        o << "null";
+      o << "}";
+      first = false;
+    }
+  o << "]";
+}
+
 }  // namespace
 
 std::string DumpState(const PyramidManager& pm) {
@@ -183,6 +211,7 @@ std::string DumpState(const PyramidManager& pm) {
   o << "}";
   Statistics(o);
   Settings(o, pm);
+  GameService(o);
   o << ",\"AnalyticsEvents\":[";
   first = true;
   for (auto& e : Analytics::Events()) {

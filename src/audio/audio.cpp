@@ -1,5 +1,6 @@
 // Sound effects and music through the players on "SEManager" and "BGMManager", honouring the settings.
 #include "game/pyramid_manager.h"
+#include "services/social_wrap.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -33,6 +34,7 @@ void PyramidManager::StopBGM() {
 }
 
 void PyramidManager::SocialLogin(bool withBgm) {
-  // The game-service sign-in arrives with the services; the board music starts either way.
+  // Sign-in starts with play on the board; the board music starts either way.
+  if (!SocialWrap::IsLogin()) SocialWrap::Login();
   if (withBgm) PlayBGM(Define::BGM::Bord);
 }

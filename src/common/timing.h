@@ -42,5 +42,6 @@ inline constexpr double kAfterCoinGrant = 0.2;   // the coin banner has gone, th
 inline constexpr double kCoinButtonCheck = 3;    // how often the coin button looks for something to offer
 inline constexpr double kBackKeyGuard = 1;     // a second back key within this is ignored
 inline constexpr double kSaveDebounce = 0.5;   // moves within this of each other give one write
+inline constexpr double kSocialCacheWait = 0.5;  // for the game service's achievement list to arrive
 
 }  // namespace Timing

@@ -197,6 +197,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // The player's local clock (tests set their own).
   std::function<rules::LocalTime()> LocalNow = &rules::LocalNow;
 
+  // What an ended game reports to the game service (scoring/social_data.cpp): `save` is the
+  // statistics with the game added, `myScore` the game's own record.
+  eng::Sequence SetSocialData(ScoreState save, GameScore myScore);
+
   // Stock and waste (game/stock.cpp).
   void DrawCard();
   void DrawDeckCard();

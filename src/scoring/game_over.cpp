@@ -94,6 +94,7 @@ Sequence PyramidManager::ShowResult() {
 
   stats->AddGameScore(game);
   SaveManager::Save(*stats, Define::SaveDiv::Score);
+  StartSequence(SetSocialData(*stats, game));
   // The finished game is written now, with the statistics: a start after this never plays it again.
   if (OnMemorySaveData) {
     OnMemorySaveData->IsPlaying = false;
