@@ -5,8 +5,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps build play test test-asan bench fuzz clean
+.PHONY: deps build play test test-asan bench fuzz install package clean
 
 deps:
 	@bash tools/install-deps
@@ -24,6 +26,20 @@ play: deps $(BUILD)/build.ninja
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The game, its desktop entry, icons and metainfo under $(DESTDIR)$(PREFIX); sudo only for the copy, and
+# only when that folder is not writable.
+install: deps $(BUILD)/build.ninja
+	ninja -C $(BUILD) -j $(JOBS) kelbrin kelbrin_icons
+	@dest="$(DESTDIR)$(PREFIX)"; sudo=""; \
+	if [ "$$(id -u)" -ne 0 ] && ! { mkdir -p "$$dest" 2>/dev/null && [ -w "$$dest" ]; }; then sudo=sudo; fi; \
+	echo "install: $$dest"; \
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package in $(BUILD): `sudo apt install ./$(BUILD)/*.deb`.
+package: deps $(BUILD)/build.ninja
+	ninja -C $(BUILD) -j $(JOBS) kelbrin kelbrin_icons
+	cd $(BUILD) && cpack -G DEB
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_SANITIZE=ON
