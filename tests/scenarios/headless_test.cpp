@@ -136,6 +136,11 @@ TEST(Scenario, ASeededRunRepeatsExactlyAndHiddenButtonsAreNotPressed) {
   }
   EXPECT_EQ(Field(dumps[0], "DeelRefresh"), "2");
   EXPECT_GT(Count(Section(dumps[0], "Historys"), "\"GUID\""), 0);
+  // The wall clock is not the seed's: the first start's daily-bonus time is the one thing that differs.
+  for (auto& d : dumps) {
+    size_t at = d.find("\"DailyBounusGetTime\":");
+    if (at != std::string::npos) d.erase(at, d.find(',', at) - at);
+  }
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 

@@ -50,7 +50,16 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
 
-LocalGameService::LocalGameService(std::string path) : path_(std::move(path)) {
+LocalGameService::LocalGameService(std::string path) : path_(std::move(path)) {}
+
+// The store is opened at its first use, not at start-up: the first frame does not wait for it.
+bool LocalGameService::EnsureOpen() const {
+  if (!triedOpen_) const_cast<LocalGameService*>(this)->OpenStore();
+  return db_ != nullptr;
+}
+
+void LocalGameService::OpenStore() {
+  triedOpen_ = true;
   if (Open(path_) && Migrate()) return;
   // Not a store of ours, or damaged: set it aside and start a new one.
   if (db_) sqlite3_close(db_);
@@ -144,7 +153,7 @@ void LocalGameService::Pump() {
 }
 
 void LocalGameService::Authenticate(Done done) {
-  bool ok = !behaviour.signedOut && db_;
+  bool ok = !behaviour.signedOut && EnsureOpen();
   Answer([this, ok, done] {
     authenticated_ = ok;
     if (done) done(ok);
@@ -152,7 +161,7 @@ void LocalGameService::Authenticate(Done done) {
 }
 
 void LocalGameService::LoadAchievements(std::function<void(bool, std::vector<ServiceAchievement>)> done) {
-  bool ok = authenticated_ && !behaviour.failing && db_;
+  bool ok = authenticated_ && !behaviour.failing && EnsureOpen();
   std::vector<ServiceAchievement> list;
   if (ok)
     for (auto& row : AchievementRows()) list.push_back(row.state);
@@ -162,7 +171,7 @@ void LocalGameService::LoadAchievements(std::function<void(bool, std::vector<Ser
 }
 
 bool LocalGameService::UpdateAchievement(const std::string& id, double percent, std::optional<int> addSteps) {
-  if (!db_ || !Exec("BEGIN IMMEDIATE")) return false;
+  if (!EnsureOpen() || !Exec("BEGIN IMMEDIATE")) return false;
   bool ok = false;
   {
     Statement get(db_, "SELECT target, steps, unlocked_at FROM achievements WHERE id = ?1");
@@ -208,7 +217,7 @@ void LocalGameService::Increment(const std::string& id, int steps, Done done) {
 
 void LocalGameService::ReportScore(const std::string& board, int64_t score, Done done) {
   bool ok = false;
-  if (authenticated_ && !behaviour.failing && db_ && Exec("BEGIN IMMEDIATE")) {
+  if (authenticated_ && !behaviour.failing && EnsureOpen() && Exec("BEGIN IMMEDIATE")) {
     Statement known(db_, "SELECT 1 FROM leaderboards WHERE id = ?1");
     if (known.Bind(1, board).Step() == SQLITE_ROW) {
       Statement add(db_, "INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)");
@@ -223,6 +232,7 @@ void LocalGameService::ReportScore(const std::string& board, int64_t score, Done
 
 std::vector<LocalGameService::AchievementRow> LocalGameService::AchievementRows() const {
   std::vector<AchievementRow> rows;
+  if (!EnsureOpen()) return rows;
   Statement q(db_, "SELECT id, title, description, target, hidden, steps, unlocked_at FROM achievements ORDER BY id");
   while (q && q.Step() == SQLITE_ROW) {
     AchievementRow r;
@@ -241,6 +251,7 @@ std::vector<LocalGameService::AchievementRow> LocalGameService::AchievementRows(
 
 std::vector<LocalGameService::BoardRow> LocalGameService::BoardRows(int top) const {
   std::vector<BoardRow> rows;
+  if (!EnsureOpen()) return rows;
   Statement q(db_, "SELECT id, title FROM leaderboards ORDER BY id");
   while (q && q.Step() == SQLITE_ROW) {
     BoardRow r;

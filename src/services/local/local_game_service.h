@@ -14,9 +14,9 @@ struct sqlite3;
 
 class LocalGameService : public GameServiceSdk {
  public:
-  // Opens the store at `path` (":memory:" for a store that lives as long as the service), creating or
-  // upgrading its tables. A file that is not a sound store of ours is set aside as "<path>.damaged" and
-  // a new one made.
+  // The store at `path` (":memory:" for one that lives as long as the service), opened at its first use
+  // with its tables created or upgraded. A file that is not a sound store of ours is set aside as
+  // "<path>.damaged" and a new one made.
   explicit LocalGameService(std::string path);
   ~LocalGameService() override;
   LocalGameService(const LocalGameService&) = delete;
@@ -54,10 +54,12 @@ class LocalGameService : public GameServiceSdk {
     std::vector<std::pair<int64_t, int64_t>> top;  // (score, seconds since 1970), best first
   };
   std::vector<BoardRow> BoardRows(int top = 10) const;
-  bool Opened() const { return db_ != nullptr; }
-  bool WasReset() const { return wasReset_; }  // a damaged file was set aside at opening
+  bool Opened() const { return EnsureOpen(); }
+  bool WasReset() const { return EnsureOpen(), wasReset_; }  // a damaged file was set aside at opening
 
  private:
+  bool EnsureOpen() const;
+  void OpenStore();
   bool Open(const std::string& path);
   bool Migrate();
   bool Exec(const char* sql) const;
@@ -68,5 +70,6 @@ class LocalGameService : public GameServiceSdk {
   sqlite3* db_ = nullptr;
   bool authenticated_ = false;
   bool wasReset_ = false;
+  bool triedOpen_ = false;
   std::vector<std::pair<int, std::function<void()>>> pending_;
 };
