@@ -69,16 +69,12 @@ bool GlyphPath(cairo_t* cr, const std::string& g) {
     cairo_close_path(cr);
     return true;
   }
-  if (g == "Pyramid") {
-    cairo_move_to(cr, 0.5, 0.22);
-    cairo_line_to(cr, 0.80, 0.76);
-    cairo_line_to(cr, 0.20, 0.76);
+  if (g == "Pyramid") {  // filled; its shaded face and courses are drawn over it
+    cairo_move_to(cr, 0.5, 0.20);
+    cairo_line_to(cr, 0.83, 0.76);
+    cairo_line_to(cr, 0.17, 0.76);
     cairo_close_path(cr);
-    cairo_move_to(cr, 0.5, 0.22);
-    cairo_line_to(cr, 0.58, 0.76);
-    cairo_move_to(cr, 0.33, 0.52);
-    cairo_line_to(cr, 0.67, 0.52);
-    return false;
+    return true;
   }
   if (g == "Draw") {
     RoundedRect(cr, 0.22, 0.24, 0.32, 0.48, 0.05);
@@ -164,7 +160,7 @@ void PaintMedal(Canvas& c, Medal kind, const std::string& glyph) {
   cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05);
   auto stop = [&](double at, uint32_t rgb) {
     cairo_pattern_add_color_stop_rgb(g, at, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                                      (rgb & 0xFF) / 255.0);
+                                     (rgb & 0xFF) / 255.0);
   };
   stop(0, hi);
   stop(0.6, mid);
@@ -200,6 +196,28 @@ void PaintMedal(Canvas& c, Medal kind, const std::string& glyph) {
       cairo_fill(cr);
     else
       cairo_stroke(cr);
+  }
+  if (glyph == "Pyramid" && kind != Medal::Hidden) {
+    cairo_save(cr);
+    cairo_translate(cr, sq.x, sq.y);
+    cairo_scale(cr, sq.w, sq.h);
+    cairo_move_to(cr, 0.5, 0.20);
+    cairo_line_to(cr, 0.83, 0.76);
+    cairo_line_to(cr, 0.58, 0.76);
+    cairo_close_path(cr);
+    SetColor(cr, rim, 0.35);
+    cairo_fill(cr);
+    cairo_move_to(cr, 0.17, 0.76);
+    cairo_line_to(cr, 0.5, 0.20);
+    cairo_line_to(cr, 0.83, 0.76);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    for (double y : {0.39, 0.58}) {
+      cairo_rectangle(cr, 0, y, 1, 0.035);
+    }
+    SetColor(cr, rim, 0.3);
+    cairo_fill(cr);
+    cairo_restore(cr);
   }
 }
 
@@ -337,22 +355,34 @@ void PaintBackArrow(Canvas& c) {
   cairo_stroke(cr);
 }
 
-const char* const kGlyphs[] = {"Star", "Combo", "Pyramid", "Draw", "Undo", "Hint", "Continue", "Games", "Special"};
+const char* const kGlyphs[] = {"Star", "Combo",    "Pyramid", "Draw",   "Undo",
+                               "Hint", "Continue", "Games",   "Special"};
 
 }  // namespace
 
 bool PaintServiceArt(Canvas& c, const std::string& name) {
-  if (name == "ServicePanel") PaintPanel(c);
-  else if (name == "ServiceHeader") PaintHeader(c);
-  else if (name == "ServiceFooter") PaintFooter(c);
-  else if (name == "ServiceRow") PaintRowPlate(c, true);
-  else if (name == "ServiceRowLocked") PaintRowPlate(c, false);
-  else if (name == "BoardCard") PaintBoardCard(c);
-  else if (name == "ProgressTrack") PaintPill(c, false);
-  else if (name == "ProgressFill") PaintPill(c, true);
-  else if (name == "RankDisc") PaintDisc(c);
-  else if (name == "Back_w") PaintBackArrow(c);
-  else if (name == "BadgeHidden") PaintMedal(c, Medal::Hidden, "");
+  if (name == "ServicePanel")
+    PaintPanel(c);
+  else if (name == "ServiceHeader")
+    PaintHeader(c);
+  else if (name == "ServiceFooter")
+    PaintFooter(c);
+  else if (name == "ServiceRow")
+    PaintRowPlate(c, true);
+  else if (name == "ServiceRowLocked")
+    PaintRowPlate(c, false);
+  else if (name == "BoardCard")
+    PaintBoardCard(c);
+  else if (name == "ProgressTrack")
+    PaintPill(c, false);
+  else if (name == "ProgressFill")
+    PaintPill(c, true);
+  else if (name == "RankDisc")
+    PaintDisc(c);
+  else if (name == "Back_w")
+    PaintBackArrow(c);
+  else if (name == "BadgeHidden")
+    PaintMedal(c, Medal::Hidden, "");
   else {
     for (const char* g : kGlyphs) {
       if (name == std::string("Badge_") + g) {
@@ -371,9 +401,9 @@ bool PaintServiceArt(Canvas& c, const std::string& name) {
 
 const std::vector<std::string>& ServiceArtNames() {
   static const auto* names = [] {
-    auto* v = new std::vector<std::string>{"ServicePanel", "ServiceHeader", "ServiceFooter", "ServiceRow",
-                                           "ServiceRowLocked", "BoardCard", "ProgressTrack", "ProgressFill",
-                                           "RankDisc", "Back_w", "BadgeHidden"};
+    auto* v = new std::vector<std::string>{
+        "ServicePanel",  "ServiceHeader", "ServiceFooter", "ServiceRow", "ServiceRowLocked", "BoardCard",
+        "ProgressTrack", "ProgressFill",  "RankDisc",      "Back_w",     "BadgeHidden"};
     for (const char* g : kGlyphs) {
       v->push_back(std::string("Badge_") + g);
       v->push_back(std::string("BadgeLocked_") + g);

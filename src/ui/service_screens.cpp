@@ -35,9 +35,11 @@ void NoRaycast(GameObject* go) {
   if (auto* g = go->GetComponent<eng::Image>()) g->raycastTarget = false;
 }
 
-GameObject* LeftText(Scene& s, GameObject* parent, const char* name, const std::string& text, float left, float right,
-                     float y, int size, Color color, eng::Text::Align align = eng::Text::Align::Left) {
-  GameObject* go = TextElement(s, parent, name, text, {(left + right) / 2, y}, {right - left, size * 1.4f}, size, color);
+GameObject* LeftText(Scene& s, GameObject* parent, const char* name, const std::string& text, float left,
+                     float right, float y, int size, Color color,
+                     eng::Text::Align align = eng::Text::Align::Left) {
+  GameObject* go =
+      TextElement(s, parent, name, text, {(left + right) / 2, y}, {right - left, size * 1.4f}, size, color);
   go->GetComponent<eng::Text>()->align = align;
   return go;
 }
@@ -54,7 +56,8 @@ std::string GlyphFor(const std::string& id) {
   if (has({"draw"})) return "Draw";
   if (has({"combo", "speed_star", "miracle"})) return "Combo";
   if (has({"continue", "ill_be_back", "indomitable", "invincible"})) return "Continue";
-  if (has({"play_count", "journey", "nice_to_meet", "pharaoh", "explorer", "researcher", "watcher"})) return "Games";
+  if (has({"play_count", "journey", "nice_to_meet", "pharaoh", "explorer", "researcher", "watcher"}))
+    return "Games";
   if (has({"pyramid", "giza", "khafre", "menkaure", "cleopatra", "ptolemaios", "scorpion", "liberator",
            "independence", "seize_the_day", "first_step"}))
     return "Pyramid";
@@ -79,11 +82,13 @@ struct ScreenBuilder {
   ServiceScreen* screen = nullptr;
   float cursor = kPad;
 
-  ScreenBuilder(Scene& scene, const char* name, const std::string& title, const std::string& subtitle) : s(scene) {
+  ScreenBuilder(Scene& scene, const char* name, const std::string& title, const std::string& subtitle)
+      : s(scene) {
     canvas = s.Create(name);
     canvas->AddComponent<eng::Canvas>()->order = 7;
     canvas->AddComponent<eng::RectTransform>();
-    ImageElement(s, canvas, "Dim", "", {0, 0}, {6000, 6000})->GetComponent<eng::Image>()->color = {0, 0, 0, 0.55f};
+    ImageElement(s, canvas, "Dim", "", {0, 0}, {6000, 6000})->GetComponent<eng::Image>()->color = {0, 0, 0,
+                                                                                                   0.55f};
     // As tall as the screen allows, from a short landscape window to a tall phone.
     auto* e = eng::Engine::Current();
     const float refH = e ? e->screenHeight() / std::max(1e-3f, e->CanvasScale()) : eng::kReferenceHeight;
@@ -92,18 +97,22 @@ struct ScreenBuilder {
     const float m = std::min(kPanelW, panelH) * art::kDialogShadow, inner = kPanelW - 2 * m;
     const float top = panelH / 2 - m - kBand, bottom = -panelH / 2 + m + kFoot;
 
-    GameObject* view = Element(s, panel, "Viewport", {0.5f, 0.5f}, {0, (top + bottom) / 2}, {inner, top - bottom});
+    GameObject* view =
+        Element(s, panel, "Viewport", {0.5f, 0.5f}, {0, (top + bottom) / 2}, {inner, top - bottom});
     content = Element(s, view, "Content", {0.5f, 1.0f}, {0, 0}, {inner, 0});
     content->transform.localPosition = {0, (top - bottom) / 2, 0};
 
-    GameObject* band = ImageElement(s, panel, "Header", "ServiceHeader", {0, panelH / 2 - m - kBand / 2}, {inner, kBand});
+    GameObject* band =
+        ImageElement(s, panel, "Header", "ServiceHeader", {0, panelH / 2 - m - kBand / 2}, {inner, kBand});
     TextElement(s, band, "Title", title, {0, 26}, {inner, 84}, 62, kWhite);
     TextElement(s, band, "Subtitle", subtitle, {0, -46}, {inner, 48}, 32, kBandSub);
-    GameObject* foot = ImageElement(s, panel, "Footer", "ServiceFooter", {0, -panelH / 2 + m + kFoot / 2}, {inner, kFoot});
+    GameObject* foot =
+        ImageElement(s, panel, "Footer", "ServiceFooter", {0, -panelH / 2 + m + kFoot / 2}, {inner, kFoot});
 
     GameObject* back = Element(s, foot, "ServiceScreenBackButton", {0.5f, 0.5f}, {0, 4}, {400, 124});
     auto* btn = back->AddComponent<eng::Button>();
-    ImageElement(s, back, "ButtonWaku", "ButtonWaku", {0, 0}, {400, 124})->GetComponent<eng::Image>()->color = kPrimary;
+    ImageElement(s, back, "ButtonWaku", "ButtonWaku", {0, 0}, {400, 124})->GetComponent<eng::Image>()->color =
+        kPrimary;
     NoRaycast(ImageElement(s, back, "Icon", "Back_w", {-110, 4}, {70, 70}));
     TextElement(s, back, "Label", "BACK", {36, 4}, {220, 70}, 44, kWhite);
     btn->onClick.push_back([] { CloseServiceScreen(); });
@@ -137,12 +146,15 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
   const bool earned = a.completed, hidden = a.hidden && !a.completed;
   const bool steps = a.target > 1 && !hidden;
   GameObject* row = b.Row(a.id, kRowH);
-  NoRaycast(ImageElement(s, row, "Plate", earned ? "ServiceRow" : "ServiceRowLocked", {0, 0}, {kRowW, kRowH}));
+  NoRaycast(
+      ImageElement(s, row, "Plate", earned ? "ServiceRow" : "ServiceRowLocked", {0, 0}, {kRowW, kRowH}));
   const std::string glyph = GlyphFor(a.id);
-  NoRaycast(ImageElement(s, row, "Badge", hidden ? "BadgeHidden" : (earned ? "Badge_" : "BadgeLocked_") + glyph,
+  NoRaycast(ImageElement(s, row, "Badge",
+                         hidden ? "BadgeHidden" : (earned ? "Badge_" : "BadgeLocked_") + glyph,
                          {-kRowW / 2 + 82, 0}, {112, 112}));
   const float left = -kRowW / 2 + 160, right = kRowW / 2 - 34;
-  const float titleY = steps ? 38 : 24, descY = steps ? -4 : -24;
+  // A hidden one shows only its "?", in the middle of the row.
+  const float titleY = steps ? 38 : (hidden ? 0 : 24), descY = steps ? -4 : -24;
   LeftText(s, row, "Title", hidden ? "?" : a.title, left, right, titleY, 38, earned ? kInk : kInkLocked);
   std::string status = "Locked";
   Color statusColor = kMuted;
@@ -164,8 +176,8 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
     const float w = std::max(barH, barW * static_cast<float>(done) / static_cast<float>(a.target));
     NoRaycast(ImageElement(s, track, "Fill", "ProgressFill", {-barW / 2 + w / 2, 0}, {w, barH}));
   }
-  LeftText(s, row, "Count", FormatNumber(done) + " / " + FormatNumber(a.target), left + barW + 20, right, y, 28,
-           kInkLocked, eng::Text::Align::Right);
+  LeftText(s, row, "Count", FormatNumber(done) + " / " + FormatNumber(a.target), left + barW + 20, right, y,
+           28, kInkLocked, eng::Text::Align::Right);
 }
 
 constexpr float kCardHead = 132, kLine = 56;
@@ -184,8 +196,9 @@ void BoardCard(ScreenBuilder& b, const BoardEntry& board) {
   LeftText(s, card, "Caption", "YOUR BEST", left, right, top - 96, 26, kMuted);
   LeftText(s, card, "Best", board.best ? FormatNumber(*board.best) : "-", left, right, top - 68, 58, kTealInk,
            eng::Text::Align::Right);
-  ImageElement(s, card, "Rule", "", {0, top - kCardHead}, {kRowW - 60, 3})->GetComponent<eng::Image>()->color =
-      Color::RGB(0xE3EEEC);
+  ImageElement(s, card, "Rule", "", {0, top - kCardHead}, {kRowW - 60, 3})
+      ->GetComponent<eng::Image>()
+      ->color = Color::RGB(0xE3EEEC);
   const float first = top - kCardHead - 14 - kLine / 2;
   if (shown == 0) {
     TextElement(s, card, "Empty", "No scores yet", {0, first}, {kRowW - 80, 50}, 30, kMuted);
@@ -194,14 +207,16 @@ void BoardCard(ScreenBuilder& b, const BoardEntry& board) {
   static constexpr Color kMedals[] = {Color::RGB(0xF2B418), Color::RGB(0xB0BEC5), Color::RGB(0xD08B4C)};
   for (int i = 0; i < shown; ++i) {
     const float y = first - static_cast<float>(i) * kLine;
-    GameObject* line = Element(s, card, "Score" + std::to_string(i + 1), {0.5f, 0.5f}, {0, y}, {kRowW - 60, kLine});
+    GameObject* line =
+        Element(s, card, "Score" + std::to_string(i + 1), {0.5f, 0.5f}, {0, y}, {kRowW - 60, kLine});
     if (i % 2 == 1)
       ImageElement(s, line, "Stripe", "", {0, 0}, {kRowW - 60, kLine})->GetComponent<eng::Image>()->color =
           Color::RGB(0xF5F9F8);
     GameObject* disc = ImageElement(s, line, "Disc", "RankDisc", {-kRowW / 2 + 82, 0}, {44, 44});
     NoRaycast(disc);
     disc->GetComponent<eng::Image>()->color = i < 3 ? kMedals[i] : Color::RGB(0xE0E7E6);
-    TextElement(s, line, "Rank", std::to_string(i + 1), {-kRowW / 2 + 82, 0}, {44, 40}, 26, i < 3 ? kWhite : kInkLocked);
+    TextElement(s, line, "Rank", std::to_string(i + 1), {-kRowW / 2 + 82, 0}, {44, 40}, 26,
+                i < 3 ? kWhite : kInkLocked);
     LeftText(s, line, "Score", FormatNumber(board.top[static_cast<size_t>(i)].first), left - 30, 200, 0, 34,
              i == 0 ? kInk : kInkLocked);
     LeftText(s, line, "Date", FormatDate(board.top[static_cast<size_t>(i)].second), 0, right, 0, 28, kMuted,
@@ -303,7 +318,8 @@ void ServiceScreen::Place() {
   if (auto* rt = content->GetComponent<eng::RectTransform>()) rt->anchoredPosition.y = scroll_;
   content->transform.localPosition.y = viewHeight_ / 2 + scroll_;
   for (const Item& it : items_)
-    if (GameObject* go = it.go.Get()) go->SetActive(it.top - scroll_ < viewHeight_ && it.top + it.height - scroll_ > 0);
+    if (GameObject* go = it.go.Get())
+      go->SetActive(it.top - scroll_ < viewHeight_ && it.top + it.height - scroll_ > 0);
 }
 
 void ServiceScreen::Close() {
@@ -348,15 +364,32 @@ void ServiceScreen::Update() {
   }
   for (int key : e->keysPressed()) {
     switch (key) {
-      case eng::kKeyDown: ScrollBy(kKeyStep); break;
-      case eng::kKeyUp: ScrollBy(-kKeyStep); break;
-      case eng::kKeyWheelDown: ScrollBy(kKeyStep * 0.75f); break;
-      case eng::kKeyWheelUp: ScrollBy(-kKeyStep * 0.75f); break;
-      case eng::kKeyPageDown: ScrollBy(viewHeight_ * 0.9f); break;
-      case eng::kKeyPageUp: ScrollBy(-viewHeight_ * 0.9f); break;
-      case eng::kKeyHome: ScrollTo(0); break;
-      case eng::kKeyEnd: ScrollTo(MaxScroll()); break;
-      default: break;
+      case eng::kKeyDown:
+        ScrollBy(kKeyStep);
+        break;
+      case eng::kKeyUp:
+        ScrollBy(-kKeyStep);
+        break;
+      case eng::kKeyWheelDown:
+        ScrollBy(kKeyStep * 0.75f);
+        break;
+      case eng::kKeyWheelUp:
+        ScrollBy(-kKeyStep * 0.75f);
+        break;
+      case eng::kKeyPageDown:
+        ScrollBy(viewHeight_ * 0.9f);
+        break;
+      case eng::kKeyPageUp:
+        ScrollBy(-viewHeight_ * 0.9f);
+        break;
+      case eng::kKeyHome:
+        ScrollTo(0);
+        break;
+      case eng::kKeyEnd:
+        ScrollTo(MaxScroll());
+        break;
+      default:
+        break;
     }
   }
   // A drag or a fling in progress keeps the frame rate up.

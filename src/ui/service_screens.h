@@ -31,8 +31,8 @@ struct BoardEntry {
 
 // Under the opened canvas: "ServicePanel/Viewport/Content" holds one row per entry, named by its id.
 // An achievement row has "Badge", "Title", "Description", "Status" and, when incremental, "Progress"
-// (with "Fill" when it has steps) and "Count". A board card has "Badge", "Title", "Best" and "Score1".."ScoreN",
-// each with "Rank", "Score" and "Date" ("Empty" when it has no score).
+// (with "Fill" when it has steps) and "Count". A board card has "Badge", "Title", "Best" and
+// "Score1".."ScoreN", each with "Rank", "Score" and "Date" ("Empty" when it has no score).
 eng::Template AchievementsCanvasTemplate(std::vector<AchievementEntry> entries);
 eng::Template LeaderboardsCanvasTemplate(std::vector<BoardEntry> boards);
 

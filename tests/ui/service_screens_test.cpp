@@ -1,11 +1,12 @@
 // The achievements and leaderboards screens opened through the wrapper's show requests on a board:
 // what each row shows for a small prepared store, scrolling to both ends by keys, wheel and drag, and
 // closing by the Back button and the back key, which gives the board its input and frees the button lock.
+#include "app/service_screens.h"
+
 #include <climits>
 #include <optional>
 #include <stdexcept>
 
-#include "app/service_screens.h"
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 #include "ui/service_screens.h"
@@ -45,8 +46,12 @@ class ServiceScreensFixture : public BoardFixture {
   eng::GameObject* Screen(bool achievements) {
     return engine->scene().Find(achievements ? "AchievementsCanvas(Clone)" : "LeaderboardsCanvas(Clone)");
   }
-  eng::GameObject* Content(bool achievements) { return eng::FindChild(Screen(achievements), "ServicePanel/Viewport/Content"); }
-  eng::GameObject* Entry(bool achievements, const std::string& id) { return eng::FindChild(Content(achievements), id); }
+  eng::GameObject* Content(bool achievements) {
+    return eng::FindChild(Screen(achievements), "ServicePanel/Viewport/Content");
+  }
+  eng::GameObject* Entry(bool achievements, const std::string& id) {
+    return eng::FindChild(Content(achievements), id);
+  }
   static std::optional<std::string> Text(eng::GameObject* root, const std::string& path) {
     eng::GameObject* go = eng::FindChild(root, path);
     if (!go || !go->GetComponent<eng::Text>()) return std::nullopt;
@@ -78,7 +83,7 @@ TEST_F(ServiceScreensFixture, TheAchievementsScreenShowsAll64WithTheirStates) {
   Show(true);
   ASSERT_NE(Screen(true), nullptr);
   EXPECT_EQ(Content(true)->transform.childCount(), 64);
-  EXPECT_EQ(UIController::ActionDiv, GUIAction::None);  // the request has ended
+  EXPECT_EQ(UIController::ActionDiv, GUIAction::None);    // the request has ended
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Menu);  // the board takes no input meanwhile
   EXPECT_EQ(Text(Screen(true), "ServicePanel/Header/Subtitle"), "2 of 64 unlocked");
 
@@ -93,11 +98,13 @@ TEST_F(ServiceScreensFixture, TheAchievementsScreenShowsAll64WithTheirStates) {
   const Case cases[] = {
       {ServiceIds::achievement_beginner, "Beginner", unlocked, "Badge_Star", std::nullopt, false},
       {ServiceIds::achievement_first_draw, "First Draw", "Locked", "BadgeLocked_Draw", std::nullopt, false},
-      {ServiceIds::achievement_total_draw_200, "Total Draw 200", "Locked", "BadgeLocked_Draw", "37 / 200", true},
+      {ServiceIds::achievement_total_draw_200, "Total Draw 200", "Locked", "BadgeLocked_Draw", "37 / 200",
+       true},
       {ServiceIds::achievement_total_pyramid_5, "Total Pyramid 5", unlocked, "Badge_Pyramid", "5 / 5", true},
       {ServiceIds::achievement_total_undo_50, "Total Undo 50", "Locked", "BadgeLocked_Undo", "0 / 50", false},
       {ServiceIds::achievement_master, "?", "Hidden", "BadgeHidden", std::nullopt, false},
-      {ServiceIds::achievement_giza, "?", "Hidden", "BadgeHidden", std::nullopt, false},  // hidden and incremental
+      {ServiceIds::achievement_giza, "?", "Hidden", "BadgeHidden", std::nullopt,
+       false},  // hidden and incremental
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -117,7 +124,8 @@ TEST_F(ServiceScreensFixture, TheAchievementsScreenShowsAll64WithTheirStates) {
   // The bar's fill is as long as the steps made.
   auto width = [&](const std::string& path) {
     return eng::FindChild(Entry(true, ServiceIds::achievement_total_draw_200), path)
-        ->GetComponent<eng::RectTransform>()->sizeDelta.x;
+        ->GetComponent<eng::RectTransform>()
+        ->sizeDelta.x;
   };
   EXPECT_NEAR(width("Progress/Fill") / width("Progress"), 37.0 / 200, 1e-3);
 }
@@ -217,7 +225,8 @@ TEST_F(ServiceScreensFixture, ScrollingMovesTheListAndStopsAtBothEnds) {
 TEST_F(ServiceScreensFixture, BackButtonAndBackKeyCloseTheScreenAndGiveTheBoardBack) {
   for (bool achievements : {true, false})
     for (bool byKey : {false, true}) {
-      SCOPED_TRACE(std::string(achievements ? "achievements" : "leaderboards") + (byKey ? " back key" : " button"));
+      SCOPED_TRACE(std::string(achievements ? "achievements" : "leaderboards") +
+                   (byKey ? " back key" : " button"));
       Show(achievements);
       ASSERT_NE(Screen(achievements), nullptr);
       UIController::ActionDiv = GUIAction::Menu;  // a lock still held is freed by closing
@@ -225,7 +234,8 @@ TEST_F(ServiceScreensFixture, BackButtonAndBackKeyCloseTheScreenAndGiveTheBoardB
         engine->InjectBackKey();
         Frames(1);
       } else {
-        eng::GameObject* waku = eng::FindChild(Screen(achievements), "ServicePanel/Footer/ServiceScreenBackButton/ButtonWaku");
+        eng::GameObject* waku =
+            eng::FindChild(Screen(achievements), "ServicePanel/Footer/ServiceScreenBackButton/ButtonWaku");
         ASSERT_NE(waku, nullptr);
         Touch(eng::TouchPhase::Began, ScreenPoint(waku));
         Touch(eng::TouchPhase::Ended, ScreenPoint(waku));
@@ -255,8 +265,11 @@ TEST_F(ServiceScreensFixture, OpeningOneScreenOverTheOtherReplacesItAndStillGive
 }
 
 TEST(ServiceScreenFormat, NumbersAndDates) {
-  const std::pair<int64_t, const char*> numbers[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {-1234567, "-1,234,567"}, {INT64_MIN, "-9,223,372,036,854,775,808"}};
+  const std::pair<int64_t, const char*> numbers[] = {{0, "0"},
+                                                     {999, "999"},
+                                                     {1000, "1,000"},
+                                                     {-1234567, "-1,234,567"},
+                                                     {INT64_MIN, "-9,223,372,036,854,775,808"}};
   for (auto [n, s] : numbers) EXPECT_EQ(ui::FormatNumber(n), s);
   // The middle of a day, whatever the time zone.
   EXPECT_NE(ui::FormatDate(1798113600).find("2026"), std::string::npos);
