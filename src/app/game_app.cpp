@@ -312,6 +312,11 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     in >> k;
     if (k == "back") {
       engine_->InjectBackKey();
+    } else if (k == "up" || k == "down" || k == "pageup" || k == "pagedown") {
+      engine_->InjectKey(k == "up"       ? eng::kKeyUp
+                         : k == "down"   ? eng::kKeyDown
+                         : k == "pageup" ? eng::kKeyPageUp
+                                         : eng::kKeyPageDown);
     } else if (k.size() == 1) {
       engine_->InjectKey(k[0]);
     } else {
