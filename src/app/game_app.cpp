@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/frame_pacing.h"
+#include "app/service_screens.h"
 #include "app/state_dump.h"
 #include "art/art.h"
 #include "rules/card_state.h"
@@ -81,6 +82,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   gameService_ = std::make_unique<LocalGameService>(
       (std::filesystem::path(platform_->PrivateFilesPath()) / "GameService.db").string());
   SocialWrap::Init(gameService_.get());
+  app::ConnectServiceScreens(*gameService_);
   BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));
   if (auto* go = engine_->scene().Find("MenuManager")) HandOver(records, *pm_, *go->GetComponent<MenuManager>());
   auto bg = Define::GetBackColor(records.settingState->BackColor);
@@ -310,6 +312,11 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     in >> k;
     if (k == "back") {
       engine_->InjectBackKey();
+    } else if (k == "up" || k == "down" || k == "pageup" || k == "pagedown") {
+      engine_->InjectKey(k == "up"       ? eng::kKeyUp
+                         : k == "down"   ? eng::kKeyDown
+                         : k == "pageup" ? eng::kKeyPageUp
+                                         : eng::kKeyPageDown);
     } else if (k.size() == 1) {
       engine_->InjectKey(k[0]);
     } else {
@@ -321,6 +328,18 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     in >> v;
     if (v != "on" && v != "off") return fail("focus wants on or off");
     engine_->InjectFocus(v == "on");
+    RunFrames(1);
+  } else if (cmd == "show") {
+    // The service's screens as the menu will open them: the button lock held until the request ends.
+    std::string what;
+    in >> what;
+    if (what != "achievements" && what != "leaderboards") return fail("show wants achievements or leaderboards");
+    UIController::ActionDiv = Define::GUIAction::Menu;
+    auto release = [] { UIController::ActionDiv = Define::GUIAction::None; };
+    if (what == "achievements")
+      SocialWrap::ShowAchievements(release);
+    else
+      SocialWrap::ShowLearderbords(release);
     RunFrames(1);
   } else if (cmd == "screenshot") {
     std::string p;

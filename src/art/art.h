@@ -19,6 +19,10 @@ constexpr float kDialogShadow = 0.04f;
 // "ResultPanel": the header band's height as a fraction of the panel's height (shadow margin included).
 constexpr float kResultHeader = 0.11f;
 
+// "ServicePanel", "ServiceHeader", "ServiceFooter": the outer corners' radius as a fraction of the
+// panel's width (without its shadow margin, which is kDialogShadow as for "Dialog").
+constexpr float kServiceCorner = 0.06f;
+
 // Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond; anything else is transparent.
 // Sides <= 0 give an empty bitmap (here and in Draw); sides above 4096 are clamped to 4096.
 eng::Bitmap CardFace(int rank, int suit, int w, int h);
@@ -37,6 +41,16 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "ResultPanel"      the result screen's panel: a "Dialog" panel with a teal header band (any w x h)
 //  "ResultRow"        a soft plate behind one figure of the result (any w x h)
 //  "NewBadge"         the red rosette behind a "New" mark (square)
+//  "ServicePanel"     the achievements and leaderboards screens' panel, shadow margin as "Dialog" (any w x h)
+//  "ServiceHeader", "ServiceFooter"   its teal title band and its footer band, top or bottom corners
+//                     rounded to match a panel as wide as they are plus its margins (any w x h)
+//  "ServiceRow", "ServiceRowLocked"   an earned (gold-edged) or locked row plate (any w x h)
+//  "BoardCard"        a leaderboard's card (any w x h)
+//  "ProgressTrack", "ProgressFill"    a progress bar's pill and its gold fill (any w x h, w >= h)
+//  "Badge_G", "BadgeLocked_G", "BadgeHidden"   an achievement's medal, earned, locked or hidden ("?");
+//                     G is Star, Combo, Pyramid, Draw, Undo, Hint, Continue, Games or Special (square)
+//  "RankDisc"         a white disc behind a rank, coloured by its tint (square)
+//  "Back_w"           the back arrow (square)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);
 

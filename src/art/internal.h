@@ -1,6 +1,7 @@
 // Picture painters behind art::Draw(). Each takes an already-created canvas and paints into it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "art/canvas.h"
 
@@ -21,6 +22,10 @@ void PaintBuwa(Canvas& c);
 void PaintResultPanel(Canvas& c);
 void PaintResultRow(Canvas& c);
 void PaintNewBadge(Canvas& c);
+
+// The achievements and leaderboards screens' pictures (service_screens.cpp); false for other names.
+bool PaintServiceArt(Canvas& c, const std::string& name);
+const std::vector<std::string>& ServiceArtNames();
 
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);

@@ -16,7 +16,8 @@
 //  [ ] SavePNG: write the last presented frame; false on failure (no frame, unwritable path).
 //  [ ] PollEvents: called once per frame; append touches (the mouse as finger 0, phases Began ->
 //      Moved/Stationary -> Ended or Canceled, screen pixels as above), the back key (Escape / Android
-//      back), focus changes, quit requests, resizes and other key presses. Never blocks.
+//      back), focus changes, quit requests, resizes and other key presses (engine/input.h: kKey*).
+//      Never blocks.
 //  [ ] WaitEvents: sleep until an input event is queued or the timeout has passed, leaving the event
 //      for PollEvents (the default sleeps for the whole timeout).
 //  [ ] SetTargetFrameRate: optional hint (vsync); the frame loop paces frames itself.
@@ -55,7 +56,7 @@ struct PlatformEvents {
   bool quitRequested = false;
   bool resized = false;
   int focusChange = 0;  // +1 gained, -1 lost, 0 none
-  std::vector<int> keys;  // other key presses, as lower-case ASCII or the codes below
+  std::vector<int> keys;  // other key presses, as lower-case ASCII or the kKey* codes of engine/input.h
 };
 
 enum FontFace { kFontLatin = 0, kFontCyrillic = 1, kFontJapanese = 2, kFontKorean = 3, kFontChineseS = 4, kFontChineseT = 5 };

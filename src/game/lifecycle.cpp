@@ -7,6 +7,7 @@
 #include "services/dialog.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
+#include "ui/service_screens.h"
 #include "ui/ui_controller.h"
 
 using eng::CurrentScene;
@@ -190,6 +191,8 @@ void PyramidManager::Update() {
     return;
   }
   if (IsShowDialog || CurrentScene().Find("AdBackgroundCanvas(Clone)")) return;
+  // An open achievements or leaderboards screen is closed first.
+  if (ui::CloseServiceScreen()) return;
   auto div = UIController::GetSceneDiv();
   if (div == Define::UIScene::None || div == Define::UIScene::Menu) {
     if (uIController) {

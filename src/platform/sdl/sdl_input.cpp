@@ -2,8 +2,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_painter.h"
 #include "platform/shared/sdl_util.h"
@@ -13,6 +15,20 @@ namespace eng {
 using namespace sdl_detail;
 
 // ---- Input ----
+
+namespace {
+int NavigationKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_UP: return kKeyUp;
+    case SDLK_DOWN: return kKeyDown;
+    case SDLK_PAGEUP: return kKeyPageUp;
+    case SDLK_PAGEDOWN: return kKeyPageDown;
+    case SDLK_HOME: return kKeyHome;
+    case SDLK_END: return kKeyEnd;
+    default: return 0;
+  }
+}
+}  // namespace
 
 bool SdlPlatform::Relevant(const SDL_Event& e) const {
   switch (e.type) {
@@ -35,7 +51,6 @@ bool SdlPlatform::Relevant(const SDL_Event& e) const {
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
     case SDL_KEYMAPCHANGED:
-    case SDL_MOUSEWHEEL:
     case SDL_CLIPBOARDUPDATE:
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
@@ -130,13 +145,23 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
         out.focusChange = -1;
         break;
       case SDL_KEYDOWN: {
-        if (e.key.repeat) break;
         SDL_Keycode k = e.key.keysym.sym;
+        if (int nav = NavigationKey(k)) {  // held down, these repeat
+          out.keys.push_back(nav);
+          break;
+        }
+        if (e.key.repeat) break;
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
           out.backKey = true;
         } else if (k > 0 && k < 128) {
           out.keys.push_back(std::tolower(static_cast<int>(k)));
         }
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (int i = 0; i < std::min(std::abs(notches), 10); ++i)
+          out.keys.push_back(notches > 0 ? kKeyWheelUp : kKeyWheelDown);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:

@@ -36,10 +36,18 @@ class LocalGameService : public GameServiceSdk {
   void ReportProgress(const std::string& id, double percent, Done done) override;
   void Increment(const std::string& id, int steps, Done done) override;
   void ReportScore(const std::string& board, int64_t score, Done done) override;
-  void ShowAchievementsUI() override { ++showAchievementsRequests; }
-  void ShowLeaderboardsUI() override { ++showLeaderboardsRequests; }
+  void ShowAchievementsUI() override {
+    ++showAchievementsRequests;
+    if (onShowAchievements) onShowAchievements();
+  }
+  void ShowLeaderboardsUI() override {
+    ++showLeaderboardsRequests;
+    if (onShowLeaderboards) onShowLeaderboards();
+  }
   void Pump() override;
   int showAchievementsRequests = 0, showLeaderboardsRequests = 0;
+  // What opens the service's screens (the app sets them; unset: the requests are only counted).
+  std::function<void()> onShowAchievements, onShowLeaderboards;
 
   // What the store holds now (read at once, for the screens, the dump and tests).
   struct AchievementRow {
