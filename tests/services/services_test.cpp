@@ -1,6 +1,11 @@
 // The game-services wrapper over the local game service, and the services stand-ins keeping nothing
 // that grows with the number of games played.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -198,6 +203,38 @@ TEST(LocalGameService, KeepsItsStoreAndSetsADamagedOneAside) {
     EXPECT_EQ(s.AchievementRows().size(), 64u);
     EXPECT_TRUE(fs::exists(db + ".damaged"));
   }
+  fs::remove_all(dir);
+}
+
+// Killed in the middle of reporting, the store opens whole at the next start with the steps it had
+// committed (SQLite's own guarantee, checked once).
+TEST(LocalGameService, AKillDuringReportsLeavesAWholeStore) {
+  fs::path dir = fs::temp_directory_path() / ("kelbrin_service_kill_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string db = (dir / "GameService.db").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    LocalGameService s(db);
+    s.Authenticate(nullptr);
+    s.Pump();
+    for (;;) {
+      s.Increment(ServiceIds::achievement_time_slipper, 1, nullptr);
+      s.ReportScore(ServiceIds::leaderboard_total_score, 1, nullptr);
+      s.Pump();
+    }
+  }
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  LocalGameService s(db);
+  EXPECT_FALSE(s.WasReset());
+  int steps = -1;
+  for (auto& r : s.AchievementRows())
+    if (r.state.id == ServiceIds::achievement_time_slipper) steps = r.state.steps;
+  EXPECT_GT(steps, 0);
+  EXPECT_LE(steps, 1000);
   fs::remove_all(dir);
 }
 
