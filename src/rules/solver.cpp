@@ -10,7 +10,9 @@
 // Prunings, each keeping every win:
 // - A free King (in the pyramid, the stock's open card or the waste's top) is removed at once. It pairs
 //   with nothing, so taking it first only frees cards: any winning line with the King still there stays
-//   winning with it gone, move for move.
+//   winning with it gone, move for move. The same holds for a free pyramid card and its only possible
+//   partner when both can be taken: every winning line removes the two together, and doing it first
+//   keeps the rest of the line playable.
 // - A position is lost when the pyramid cards cannot all be given partners of their own: for each pair of
 //   ranks that add up to 13, a matching must cover every pyramid card of the two, where a card never
 //   meets one that lies beneath it or over it (one of the two must go before the other is free).
@@ -164,7 +166,7 @@ class Search {
   // True when the position can be won; `line` then holds the moves from here.
   bool Win(Pos p) {
     size_t mark = line_.size();
-    RemoveKings(p);
+    RemoveForced(p);
     if (p.pyr == 0) return true;
     uint64_t cards = Cards(p);
     int when = When(p);
@@ -247,10 +249,13 @@ class Search {
     return false;
   }
 
-  void RemoveKings(Pos& p) {
+  // Takes the moves no winning line can do without, as long as there are any: free Kings, and a free
+  // pyramid card together with its only possible partner when that one can be taken too.
+  void RemoveForced(Pos& p) {
     for (bool again = true; again;) {
       again = false;
-      for (uint32_t f = FreeMask(p.pyr) & static_cast<uint32_t>(rankMask_[13]); f; f &= f - 1) {
+      uint32_t free = FreeMask(p.pyr);
+      for (uint32_t f = free & static_cast<uint32_t>(rankMask_[13]); f; f &= f - 1) {
         int s = std::countr_zero(f);
         Take(p, s);
         line_.push_back({SolveMove::Kind::Remove, s});
@@ -263,6 +268,24 @@ class Search {
         Normalize(p);
         again = true;
         break;  // the other open card may have changed
+      }
+      if (again) continue;
+      int so = StockOpen(p), wt = WasteTop(p);
+      uint64_t open = uint64_t{free};
+      if (so >= 0) open |= uint64_t{1} << (kDeckBase + so);
+      if (wt >= 0) open |= uint64_t{1} << (kDeckBase + wt);
+      uint64_t all = uint64_t{p.pyr} | (uint64_t{p.deck} << kDeckBase);
+      for (uint32_t f = free; f; f &= f - 1) {
+        int s = std::countr_zero(f);
+        uint64_t partners = all & rankMask_[13 - rank_[s]] & ~uint64_t{kGeo.apart[s]};
+        if (std::popcount(partners) != 1 || !(partners & open)) continue;
+        int t = std::countr_zero(partners);
+        Take(p, s);
+        Take(p, t);
+        line_.push_back({SolveMove::Kind::Remove, s, t});
+        Normalize(p);
+        again = true;
+        break;
       }
     }
     Normalize(p);
