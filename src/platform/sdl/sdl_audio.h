@@ -1,0 +1,66 @@
+// SDL_mixer backend of AudioDevice: opens the default audio device and renders the clips on a worker
+// thread, so the first frame never waits for them. Owns the mixer, the clip buffers and the worker.
+//
+// Notes for callers:
+//  - Effects played before their clip is rendered are dropped; a looping clip waits and starts once ready.
+//  - Each Play takes a mixing channel of its own; when all are busy the oldest one-shot is cut.
+//  - SDL_AUDIODRIVER picks the device as usual: "dummy" plays nothing, "disk" writes SDL_DISKAUDIOFILE.
+#pragma once
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlAudio : public AudioDevice {
+ public:
+  // Null with a message when no audio device opens. `names`: the clips to render with `render`.
+  static std::unique_ptr<SdlAudio> Open(std::vector<std::string> names, ClipRenderer render,
+                                        std::string* error);
+  ~SdlAudio() override;
+
+  int Play(const std::string& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+
+  bool ClipsReady() const { return ready_; }
+  void WaitClips();  // blocks until every clip is rendered (tests, benchmarks)
+
+ private:
+  SdlAudio() = default;
+  struct Voice {
+    std::string clip;
+    float volume = 1;
+    bool loop = false;
+    int channel = -1;  // -1: waiting for its clip
+  };
+  void Render(std::vector<std::string> names, ClipRenderer render);
+  void StartVoice(int id, Voice& v);  // mutex held
+  Mix_Chunk* Chunk(const std::string& clip) const;
+
+  mutable std::mutex mutex_;
+  std::thread worker_;
+  std::atomic<bool> ready_{false}, quitting_{false};
+  int deviceFreq_ = 0, deviceChannels_ = 0;
+  uint16_t deviceFormat_ = 0;
+  std::map<std::string, std::vector<uint8_t>> buffers_;  // in the device's format; the chunks borrow them
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<int, Voice> voices_;
+  std::vector<int> channelVoice_;  // the voice each mixing channel plays (0: none)
+  int nextVoice_ = 1;
+};
+
+// Opens the process's audio device once, renders the game's clips with `render`, and installs it as
+// eng::Audio() for the life of the process. Later calls return whether the first one succeeded.
+bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
+
+}  // namespace eng
