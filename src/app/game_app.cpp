@@ -17,6 +17,9 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/board_scene.h"
+#include "scenes/title_scene.h"
+#include "platform/sdl/sdl_audio.h"
+#include "art/sounds.h"
 #include "ui/menu_manager.h"
 #include "services/dialog.h"
 #include "ui/ui_controller.h"
@@ -62,14 +65,10 @@ bool GameApp::Init(const Options& o, std::string* error) {
   engine_->renderEveryFrame = !o.headless;
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
-  // Boot: the saved files and the go-ahead that the title screen will give.
+  // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
-  BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));
-  if (auto* go = engine_->scene().Find("MenuManager")) HandOver(records, *pm_, *go->GetComponent<MenuManager>());
-  auto bg = Define::GetBackColor(records.settingState->BackColor);
-  if (engine_->mainCamera) engine_->mainCamera->backgroundColor = {bg.r, bg.g, bg.b, 1};
-  pm_->IsCanStart = true;
-  UIController::SetSceneDiv(Define::UIScene::Board);
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
+  eng::StartSdlAudio(art::SoundNames(), [](const std::string& n) { return art::SynthesizeSound(n).samples; });
   return true;
 }
 

@@ -36,6 +36,7 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"Dialog", [](Canvas& c, const std::string&) { detail::PaintDialog(c); }},
       {"BarWaku", [](Canvas& c, const std::string&) { detail::PaintBarWaku(c); }},
       {"Buwa", [](Canvas& c, const std::string&) { detail::PaintBuwa(c); }},
+      {"Title", [](Canvas& c, const std::string&) { detail::PaintTitle(c); }},
   };
   return *table;
 }
@@ -61,7 +62,7 @@ const std::vector<std::string>& Names() {
   static const auto* names = new std::vector<std::string>{
       "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
       "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "Menu_w", "Undo_w",
-      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa"};
+      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa", "Title"};
   return *names;
 }
 

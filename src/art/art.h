@@ -31,6 +31,7 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "Dialog"           a modal panel background (any w x h)
 //  "BarWaku"          a white banner bar, coloured by its tint (any w x h)
 //  "Buwa"             a white burst disc, grown and faded by code (square)
+//  "Title"            the title logo: a pyramid of cards over the game's name (any w x h, 900 x 640 best)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);
 

@@ -18,6 +18,8 @@ void PaintButtonLine(Canvas& c);
 void PaintDialog(Canvas& c);
 void PaintBarWaku(Canvas& c);
 void PaintBuwa(Canvas& c);
+// The title logo (any w x h; laid out on 900 x 640 and centred).
+void PaintTitle(Canvas& c);
 
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);

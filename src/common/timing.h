@@ -33,4 +33,12 @@ inline constexpr double kGameOverDelay = 0.3;
 inline constexpr double kBackKeyGuard = 1;     // a second back key within this is ignored
 inline constexpr double kSaveDebounce = 0.5;   // moves within this of each other give one write
 
+// Title and quit.
+inline constexpr double kTitleSlideWait = 1;    // the faded title rests this long before it slides away
+inline constexpr double kTitleUnload = 0.25;    // after the board takes input, before the title goes
+inline constexpr double kQuitHold = 0.1;        // the quit screen rests this long before the end
+inline constexpr double kQuitAdAfter = 180;     // seconds since start before the quit shows an interstitial
+inline constexpr double kQuitAdPoll = 0.1;      // asks whether the interstitial still shows
+inline constexpr double kQuitAdClosed = 0.2;    // after it closed, before the end
+
 }  // namespace Timing

@@ -4,10 +4,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
 #include "savefmt/save_validation.h"
-#include "ui/menu_manager.h"
 
 Define::Language LanguageFromName(const std::string& name) {
   using L = Define::Language;
@@ -43,14 +41,4 @@ BootRecords ReadBootRecords(Define::Language deviceLanguage) {
   else
     SanitizeSettingState(*r.settingState, deviceLanguage);
   return r;
-}
-
-void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu) {
-  records.settingState->BootCount += 1;
-  menu.OnMemorySettingState = records.settingState;
-  SaveManager::Save(*records.settingState, Define::SaveDiv::Setting);
-  if (records.saveData && records.saveData->IsPlaying) {
-    pm.OnMemorySaveData = records.saveData;
-    pm.IsSaveStart = true;
-  }
 }

@@ -5,6 +5,14 @@
 class AdManager {
  public:
   // True when an interstitial started showing.
-  static bool ShowInterstitial() { return false; }
+  static bool ShowInterstitial() {
+    ++ShowInterstitialCalls;
+    return false;
+  }
+  static inline int ShowInterstitialCalls = 0;  // asks to show one, for tests
   static bool IsShowingInterstitial() { return false; }
+  static void RequestInterstitial() {}
+  static void RequestRewardVideo() {}
+  // The mediation network's cached files, deleted at quit.
+  static void DeleteMediationCache() {}
 };
