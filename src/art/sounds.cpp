@@ -59,23 +59,34 @@ void AddTone(Mix& m, const Tone& t) {
   size_t s0 = static_cast<size_t>(std::lround(t.start * kRate));
   size_t n = static_cast<size_t>(t.length * kRate);
   double ph = 0, ph2 = 0, mph = 0;
-  float f2 = t.freq * std::pow(2.0f, t.detune / 1200.0f);
+  const double detuneRatio = std::pow(2.0, t.detune / 1200.0);
+  // Decays and the glide advance by a constant factor a sample.
+  const double decayStep = std::exp(-1.0 / (t.decay * kRate));
+  const double indexStep = std::exp(-1.0 / (t.indexDecay * kRate));
+  const double glideStep = std::pow(2.0, t.glide / 12.0 / (t.length * kRate));
+  const size_t attack = static_cast<size_t>(t.attack * kRate), release = static_cast<size_t>(0.02f * kRate);
+  double decay = 1, index = t.index, f = t.freq;
   for (size_t i = 0; i < n; ++i) {
-    float tt = static_cast<float>(i) / kRate;
-    float g = t.glide ? std::pow(2.0f, t.glide * tt / t.length / 12.0f) : 1.0f;
-    float f = t.freq * g;
-    float mod = 0;
+    double env = attack > 0 && i < attack ? static_cast<double>(i) / static_cast<double>(attack) : decay;
+    if (i >= attack) decay *= decayStep;
+    if (n - i < release) env *= static_cast<double>(n - i) / static_cast<double>(release);
+    double mod = 0;
     if (t.index > 0) {
       mph += 2 * kPi * f * t.ratio / kRate;
-      mod = t.index * std::exp(-tt / t.indexDecay) * std::sin(static_cast<float>(mph));
+      if (mph > 2 * kPi) mph -= 2 * kPi;
+      mod = index * std::sin(static_cast<float>(mph));
+      index *= indexStep;
     }
     ph += 2 * kPi * f / kRate;
-    float v = std::sin(static_cast<float>(ph) + mod);
+    if (ph > 2 * kPi) ph -= 2 * kPi;
+    double v = std::sin(static_cast<float>(ph + mod));
     if (t.detune != 0) {
-      ph2 += 2 * kPi * f2 * g / kRate;
-      v = 0.5f * (v + std::sin(static_cast<float>(ph2) + mod));
+      ph2 += 2 * kPi * f * detuneRatio / kRate;
+      if (ph2 > 2 * kPi) ph2 -= 2 * kPi;
+      v = 0.5 * (v + std::sin(static_cast<float>(ph2 + mod)));
     }
-    m.Add(s0 + i, v * t.gain * Env(tt, t.attack, t.decay, t.length), t.pan);
+    f *= glideStep;
+    m.Add(s0 + i, static_cast<float>(v * t.gain * env), t.pan);
   }
 }
 

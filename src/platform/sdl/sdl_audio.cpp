@@ -30,7 +30,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
   Mix_QuerySpec(&a->deviceFreq_, &a->deviceFormat_, &a->deviceChannels_);
   Mix_AllocateChannels(kChannels);
   a->channelVoice_.assign(kChannels, 0);
-  a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
+  // Nothing is heard through the dummy driver: the clips are not rendered at all.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::strcmp(driver, "dummy") == 0)
+    a->ready_ = true;
+  else
+    a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
   return a;
 }
 

@@ -4,7 +4,8 @@
 // Notes for callers:
 //  - Effects played before their clip is rendered are dropped; a looping clip waits and starts once ready.
 //  - Each Play takes a mixing channel of its own; when all are busy the oldest one-shot is cut.
-//  - SDL_AUDIODRIVER picks the device as usual: "dummy" plays nothing, "disk" writes SDL_DISKAUDIOFILE.
+//  - SDL_AUDIODRIVER picks the device as usual: "disk" writes SDL_DISKAUDIOFILE; under "dummy", which
+//    plays nothing, no clip is rendered (Play returns 0) and headless runs stay cheap.
 #pragma once
 #include <atomic>
 #include <map>
