@@ -68,7 +68,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
-  eng::StartSdlAudio(art::SoundNames(), [](const std::string& n) { return art::SynthesizeSound(n).samples; });
+  eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
   return true;
 }
 

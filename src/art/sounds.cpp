@@ -431,4 +431,9 @@ SoundClip SynthesizeSound(const std::string& name) {
   return Effect(name);
 }
 
+eng::ClipPcm RenderClip(const std::string& name) {
+  SoundClip c = SynthesizeSound(name);
+  return {std::move(c.samples), c.loop};
+}
+
 }  // namespace art

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+
 namespace art {
 
 constexpr int kSoundRate = 44100;  // frames per second; every clip is 16-bit stereo, interleaved
@@ -21,5 +23,7 @@ struct SoundClip {
 const std::vector<std::string>& SoundNames();
 // The clip of a name; an unknown name gives an empty clip.
 SoundClip SynthesizeSound(const std::string& name);
+// The same as the audio backend takes it.
+eng::ClipPcm RenderClip(const std::string& name);
 
 }  // namespace art

@@ -8,6 +8,16 @@
 
 namespace eng {
 
+// What a backend plays: clips rendered on demand by name, as 16-bit stereo PCM at kClipRate frames a
+// second, interleaved (empty: no such clip). A loop's end runs seamlessly into its start. Called off
+// the main thread.
+constexpr int kClipRate = 44100;
+struct ClipPcm {
+  std::vector<int16_t> samples;
+  bool loop = false;
+};
+using ClipRenderer = std::function<ClipPcm(const std::string& name)>;
+
 // Port checklist for a backend:
 //  - Play starts clip `clip` (a named resource) at `volume` (0..1), looping when asked, and returns a
 //    voice handle (> 0), or 0 when nothing plays (an unknown clip, no device). A looping clip that is
@@ -16,12 +26,6 @@ namespace eng {
 //    unknown handle.
 //  - IsPlaying: the voice still sounds (or waits to start).
 // All calls come from the main thread.
-
-// What a backend plays: clips rendered on demand by name, as 16-bit stereo PCM at kClipRate frames a
-// second, interleaved (empty: no such clip). Called off the main thread.
-constexpr int kClipRate = 44100;
-using ClipRenderer = std::function<std::vector<int16_t>(const std::string& name)>;
-
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/shared/sdl_util.h"
 
@@ -30,6 +33,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
   Mix_QuerySpec(&a->deviceFreq_, &a->deviceFormat_, &a->deviceChannels_);
   Mix_AllocateChannels(kChannels);
   a->channelVoice_.assign(kChannels, 0);
+  Mix_HookMusic(&SdlAudio::MixLoops, a.get());
   // Nothing is heard through the dummy driver: the clips are not rendered at all.
   const char* driver = SDL_GetCurrentAudioDriver();
   if (driver && std::strcmp(driver, "dummy") == 0)
@@ -42,6 +46,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
 SdlAudio::~SdlAudio() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
+  Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -49,10 +54,26 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
+#if defined(__GLIBC__)
+  // The music's scratch buffers are megabytes each. glibc raises its mmap threshold to the largest
+  // block freed, so later ones would land in the heap and stay resident; a fixed threshold keeps every
+  // big block mapped and given back when freed (for the whole process: fewer megabytes held anywhere).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   for (const std::string& name : names) {
     if (quitting_) return;
-    std::vector<int16_t> pcm = render(name);
+    ClipPcm clip = render(name);
+    std::vector<int16_t>& pcm = clip.samples;
     if (pcm.empty()) continue;
+    if (clip.loop) {  // mono at half rate: an average of two stereo frames
+      std::vector<int16_t> mono(pcm.size() / 4);
+      for (size_t k = 0; k < mono.size(); ++k)
+        mono[k] = static_cast<int16_t>((pcm[4 * k] + pcm[4 * k + 1] + pcm[4 * k + 2] + pcm[4 * k + 3]) / 4);
+      std::vector<int16_t>().swap(pcm);
+      std::lock_guard<std::mutex> lock(mutex_);
+      loops_[name] = std::move(mono);
+      continue;
+    }
     std::vector<uint8_t> bytes(pcm.size() * sizeof(int16_t));
     std::memcpy(bytes.data(), pcm.data(), bytes.size());
     SDL_AudioCVT cvt;
@@ -71,6 +92,10 @@ void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
     auto& buf = buffers_[name] = std::move(bytes);
     if (Mix_Chunk* c = Mix_QuickLoad_RAW(buf.data(), static_cast<Uint32>(buf.size()))) chunks_[name] = c;
   }
+#if defined(__GLIBC__)
+  // The render's large scratch buffers were freed into this thread's heap; give them back.
+  malloc_trim(0);
+#endif
   std::lock_guard<std::mutex> lock(mutex_);
   ready_ = true;
   std::vector<int> waiting;
@@ -90,6 +115,16 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) const {
 }
 
 void SdlAudio::StartVoice(int id, Voice& v) {
+  if (auto it = loops_.find(v.clip); it != loops_.end() && v.loop && deviceFormat_ == AUDIO_S16SYS) {
+    std::lock_guard<std::mutex> lock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == 0) {
+        st = {&it->second, 0, v.volume, id};
+        v.channel = kStreamed;
+        return;
+      }
+    return;
+  }
   Mix_Chunk* c = Chunk(v.clip);
   if (!c) return;
   int ch = Mix_PlayChannel(-1, c, v.loop ? -1 : 0);
@@ -120,7 +155,8 @@ int SdlAudio::Play(const std::string& clip, float volume, bool loop) {
       ++it;
     }
   }
-  if (!Chunk(clip) && (ready_ || !loop)) return 0;
+  bool known = Chunk(clip) || (loop && loops_.count(clip));
+  if (!known && (ready_ || !loop)) return 0;
   int id = nextVoice_++;
   Voice& v = voices_[id];
   v.clip = clip;
@@ -141,6 +177,10 @@ void SdlAudio::Stop(int voice) {
   if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice) {
     Mix_HaltChannel(ch);
     channelVoice_[static_cast<size_t>(ch)] = 0;
+  } else if (ch == kStreamed) {
+    std::lock_guard<std::mutex> slock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == voice) st = Stream{};
   }
   voices_.erase(it);
 }
@@ -150,6 +190,11 @@ void SdlAudio::SetVolume(int voice, float volume) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
+  if (it->second.channel == kStreamed) {
+    std::lock_guard<std::mutex> slock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == voice) st.volume = std::clamp(volume, 0.0f, 1.0f);
+  }
   if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice)
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
@@ -159,8 +204,36 @@ bool SdlAudio::IsPlaying(int voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return false;
   int ch = it->second.channel;
-  if (ch < 0) return true;  // waiting for its clip
+  if (ch < 0) return true;  // waiting for its clip, or a loop (which plays until stopped)
   return channelVoice_[static_cast<size_t>(ch)] == voice && Mix_Playing(ch);
+}
+
+void SdlAudio::MixLoops(void* self, uint8_t* stream, int len) {
+  auto* a = static_cast<SdlAudio*>(self);
+  std::memset(stream, 0, static_cast<size_t>(len));
+  if (a->deviceFormat_ != AUDIO_S16SYS || a->deviceChannels_ <= 0 || a->deviceFreq_ <= 0) return;
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  const size_t channels = static_cast<size_t>(a->deviceChannels_);
+  const size_t frames = static_cast<size_t>(len) / sizeof(int16_t) / channels;
+  const double step = static_cast<double>(kLoopRate) / a->deviceFreq_;
+  std::lock_guard<std::mutex> lock(a->streamMutex_);
+  for (Stream& st : a->streams_) {
+    if (st.voice == 0 || !st.pcm || st.pcm->empty()) continue;
+    const std::vector<int16_t>& pcm = *st.pcm;
+    const double n = static_cast<double>(pcm.size());
+    for (size_t f = 0; f < frames; ++f) {
+      size_t i = static_cast<size_t>(st.pos);
+      double frac = st.pos - static_cast<double>(i);
+      double v = pcm[i] + (pcm[(i + 1) % pcm.size()] - pcm[i]) * frac;  // the last frame leads into the first
+      int s16 = static_cast<int>(v * st.volume);
+      for (size_t c = 0; c < channels; ++c) {
+        int mixed = out[f * channels + c] + s16;
+        out[f * channels + c] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+      }
+      st.pos += step;
+      if (st.pos >= n) st.pos -= n;
+    }
+  }
 }
 
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
