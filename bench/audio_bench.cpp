@@ -1,12 +1,13 @@
 // Start-up with real audio (the disk driver into /dev/null, so clips are rendered): the main thread's
 // time from GameApp::Init to the first title frame, and resident memory once music and effects are loaded.
-// Audio opens once per process; run these first or alone (--benchmark_filter=Audio).
+// Audio opens once per process: these run first (or alone, --benchmark_filter=Audio) and close it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/game_app.h"
@@ -23,16 +24,18 @@ long ResidentKbNow() {
   return 0;
 }
 
+std::unique_ptr<GameApp> gApp;  // shared by the two benchmarks; ended after the second
+
 GameApp* StartWithAudio(benchmark::State& state, double* initMs) {
-  static GameApp* app = nullptr;
   static double ms = 0;
-  if (!app) {
+  if (!gApp) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     std::filesystem::create_directories("/tmp/kelbrin_bench_audio");
     auto t0 = std::chrono::steady_clock::now();
-    app = new GameApp();
+    gApp = std::make_unique<GameApp>();
+    GameApp* app = gApp.get();
     Options o;
     o.headless = true;
     o.dataDir = "/tmp/kelbrin_bench_audio";
@@ -46,7 +49,7 @@ GameApp* StartWithAudio(benchmark::State& state, double* initMs) {
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   *initMs = ms;
-  return app;
+  return gApp.get();
 }
 
 void BM_AudioStartToFirstTitleFrame(benchmark::State& state) {
@@ -74,6 +77,8 @@ void BM_AudioResidentMemoryWithClipsLoaded(benchmark::State& state) {
   app->RunSeconds(6);  // the title has left and the board music plays
   for (auto _ : state) benchmark::DoNotOptimize(ResidentKbNow());
   state.counters["rss_MB"] = ResidentKbNow() / 1024.0;
+  gApp.reset();
+  eng::StopSdlAudio();  // the benchmarks after these measure without audio, as before
 }
 BENCHMARK(BM_AudioResidentMemoryWithClipsLoaded)->Iterations(1);
 

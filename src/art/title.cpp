@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kGoldTop = 0xFFE082;
 constexpr uint32_t kGoldBottom = 0xF9A825;
 constexpr uint32_t kInk = 0x00382F;
+constexpr double kPi = 3.14159265358979;
 
 void MiniCard(cairo_t* cr, double cx, double cy, double w, double angle, int rank, int suit, bool back) {
   const double h = w * 1.413;
@@ -59,25 +60,72 @@ void MiniCard(cairo_t* cr, double cx, double cy, double w, double angle, int ran
   cairo_restore(cr);
 }
 
-// Text centred at (cx, baseline), as a path in the current font.
-void CentredTextPath(cairo_t* cr, const std::string& s, double cx, double baseline, double spacing) {
-  double total = 0;
-  std::vector<double> adv;
-  for (char ch : s) {
-    char one[2] = {ch, 0};
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, one, &e);
-    adv.push_back(e.x_advance);
-    total += e.x_advance + spacing;
+// The title's letters: a geometric face drawn as centre lines, stroked round by the caller. Each
+// letter is laid out in a box `h` tall with its top-left at (x, y); returns its width.
+double LetterPath(cairo_t* cr, char ch, double x, double y, double h) {
+  auto M = [&](double u, double v) { cairo_move_to(cr, x + u * h, y + v * h); };
+  auto L = [&](double u, double v) { cairo_line_to(cr, x + u * h, y + v * h); };
+  auto Bowl = [&](double top, double bottom, double w) {  // a right-hand bowl from the stem
+    double r = (bottom - top) / 2;
+    M(0, top);
+    L(w - r, top);
+    cairo_arc(cr, x + (w - r) * h, y + (top + r) * h, r * h, -kPi / 2, kPi / 2);
+    L(0, bottom);
+  };
+  switch (ch) {
+    case 'K':
+      M(0, 0), L(0, 1), M(0.56, 0), L(0.04, 0.56), M(0.2, 0.4), L(0.6, 1);
+      return 0.6;
+    case 'E':
+      M(0.5, 0), L(0, 0), L(0, 1), L(0.5, 1), M(0, 0.5), L(0.42, 0.5);
+      return 0.5;
+    case 'L':
+      M(0, 0), L(0, 1), L(0.48, 1);
+      return 0.48;
+    case 'B':
+      Bowl(0, 0.48, 0.5), Bowl(0.48, 1, 0.56), M(0, 0), L(0, 1);
+      return 0.56;
+    case 'R':
+      Bowl(0, 0.54, 0.54), M(0, 0), L(0, 1), M(0.26, 0.54), L(0.58, 1);
+      return 0.58;
+    case 'I':
+      M(0, 0), L(0, 1);
+      return 0;
+    case 'N':
+      M(0, 1), L(0, 0), L(0.62, 1), L(0.62, 0);
+      return 0.62;
+    case 'P':
+      Bowl(0, 0.56, 0.54), M(0, 0), L(0, 1);
+      return 0.54;
+    case 'Y':
+      M(0, 0), L(0.32, 0.5), L(0.64, 0), M(0.32, 0.5), L(0.32, 1);
+      return 0.64;
+    case 'A':
+      M(0, 1), L(0.35, 0), L(0.7, 1), M(0.14, 0.64), L(0.56, 0.64);
+      return 0.7;
+    case 'M':
+      M(0, 1), L(0, 0), L(0.38, 0.62), L(0.76, 0), L(0.76, 1);
+      return 0.76;
+    case 'D':
+      M(0, 0), L(0.16, 0);
+      cairo_arc(cr, x + 0.16 * h, y + 0.5 * h, 0.5 * h, -kPi / 2, kPi / 2);
+      L(0, 1), L(0, 0);
+      cairo_close_path(cr);
+      return 0.66;
+    default:
+      return 0.4;
   }
-  total -= spacing;
-  double x = cx - total / 2;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char one[2] = {s[i], 0};
-    cairo_move_to(cr, x, baseline);
-    cairo_text_path(cr, one);
-    x += adv[i] + spacing;
-  }
+}
+
+// A word centred on cx, `h` tall from y, letters `gap` apart (in units of h); returns its width.
+double WordPath(cairo_t* cr, const std::string& word, double cx, double y, double h, double gap) {
+  double w = 0;
+  for (char ch : word) w += LetterPath(cr, ch, 0, -1e5, h) * h + gap * h;
+  cairo_new_path(cr);
+  w -= gap * h;
+  double x = cx - w / 2;
+  for (char ch : word) x += LetterPath(cr, ch, x, y, h) * h + gap * h;
+  return w;
 }
 
 }  // namespace
@@ -111,37 +159,30 @@ void PaintTitle(Canvas& c) {
   };
   for (const Mini& m : cards) MiniCard(cr, m.x, m.y, cw, m.a, m.rank, m.suit, m.back);
 
-  // The name.
-  cairo_select_font_face(cr, "URW Gothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 150);
-  CentredTextPath(cr, "KELBRIN", 450, 470, 4);
-  cairo_path_t* name = cairo_copy_path(cr);
-  cairo_new_path(cr);
-  // Drop shadow, then a dark edge, then the gold face with a light top line.
-  cairo_save(cr);
-  cairo_translate(cr, 0, 8);
-  cairo_append_path(cr, name);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  cairo_append_path(cr, name);
-  SetColor(cr, kInk);
-  cairo_set_line_width(cr, 14);
+  // The name: a drop shadow, a dark edge, the gold face with a light core line.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double top = 356, size = 100;
+  WordPath(cr, "KELBRIN", 450, top + 8, size, 0.44);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_set_line_width(cr, 34);
   cairo_stroke(cr);
-  cairo_append_path(cr, name);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(0, 360, 0, 470);
+  WordPath(cr, "KELBRIN", 450, top, size, 0.44);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 34);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* gold = cairo_pattern_create_linear(0, top - 10, 0, top + size + 10);
   cairo_pattern_add_color_stop_rgb(gold, 0, ((kGoldTop >> 16) & 255) / 255.0, ((kGoldTop >> 8) & 255) / 255.0,
                                    (kGoldTop & 255) / 255.0);
   cairo_pattern_add_color_stop_rgb(gold, 1, ((kGoldBottom >> 16) & 255) / 255.0,
                                    ((kGoldBottom >> 8) & 255) / 255.0, (kGoldBottom & 255) / 255.0);
   cairo_set_source(cr, gold);
-  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 21);
+  cairo_stroke_preserve(cr);
   cairo_pattern_destroy(gold);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-  cairo_set_line_width(cr, 2);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
-  cairo_path_destroy(name);
 
   // "PYRAMID" on a ribbon plate.
   const double py = 500, ph = 92;
@@ -154,10 +195,10 @@ void PaintTitle(Canvas& c) {
   SetColor(cr, kGoldBottom);
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  cairo_set_font_size(cr, 62);
-  CentredTextPath(cr, "PYRAMID", 450, py + ph / 2 + 22, 14);
+  WordPath(cr, "PYRAMID", 450, py + ph / 2 - 21, 42, 0.55);
   SetColor(cr, 0xFFFFFF);
-  cairo_fill(cr);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
   // Small pips at the plate's ends.
   SetColor(cr, 0xFFFFFF, 0.9);
   PipPath(cr, kDiamond, 232, py + ph / 2, 30);

@@ -105,6 +105,13 @@ void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
     if (auto it = voices_.find(id); it != voices_.end()) StartVoice(id, it->second);
 }
 
+void SdlAudio::Silence() {
+  quitting_ = true;
+  if (worker_.joinable()) worker_.join();
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_HaltChannel(-1);
+}
+
 void SdlAudio::WaitClips() {
   if (worker_.joinable()) worker_.join();
 }
@@ -236,22 +243,37 @@ void SdlAudio::MixLoops(void* self, uint8_t* stream, int len) {
   }
 }
 
+namespace {
+// Reached through a pointer that is never freed: at exit the device is silenced but not closed (closing
+// waits for the audio thread's next period, tens of milliseconds at every quit).
+std::unique_ptr<SdlAudio>& ProcessDevice() {
+  static auto* device = new std::unique_ptr<SdlAudio>();
+  return *device;
+}
+}  // namespace
+
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
-  static std::unique_ptr<SdlAudio> device;
-  static bool tried = false;
+  static bool tried = false, opened = false;
   if (!tried) {
     tried = true;
     std::string err;
-    device = SdlAudio::Open(std::move(names), std::move(render), &err);
-    if (device) {
-      SetAudioDevice(device.get());
+    ProcessDevice() = SdlAudio::Open(std::move(names), std::move(render), &err);
+    opened = ProcessDevice() != nullptr;
+    if (opened) {
+      SetAudioDevice(ProcessDevice().get());
       std::atexit([] {
         SetAudioDevice(nullptr);
-        device.reset();
+        if (ProcessDevice()) ProcessDevice()->Silence();
       });
     }
   }
-  return device != nullptr;
+  return opened;
+}
+
+void StopSdlAudio() {
+  if (!ProcessDevice()) return;
+  SetAudioDevice(nullptr);
+  ProcessDevice().reset();
 }
 
 }  // namespace eng

@@ -41,6 +41,8 @@ class SdlAudio : public AudioDevice {
 
   bool ClipsReady() const { return ready_; }
   void WaitClips();  // blocks until every clip is rendered (tests, benchmarks)
+  // Stops the rendering and every sound; the device stays open (the process is ending).
+  void Silence();
 
  private:
   SdlAudio() = default;
@@ -81,5 +83,8 @@ class SdlAudio : public AudioDevice {
 // Opens the process's audio device once, renders the game's clips with `render`, and installs it as
 // eng::Audio() for the life of the process. Later calls return whether the first one succeeded.
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
+// Closes that device and goes back to the null device; StartSdlAudio does not open another (benchmarks
+// that measure without audio after one with it).
+void StopSdlAudio();
 
 }  // namespace eng
