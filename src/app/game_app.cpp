@@ -22,6 +22,9 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/board_scene.h"
+#include "scenes/title_scene.h"
+#include "platform/sdl/sdl_audio.h"
+#include "art/sounds.h"
 #include "ui/menu_manager.h"
 #include "services/dialog.h"
 #include "services/local/local_game_service.h"
@@ -76,19 +79,15 @@ bool GameApp::Init(const Options& o, std::string* error) {
   engine_->renderEveryFrame = !o.headless;
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
-  // Boot: the saved files and the go-ahead that the title screen will give.
+  // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   // The local game service keeps its store beside the save files.
   gameService_ = std::make_unique<LocalGameService>(
       (std::filesystem::path(platform_->PrivateFilesPath()) / "GameService.db").string());
   SocialWrap::Init(gameService_.get());
   app::ConnectServiceScreens(*gameService_);
-  BootRecords records = ReadBootRecords(LanguageFromName(platform_->SystemLanguage()));
-  if (auto* go = engine_->scene().Find("MenuManager")) HandOver(records, *pm_, *go->GetComponent<MenuManager>());
-  auto bg = Define::GetBackColor(records.settingState->BackColor);
-  if (engine_->mainCamera) engine_->mainCamera->backgroundColor = {bg.r, bg.g, bg.b, 1};
-  pm_->IsCanStart = true;
-  UIController::SetSceneDiv(Define::UIScene::Board);
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
+  eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
   return true;
 }
 
@@ -242,8 +241,12 @@ bool GameApp::PressButton(const std::string& nameOrTag) {
 }
 
 bool GameApp::AutoMove(double pace) {
-  // Wait for the board to take input, as a player would (at most a minute of game time).
-  for (int i = 0; i < 3600 && !quit_ && PyramidManager::MovingCount > 0; ++i) RunFrames(1);
+  // Wait for the board to take input, as a player would (at most a minute of game time): the title or a
+  // screen change still going on, or something moving.
+  auto busy = [] {
+    return PyramidManager::MovingCount > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
+  };
+  for (int i = 0; i < 3600 && !quit_ && busy(); ++i) RunFrames(1);
   if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0) return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   auto hint = pm_->SearchHint();

@@ -42,6 +42,7 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"ResultPanel", [](Canvas& c, const std::string&) { detail::PaintResultPanel(c); }},
       {"ResultRow", [](Canvas& c, const std::string&) { detail::PaintResultRow(c); }},
       {"NewBadge", [](Canvas& c, const std::string&) { detail::PaintNewBadge(c); }},
+      {"Title", [](Canvas& c, const std::string&) { detail::PaintTitle(c); }},
   };
   return *table;
 }
@@ -70,7 +71,7 @@ const std::vector<std::string>& Names() {
       "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
       "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "Menu_w", "Undo_w",
       "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa",
-      "Video_w", "Gift_w", "Share_w", "ResultPanel", "ResultRow", "NewBadge"};
+      "Video_w", "Gift_w", "Share_w", "ResultPanel", "ResultRow", "NewBadge", "Title"};
     v->insert(v->end(), detail::ServiceArtNames().begin(), detail::ServiceArtNames().end());
     return v;
   }();

@@ -26,6 +26,8 @@ void PaintNewBadge(Canvas& c);
 // The achievements and leaderboards screens' pictures (service_screens.cpp); false for other names.
 bool PaintServiceArt(Canvas& c, const std::string& name);
 const std::vector<std::string>& ServiceArtNames();
+// The title logo (any w x h; laid out on 900 x 640 and centred).
+void PaintTitle(Canvas& c);
 
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);

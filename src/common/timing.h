@@ -44,4 +44,12 @@ inline constexpr double kBackKeyGuard = 1;     // a second back key within this 
 inline constexpr double kSaveDebounce = 0.5;   // moves within this of each other give one write
 inline constexpr double kSocialCacheWait = 0.5;  // for the game service's achievement list to arrive
 
+// Title and quit.
+inline constexpr double kTitleSlideWait = 1;    // the faded title rests this long before it slides away
+inline constexpr double kTitleUnload = 0.25;    // after the board takes input, before the title goes
+inline constexpr double kQuitHold = 0.1;        // the quit screen rests this long before the end
+inline constexpr double kQuitAdAfter = 180;     // seconds since start before the quit shows an interstitial
+inline constexpr double kQuitAdPoll = 0.1;      // asks whether the interstitial still shows
+inline constexpr double kQuitAdClosed = 0.2;    // after it closed, before the end
+
 }  // namespace Timing

@@ -86,23 +86,26 @@ class Animator : public Component {
   }
 };
 
+// A player of one clip through the installed AudioDevice (engine/audio.h). `volume` is the player's
+// volume; set it with SetVolume so a sounding clip follows.
 class AudioSource : public Component {
  public:
   std::string clip;
   float volume = 1;
   bool loop = false;
-  bool isPlaying = false;
-  int playCount = 0;
+  bool isPlaying = false;  // Play was called and Stop not since
+  int playCount = 0;       // Play and PlayOneShot calls, for tests
   std::string lastOneShot;
-  void Play() {
-    isPlaying = true;
-    ++playCount;
-  }
-  void Stop() { isPlaying = false; }
-  void PlayOneShot(const std::string& c, float /*volumeScale*/ = 1) {
-    lastOneShot = c;
-    ++playCount;
-  }
+  ~AudioSource() override;
+  void Play();
+  void Stop();
+  void SetVolume(float v);
+  void PlayOneShot(const std::string& c, float volumeScale = 1);
+  void PlayOneShot() { PlayOneShot(clip); }
+  int voice() const { return voice_; }
+
+ private:
+  int voice_ = 0;
 };
 
 }  // namespace eng

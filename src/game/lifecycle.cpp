@@ -204,15 +204,3 @@ void PyramidManager::Update() {
   if (!SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_001", [this] { StartSequence(QuitCroutine()); });
 }
-
-void PyramidManager::OnApplicationFocus(bool focus) {
-  // Leaving the game must not lose the last move to the save's half-second debounce.
-  if (!focus) FlushPendingSave();
-  if (IsCanStart && MovingCount == 0) CheckDailyBounus();
-}
-
-Sequence PyramidManager::QuitCroutine() {
-  FlushPendingSave();
-  co_await eng::NextFrame();
-  eng::Engine::Current()->quitRequested = true;
-}

@@ -237,11 +237,13 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
   eng::Sequence WaitMovingCount(int befCount);
 
-  // Audio (audio/audio.cpp).
+  // Audio (audio/audio.cpp): players of BGMManager in Define::BGM order, of SEManager in
+  // Define::SoundEffect order. A fade ends its player stopped at the volume the fade started from.
   void PlaySoundEffect(Define::SoundEffect se);
   void PlayBGM(Define::BGM bgm);
   void StopBGM();
-  void SocialLogin(bool withBgm);
+  eng::Sequence FeedOutBGM(int player);
+  void SocialLogin(bool isCallbackBGMStart);
 
   // Saving (persistence/save_points.cpp).
   std::shared_ptr<SaveData> OnMemorySaveData;
@@ -284,7 +286,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence LoadDeel();
   void LoadCardView(Card* c, const CardStateSave& save);
 
-  // Quit.
+  // Quit (audio/quit.cpp): the quit screen slides in, an interstitial after 180 s, then the end.
+  eng::Template QuetCanvas;
   eng::Sequence QuitCroutine();
 
   eng::SequenceHandle relayout_;

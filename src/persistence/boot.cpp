@@ -4,11 +4,9 @@
 #include <chrono>
 #include <ctime>
 
-#include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
 #include "rules/daily_bonus.h"
 #include "savefmt/save_validation.h"
-#include "ui/menu_manager.h"
 
 Define::Language LanguageFromName(const std::string& name) {
   using L = Define::Language;
@@ -39,16 +37,4 @@ BootRecords ReadBootRecords(Define::Language deviceLanguage) {
   else
     SanitizeSettingState(*r.settingState, deviceLanguage);
   return r;
-}
-
-void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu) {
-  records.settingState->BootCount += 1;
-  menu.OnMemorySettingState = records.settingState;
-  SaveManager::Save(*records.settingState, Define::SaveDiv::Setting);
-  pm.SetCoin(records.settingState->Coin, true);
-  pm.CheckDailyBounus();
-  if (records.saveData && records.saveData->IsPlaying) {
-    pm.OnMemorySaveData = records.saveData;
-    pm.IsSaveStart = true;
-  }
 }

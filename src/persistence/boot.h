@@ -1,5 +1,5 @@
-// Start-up: reading the game in progress and the settings, and handing them to the board, as the
-// title screen will do once it lands.
+// Start-up records: reading the game in progress and the settings for the title, which hands them to
+// the board.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,9 +7,6 @@
 #include "common/define.h"
 #include "savefmt/save_records.h"
 #include "common/setting_state.h"
-
-class PyramidManager;
-class MenuManager;
 
 struct BootRecords {
   std::shared_ptr<SaveData> saveData;         // null when no file; IsPlaying false when unreadable
@@ -22,6 +19,3 @@ Define::Language LanguageFromName(const std::string& name);
 std::shared_ptr<SettingState> FirstStartSettings(Define::Language deviceLanguage);
 // Reads "State" and "Setting" from SaveManager::FilePath().
 BootRecords ReadBootRecords(Define::Language deviceLanguage);
-// Counts the start, hands the settings to the menu and a game in progress to the game manager, writes
-// the settings file, and sets up the coins and the daily bonus.
-void HandOver(BootRecords& records, PyramidManager& pm, MenuManager& menu);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "art/sounds.h"
+#include "scenes/title_scene.h"
 #include "rules/board_geometry.h"
 #include "game/pyramid_manager.h"
 #include "scenes/effects.h"
@@ -113,10 +115,16 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   camera->pixelWidth = e.screenWidth();
   camera->pixelHeight = e.screenHeight();
 
+  // Players in Define::BGM and Define::SoundEffect order, each with its clip (art/sounds.h).
   GameObject* bgm = s.Create("BGMManager");
-  for (int i = 0; i < 2; ++i) bgm->AddComponent<eng::AudioSource>()->loop = true;
+  for (const char* clip : {"BGM_Bord", "BGM_Result"}) {
+    auto* a = bgm->AddComponent<eng::AudioSource>();
+    a->clip = clip;
+    a->loop = true;
+  }
   GameObject* se = s.Create("SEManager");
-  for (int i = 0; i < Define::SoundEffectCount; ++i) se->AddComponent<eng::AudioSource>();
+  for (int i = 0; i < Define::SoundEffectCount; ++i)
+    se->AddComponent<eng::AudioSource>()->clip = art::SoundNames()[static_cast<size_t>(i)];
 
   GameObject* mark = s.Create("UnderDeckMark");
   auto* msr = mark->AddComponent<eng::SpriteRenderer>();
@@ -209,6 +217,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->EndButton = end;
   pm->ResultCanvas = ui::ResultCanvasTemplate();
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
+  pm->QuetCanvas = QuetCanvasTemplate();
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
 
   auto* ctl = uic->GetComponent<UIController>();

@@ -201,9 +201,9 @@ TEST_F(BoardFixture, BackKeyShowsQuitDialogOnceWithinASecond) {
   engine->InjectBackKey();
   Frames(1);
   ASSERT_EQ(dialog.shown.size(), 2u);
-  // Confirming ends the program.
+  // Confirming ends the program once the quit screen has slid in.
   dialog.Answer(true);
-  Frames(2);
+  RunUntil([&] { return engine->quitRequested; }, 60);
   EXPECT_TRUE(engine->quitRequested);
 }
 

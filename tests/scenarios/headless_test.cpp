@@ -75,7 +75,7 @@ TEST(Scenario, SeededDealDumpAndScreenshot) {
 
 TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
   fs::path d = TempDir("script");
-  std::ofstream(d / "play.txt") << "wait 3\n"
+  std::ofstream(d / "play.txt") << "wait 5\n"
                                    "button NewGameButton\n"
                                    "dump " << (d / "asked.json").string() << "\n"
                                    "button DialogOKButton\n"
@@ -86,7 +86,7 @@ TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
                                    "wait 1.5\n"
                                    "key back\n"
                                    "button DialogOKButton\n"
-                                   "frames 5\n"
+                                   "wait 1\n"
                                    "dump " << (d / "never.json").string() << "\n";
   ASSERT_EQ(RunGame(d, "--headless --seed 3 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string asked = Read(d / "asked.json"), fresh = Read(d / "new.json");
@@ -102,7 +102,7 @@ TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
 
 TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
   fs::path d = TempDir("auto");
-  std::ofstream(d / "play.txt") << "auto 1000\n"
+  std::ofstream(d / "play.txt") << "wait 5\nauto 1000\n"
                                    "wait 2\n"
                                    "dump " << (d / "end.json").string() << "\n";
   ASSERT_EQ(RunGame(d, "--headless --seed 5 --script '" + (d / "play.txt").string() + "'"), 0);
@@ -125,7 +125,7 @@ TEST(Scenario, ASeededRunRepeatsExactlyAndHiddenButtonsAreNotPressed) {
   std::string dumps[2];
   for (int k = 0; k < 2; ++k) {
     fs::path d = TempDir("repeat" + std::to_string(k));
-    std::ofstream(d / "play.txt") << "wait 3\n"
+    std::ofstream(d / "play.txt") << "wait 5\n"
                                      "button DealButton\n"  // hidden while drawing is possible
                                      "wait 1\n"
                                      "auto 40\n"
@@ -163,7 +163,7 @@ TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
 TEST(Scenario, AFileSizeLimitFailsTheSaveAndPlayGoesOn) {
   fs::path d = TempDir("fsize");
   fs::path script = d / "play.txt";
-  std::ofstream(script) << "wait 3\nauto 5\nwait 2\nauto 5\nwait 2\nquit\n";
+  std::ofstream(script) << "wait 5\nauto 5\nwait 2\nauto 5\nwait 2\nquit\n";
   int err[2];
   ASSERT_EQ(pipe(err), 0);
   pid_t pid = fork();

@@ -30,7 +30,7 @@ std::vector<uint8_t> Bytes(const fs::path& p) {
 // rounds do not depend on how fast the machine is).
 void PlayAndKill(const fs::path& dir, int seed, bool early, bool slowWrites, std::mt19937& rng) {
   fs::path script = dir / "play.txt";
-  std::ofstream(script) << "auto 100000\n";
+  std::ofstream(script) << "wait 5\nauto 100000\n";
   pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -80,7 +80,7 @@ TEST(KillTest, ARestartAlwaysFindsACompleteSave) {
       ASSERT_TRUE(sub.has_value()) << "a damaged second copy";
       EXPECT_TRUE(ValidateSaveData(*sub)) << "the game wrote a record it would refuse";
     }
-    ASSERT_EQ(RunGame(dir, "--headless --frames 60 --dump-state '" +
+    ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" +
                       (dir / "after.json").string() + "'"),
               0);
     std::string j = Read(dir / "after.json");
@@ -156,7 +156,7 @@ bool PlayAndKillAfter(const fs::path& dir, int seed, const std::string& target, 
   fs::path script = dir / "play.txt";
   {
     std::ofstream sc(script);
-    sc << "wait 1.5\n";
+    sc << "wait 5\n";
     for (int g = 0; g < 4; ++g)
       sc << "auto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.3\nauto 10 0.2\nwait 2.5\nbutton AllUndoButton\nwait 0.3\n"
             "button DialogOKButton\nwait 1\nauto 30 0.3\nbutton NewGameButton\nwait 0.4\nbutton DialogOKButton\n"
@@ -209,7 +209,7 @@ bool PlayAndKillAfter(const fs::path& dir, int seed, const std::string& target, 
 TEST(KillTest, EachMoveIsWrittenWithinSixTenthsOfASecond) {
   fs::path dir = TempDir("movelog");
   std::mt19937 rng(5);
-  std::ofstream(dir / "play.txt") << "wait 1.5\nauto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.2\nauto 20 0.1\n"
+  std::ofstream(dir / "play.txt") << "wait 5\nauto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.2\nauto 20 0.1\n"
                                      "wait 2.5\nbutton AllUndoButton\nwait 0.3\nbutton DialogOKButton\nauto 400 0.3\n"
                                      "wait 1\nbutton DialogOKButton\nauto 400 0.05\nquit\n";
   setenv("KELBRIN_MOVE_LOG", (dir / "moves.log").c_str(), 1);
@@ -282,7 +282,7 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
           }
       }
       // The game comes back with exactly that record.
-      ASSERT_EQ(RunGame(dir, "--headless --frames 30 --dump-state '" + (dir / "after.json").string() + "'"), 0);
+      ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" + (dir / "after.json").string() + "'"), 0);
       std::string j = Read(dir / "after.json");
       EXPECT_EQ(Field(j, "Score"), std::to_string(onDisk->Score));
       EXPECT_EQ(Field(j, "Pyramids"), std::to_string(onDisk->Pyramids));

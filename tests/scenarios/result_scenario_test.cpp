@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(ResultScenario, EndContinueWithCoinsEndAgainAndANewGameSurviveARestart) {
   fs::path d = TempDir("result");
   auto dump = [&](const char* name) { return "dump " + (d / name).string() + "\n"; };
-  std::ofstream(d / "play.txt") << "wait 3\nbutton CoinButton\nwait 3\n" << dump("bonus.json")
+  std::ofstream(d / "play.txt") << "wait 5\nbutton CoinButton\nwait 3\n" << dump("bonus.json")
                                 << "auto 400\nwait 2\n" << dump("first.json")
                                 << "button ContinueCoinButton\nwait 4\n" << dump("continued.json")
                                 << "auto 400\nwait 2\n" << dump("second.json")

@@ -1,0 +1,279 @@
+// SDL_mixer playback of rendered clips.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/shared/sdl_util.h"
+
+namespace eng {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRenderer render,
+                                         std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    sdl_detail::SetError(error, sdl_detail::WithSdlError("audio"));
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kClipRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    sdl_detail::SetError(error, sdl_detail::WithSdlError("mixer"));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  Mix_QuerySpec(&a->deviceFreq_, &a->deviceFormat_, &a->deviceChannels_);
+  Mix_AllocateChannels(kChannels);
+  a->channelVoice_.assign(kChannels, 0);
+  Mix_HookMusic(&SdlAudio::MixLoops, a.get());
+  // Nothing is heard through the dummy driver: the clips are not rendered at all.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::strcmp(driver, "dummy") == 0)
+    a->ready_ = true;
+  else
+    a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
+  return a;
+}
+
+SdlAudio::~SdlAudio() {
+  quitting_ = true;
+  if (worker_.joinable()) worker_.join();
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
+#if defined(__GLIBC__)
+  // The music's scratch buffers are megabytes each. glibc raises its mmap threshold to the largest
+  // block freed, so later ones would land in the heap and stay resident; a fixed threshold keeps every
+  // big block mapped and given back when freed (for the whole process: fewer megabytes held anywhere).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+  for (const std::string& name : names) {
+    if (quitting_) return;
+    ClipPcm clip = render(name);
+    std::vector<int16_t>& pcm = clip.samples;
+    if (pcm.empty()) continue;
+    if (clip.loop) {  // mono at half rate: an average of two stereo frames
+      std::vector<int16_t> mono(pcm.size() / 4);
+      for (size_t k = 0; k < mono.size(); ++k)
+        mono[k] = static_cast<int16_t>((pcm[4 * k] + pcm[4 * k + 1] + pcm[4 * k + 2] + pcm[4 * k + 3]) / 4);
+      std::vector<int16_t>().swap(pcm);
+      std::lock_guard<std::mutex> lock(mutex_);
+      loops_[name] = std::move(mono);
+      continue;
+    }
+    std::vector<uint8_t> bytes(pcm.size() * sizeof(int16_t));
+    std::memcpy(bytes.data(), pcm.data(), bytes.size());
+    SDL_AudioCVT cvt;
+    int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kClipRate, deviceFormat_,
+                                 static_cast<Uint8>(deviceChannels_), deviceFreq_);
+    if (need < 0) continue;
+    if (need > 0) {
+      size_t len = bytes.size();
+      bytes.resize(len * static_cast<size_t>(std::max(1, cvt.len_mult)));
+      cvt.buf = bytes.data();
+      cvt.len = static_cast<int>(len);
+      if (SDL_ConvertAudio(&cvt) != 0) continue;
+      bytes.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& buf = buffers_[name] = std::move(bytes);
+    if (Mix_Chunk* c = Mix_QuickLoad_RAW(buf.data(), static_cast<Uint32>(buf.size()))) chunks_[name] = c;
+  }
+#if defined(__GLIBC__)
+  // The render's large scratch buffers were freed into this thread's heap; give them back.
+  malloc_trim(0);
+#endif
+  std::lock_guard<std::mutex> lock(mutex_);
+  ready_ = true;
+  std::vector<int> waiting;
+  for (auto& [id, v] : voices_)
+    if (v.channel < 0) waiting.push_back(id);
+  for (int id : waiting)
+    if (auto it = voices_.find(id); it != voices_.end()) StartVoice(id, it->second);
+}
+
+void SdlAudio::Silence() {
+  quitting_ = true;
+  if (worker_.joinable()) worker_.join();
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_HaltChannel(-1);
+}
+
+void SdlAudio::WaitClips() {
+  if (worker_.joinable()) worker_.join();
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& clip) const {
+  auto it = chunks_.find(clip);
+  return it == chunks_.end() ? nullptr : it->second;
+}
+
+void SdlAudio::StartVoice(int id, Voice& v) {
+  if (auto it = loops_.find(v.clip); it != loops_.end() && v.loop && deviceFormat_ == AUDIO_S16SYS) {
+    std::lock_guard<std::mutex> lock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == 0) {
+        st = {&it->second, 0, v.volume, id};
+        v.channel = kStreamed;
+        return;
+      }
+    return;
+  }
+  Mix_Chunk* c = Chunk(v.clip);
+  if (!c) return;
+  int ch = Mix_PlayChannel(-1, c, v.loop ? -1 : 0);
+  if (ch < 0) {  // every channel busy: cut the oldest one-shot
+    for (auto& [vid, other] : voices_)
+      if (!other.loop && other.channel >= 0) {
+        Mix_HaltChannel(other.channel);
+        ch = Mix_PlayChannel(other.channel, c, v.loop ? -1 : 0);
+        break;
+      }
+  }
+  if (ch < 0 || ch >= kChannels) return;
+  if (int old = channelVoice_[static_cast<size_t>(ch)]; old && old != id) voices_.erase(old);
+  channelVoice_[static_cast<size_t>(ch)] = id;
+  v.channel = ch;
+  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+int SdlAudio::Play(const std::string& clip, float volume, bool loop) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Forget voices whose one-shot has ended.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const Voice& v = it->second;
+    if (v.channel >= 0 && !v.loop && !Mix_Playing(v.channel)) {
+      channelVoice_[static_cast<size_t>(v.channel)] = 0;
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  bool known = Chunk(clip) || (loop && loops_.count(clip));
+  if (!known && (ready_ || !loop)) return 0;
+  int id = nextVoice_++;
+  Voice& v = voices_[id];
+  v.clip = clip;
+  v.volume = volume;
+  v.loop = loop;
+  StartVoice(id, v);
+  if (v.channel < 0 && ready_) {
+    voices_.erase(id);
+    return 0;
+  }
+  return id;
+}
+
+void SdlAudio::Stop(int voice) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice) {
+    Mix_HaltChannel(ch);
+    channelVoice_[static_cast<size_t>(ch)] = 0;
+  } else if (ch == kStreamed) {
+    std::lock_guard<std::mutex> slock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == voice) st = Stream{};
+  }
+  voices_.erase(it);
+}
+
+void SdlAudio::SetVolume(int voice, float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  if (it->second.channel == kStreamed) {
+    std::lock_guard<std::mutex> slock(streamMutex_);
+    for (Stream& st : streams_)
+      if (st.voice == voice) st.volume = std::clamp(volume, 0.0f, 1.0f);
+  }
+  if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice)
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return false;
+  int ch = it->second.channel;
+  if (ch < 0) return true;  // waiting for its clip, or a loop (which plays until stopped)
+  return channelVoice_[static_cast<size_t>(ch)] == voice && Mix_Playing(ch);
+}
+
+void SdlAudio::MixLoops(void* self, uint8_t* stream, int len) {
+  auto* a = static_cast<SdlAudio*>(self);
+  std::memset(stream, 0, static_cast<size_t>(len));
+  if (a->deviceFormat_ != AUDIO_S16SYS || a->deviceChannels_ <= 0 || a->deviceFreq_ <= 0) return;
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  const size_t channels = static_cast<size_t>(a->deviceChannels_);
+  const size_t frames = static_cast<size_t>(len) / sizeof(int16_t) / channels;
+  const double step = static_cast<double>(kLoopRate) / a->deviceFreq_;
+  std::lock_guard<std::mutex> lock(a->streamMutex_);
+  for (Stream& st : a->streams_) {
+    if (st.voice == 0 || !st.pcm || st.pcm->empty()) continue;
+    const std::vector<int16_t>& pcm = *st.pcm;
+    const double n = static_cast<double>(pcm.size());
+    for (size_t f = 0; f < frames; ++f) {
+      size_t i = static_cast<size_t>(st.pos);
+      double frac = st.pos - static_cast<double>(i);
+      double v = pcm[i] + (pcm[(i + 1) % pcm.size()] - pcm[i]) * frac;  // the last frame leads into the first
+      int s16 = static_cast<int>(v * st.volume);
+      for (size_t c = 0; c < channels; ++c) {
+        int mixed = out[f * channels + c] + s16;
+        out[f * channels + c] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+      }
+      st.pos += step;
+      if (st.pos >= n) st.pos -= n;
+    }
+  }
+}
+
+namespace {
+// Reached through a pointer that is never freed: at exit the device is silenced but not closed (closing
+// waits for the audio thread's next period, tens of milliseconds at every quit).
+std::unique_ptr<SdlAudio>& ProcessDevice() {
+  static auto* device = new std::unique_ptr<SdlAudio>();
+  return *device;
+}
+}  // namespace
+
+bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
+  static bool tried = false, opened = false;
+  if (!tried) {
+    tried = true;
+    std::string err;
+    ProcessDevice() = SdlAudio::Open(std::move(names), std::move(render), &err);
+    opened = ProcessDevice() != nullptr;
+    if (opened) {
+      SetAudioDevice(ProcessDevice().get());
+      std::atexit([] {
+        SetAudioDevice(nullptr);
+        if (ProcessDevice()) ProcessDevice()->Silence();
+      });
+    }
+  }
+  return opened;
+}
+
+void StopSdlAudio() {
+  if (!ProcessDevice()) return;
+  SetAudioDevice(nullptr);
+  ProcessDevice().reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+// SDL_mixer backend of AudioDevice: opens the default audio device and renders the clips on a worker
+// thread, so the first frame never waits for them. Owns the mixer, the clip buffers and the worker.
+//
+// Notes for callers:
+//  - Effects played before their clip is rendered are dropped; a looping clip waits and starts once ready.
+//  - Effects are mixer chunks in the device's format, each Play on a channel of its own (when all are
+//    busy the oldest one-shot is cut). Loops are kept compact (mono, kLoopRate) and streamed through
+//    the mixer's music hook, resampled to the device; up to kLoopVoices sound at once.
+//  - SDL_AUDIODRIVER picks the device as usual: "disk" writes SDL_DISKAUDIOFILE; under "dummy", which
+//    plays nothing, no clip is rendered (Play returns 0) and headless runs stay cheap.
+#pragma once
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlAudio : public AudioDevice {
+ public:
+  static constexpr int kLoopRate = kClipRate / 2;
+  static constexpr int kLoopVoices = 4;
+
+  // Null with a message when no audio device opens. `names`: the clips to render with `render`.
+  static std::unique_ptr<SdlAudio> Open(std::vector<std::string> names, ClipRenderer render,
+                                        std::string* error);
+  ~SdlAudio() override;
+
+  int Play(const std::string& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+
+  bool ClipsReady() const { return ready_; }
+  void WaitClips();  // blocks until every clip is rendered (tests, benchmarks)
+  // Stops the rendering and every sound; the device stays open (the process is ending).
+  void Silence();
+
+ private:
+  SdlAudio() = default;
+  struct Voice {
+    std::string clip;
+    float volume = 1;
+    bool loop = false;
+    int channel = -1;  // mixer channel; -1 waiting for its clip; kStreamed for a streamed loop
+  };
+  static constexpr int kStreamed = -2;
+  struct Stream {  // a loop sounding through the music hook
+    const std::vector<int16_t>* pcm = nullptr;
+    double pos = 0;
+    float volume = 1;
+    int voice = 0;  // 0: free
+  };
+  void Render(std::vector<std::string> names, ClipRenderer render);
+  void StartVoice(int id, Voice& v);  // mutex_ held
+  Mix_Chunk* Chunk(const std::string& clip) const;
+  static void MixLoops(void* self, uint8_t* stream, int len);
+
+  mutable std::mutex mutex_;
+  std::thread worker_;
+  std::atomic<bool> ready_{false}, quitting_{false};
+  int deviceFreq_ = 0, deviceChannels_ = 0;
+  uint16_t deviceFormat_ = 0;
+  std::map<std::string, std::vector<uint8_t>> buffers_;  // in the device's format; the chunks borrow them
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::string, std::vector<int16_t>> loops_;  // mono at kLoopRate; never changed once stored
+  std::map<int, Voice> voices_;
+  std::vector<int> channelVoice_;  // the voice each mixing channel plays (0: none)
+  int nextVoice_ = 1;
+  // Read by the audio thread; never held while calling into the mixer.
+  mutable std::mutex streamMutex_;
+  std::array<Stream, kLoopVoices> streams_;
+};
+
+// Opens the process's audio device once, renders the game's clips with `render`, and installs it as
+// eng::Audio() for the life of the process. Later calls return whether the first one succeeded.
+bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
+// Closes that device and goes back to the null device; StartSdlAudio does not open another (benchmarks
+// that measure without audio after one with it).
+void StopSdlAudio();
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// The SDL_mixer backend through the disk driver: an effect or the music played by the game reaches
+// the mixed output, and with its switch off nothing does.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "art/sounds.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+class DiskAudioFixture : public BoardFixture {
+ protected:
+  // Plays `play` through a fresh device writing to a file and returns the largest sample written.
+  int PeakOfPlaying(const std::function<void()>& play, bool switchOn) {
+    std::string file =
+        std::filesystem::temp_directory_path() / ("kelbrin_disk_audio_" + std::to_string(getpid()));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    std::string err;
+    {
+      auto device = eng::SdlAudio::Open({"Draw", "Remove_1", "BGM_Result"}, &art::RenderClip, &err);
+      if (!device) return -1;
+      device->WaitClips();
+      eng::SetAudioDevice(device.get());
+      menu->OnMemorySettingState->IsPlaySoundEffect = switchOn;
+      menu->OnMemorySettingState->IsPlayBGM = switchOn;
+      play();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the disk driver mixes in real time
+      for (auto& comp : pm->BGMManager->components())
+        if (auto* a = dynamic_cast<eng::AudioSource*>(comp.get())) a->Stop();
+      eng::SetAudioDevice(nullptr);
+    }
+    std::ifstream f(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+    std::filesystem::remove(file);
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      int16_t v;
+      std::memcpy(&v, &bytes[i], 2);
+      peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_GT(bytes.size(), 1000u) << "the disk driver wrote nothing";
+    return peak;
+  }
+};
+
+TEST_F(DiskAudioFixture, SoundReachesTheMixedOutputOnlyWhenSwitchedOn) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already opened in this process";
+  Build();
+  LoadSettings();
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+  };
+  const Case cases[] = {
+      {"Draw", [&] { pm->PlaySoundEffect(Define::SoundEffect::Draw); }},
+      {"Remove_1", [&] { pm->PlaySoundEffect(Define::SoundEffect::Remove_1); }},
+      {"result music", [&] { pm->PlayBGM(Define::BGM::Result); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int off = PeakOfPlaying(c.play, false);
+    if (off < 0) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(PeakOfPlaying(c.play, true), 3000);
+  }
+}
+
+}  // namespace
