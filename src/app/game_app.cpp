@@ -87,6 +87,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
   SocialWrap::Init(gameService_.get());
   app::ConnectServiceScreens(*gameService_);
   scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
+  // A run without a window plays into the dummy device unless told otherwise (tests use "disk").
+  if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
   return true;
 }
