@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "persistence/save_manager.h"
 #include "rules/auto_play.h"
 #include "savefmt/save_codec.h"
-#include "persistence/save_manager.h"
 
 namespace {
 

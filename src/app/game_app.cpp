@@ -14,21 +14,21 @@
 #include "app/service_screens.h"
 #include "app/state_dump.h"
 #include "art/art.h"
-#include "rules/card_state.h"
+#include "art/sounds.h"
 #include "game/pyramid_manager.h"
-#include "rules/shuffle.h"
 #include "persistence/boot.h"
 #include "persistence/save_manager.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "rules/card_state.h"
+#include "rules/shuffle.h"
 #include "scenes/board_scene.h"
 #include "scenes/title_scene.h"
-#include "platform/sdl/sdl_audio.h"
-#include "art/sounds.h"
-#include "ui/menu_manager.h"
 #include "services/dialog.h"
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
+#include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
 
 GameApp::GameApp() = default;
@@ -150,16 +150,17 @@ void GameApp::TraceFrame() {
   const auto& st = window_->stats();
   if (!firstShown_ && st.framesShown > 0) {
     firstShown_ = true;
-    std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s\n", ClockNs(CLOCK_MONOTONIC),
-                 window_->rendererName());
+    std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s\n",
+                 ClockNs(CLOCK_MONOTONIC), window_->rendererName());
   }
   for (const eng::Touch& t : engine_->touches()) {
     if (t.phase != eng::TouchPhase::Began && t.phase != eng::TouchPhase::Ended) continue;
-    std::fprintf(stderr, "kelbrin-trace touch-%s frames=%llu shown=%llu pixels=%llu cpu_ns=%lld monotonic_ns=%lld\n",
-                 t.phase == eng::TouchPhase::Began ? "began" : "ended",
-                 static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
-                 static_cast<unsigned long long>(st.pixelsSent), ClockNs(CLOCK_PROCESS_CPUTIME_ID),
-                 ClockNs(CLOCK_MONOTONIC));
+    std::fprintf(
+        stderr, "kelbrin-trace touch-%s frames=%llu shown=%llu pixels=%llu cpu_ns=%lld monotonic_ns=%lld\n",
+        t.phase == eng::TouchPhase::Began ? "began" : "ended",
+        static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
+        static_cast<unsigned long long>(st.pixelsSent), ClockNs(CLOCK_PROCESS_CPUTIME_ID),
+        ClockNs(CLOCK_MONOTONIC));
   }
 }
 
@@ -249,7 +250,8 @@ bool GameApp::AutoMove(double pace) {
     return PyramidManager::MovingCount > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
   };
   for (int i = 0; i < 3600 && !quit_ && busy(); ++i) RunFrames(1);
-  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0) return false;
+  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0)
+    return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   auto hint = pm_->SearchHint();
   if (!hint.empty()) {
@@ -338,7 +340,8 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     // The service's screens as the menu will open them: the button lock held until the request ends.
     std::string what;
     in >> what;
-    if (what != "achievements" && what != "leaderboards") return fail("show wants achievements or leaderboards");
+    if (what != "achievements" && what != "leaderboards")
+      return fail("show wants achievements or leaderboards");
     UIController::ActionDiv = Define::GUIAction::Menu;
     auto release = [] { UIController::ActionDiv = Define::GUIAction::None; };
     if (what == "achievements")
@@ -396,7 +399,8 @@ int GameApp::Run() {
   if (trace_ && window_) {
     const auto& st = window_->stats();
     std::fprintf(stderr, "kelbrin-trace end frames=%llu shown=%llu pixels=%llu exposes=%llu renderer=%s\n",
-                 static_cast<unsigned long long>(engine_->frame()), static_cast<unsigned long long>(st.framesShown),
+                 static_cast<unsigned long long>(engine_->frame()),
+                 static_cast<unsigned long long>(st.framesShown),
                  static_cast<unsigned long long>(st.pixelsSent), static_cast<unsigned long long>(st.exposes),
                  window_->rendererName());
   }

@@ -9,11 +9,11 @@
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "persistence/save_manager.h"
-#include "ui/menu_manager.h"
 #include "savefmt/utf8.h"
 #include "services/analytics.h"
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
+#include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -54,14 +54,16 @@ std::string Num(double f) {
 }
 
 void CardCommon(std::ostringstream& o, const PyramidManager& pm, const std::string& id, const CardState& st) {
-  o << "\"ID\":" << Quote(id) << ",\"Surface\":" << static_cast<int>(st.Surface) << ",\"Area\":" << static_cast<int>(st.Area)
-    << ",\"IsRemoved\":" << (st.IsRemoved ? "true" : "false") << ",\"Sort\":" << st.Sort;
+  o << "\"ID\":" << Quote(id) << ",\"Surface\":" << static_cast<int>(st.Surface)
+    << ",\"Area\":" << static_cast<int>(st.Area) << ",\"IsRemoved\":" << (st.IsRemoved ? "true" : "false")
+    << ",\"Sort\":" << st.Sort;
   if (const auto* c = pm.Cards.Find(id)) {
     auto* go = (*c)->gameObject;
     auto* sr = go->GetComponent<eng::SpriteRenderer>();
     eng::Vec3 p = go->transform.position();
-    o << ",\"SortingOrder\":" << (sr ? sr->sortingOrder : 0) << ",\"IsBack\":" << ((*c)->IsBack() ? "true" : "false")
-      << ",\"x\":" << Num(p.x) << ",\"y\":" << Num(p.y) << ",\"z\":" << Num(p.z);
+    o << ",\"SortingOrder\":" << (sr ? sr->sortingOrder : 0)
+      << ",\"IsBack\":" << ((*c)->IsBack() ? "true" : "false") << ",\"x\":" << Num(p.x)
+      << ",\"y\":" << Num(p.y) << ",\"z\":" << Num(p.z);
   }
 }
 
@@ -117,11 +119,14 @@ void Settings(std::ostringstream& o, const PyramidManager& pm) {
     return;
   }
   o << "{\"BootCount\":" << s->BootCount << ",\"IsPlayBGM\":" << Bool(s->IsPlayBGM)
-    << ",\"IsPlaySoundEffect\":" << Bool(s->IsPlaySoundEffect) << ",\"Language\":" << static_cast<int>(s->Language)
-    << ",\"Coin\":" << s->Coin << ",\"ScreenRotate\":" << s->ScreenRotate
-    << ",\"LayoutType\":" << static_cast<int>(s->LayoutType) << ",\"RightLeftLayoutType\":" << s->RightLeftLayoutType
-    << ",\"DailyBounusGetTime\":" << OptQuote(s->DailyBounusGetTime) << ",\"IsReviewOK\":" << Bool(s->IsReviewOK)
-    << ",\"IsVideoAdLoadOnlyWifi\":" << Bool(s->IsVideoAdLoadOnlyWifi) << ",\"BackColor\":" << s->BackColor << "}";
+    << ",\"IsPlaySoundEffect\":" << Bool(s->IsPlaySoundEffect)
+    << ",\"Language\":" << static_cast<int>(s->Language) << ",\"Coin\":" << s->Coin
+    << ",\"ScreenRotate\":" << s->ScreenRotate << ",\"LayoutType\":" << static_cast<int>(s->LayoutType)
+    << ",\"RightLeftLayoutType\":" << s->RightLeftLayoutType
+    << ",\"DailyBounusGetTime\":" << OptQuote(s->DailyBounusGetTime)
+    << ",\"IsReviewOK\":" << Bool(s->IsReviewOK)
+    << ",\"IsVideoAdLoadOnlyWifi\":" << Bool(s->IsVideoAdLoadOnlyWifi) << ",\"BackColor\":" << s->BackColor
+    << "}";
 }
 
 // What the game service holds: every achievement and every leaderboard's best (null: none yet).
@@ -131,8 +136,9 @@ void GameService(std::ostringstream& o) {
   bool first = true;
   if (svc)
     for (auto& r : svc->AchievementRows()) {
-      o << (first ? "" : ",") << "{\"id\":" << Quote(r.state.id) << ",\"unlocked\":" << Bool(r.state.completed)
-        << ",\"visible\":" << Bool(!r.state.hidden) << ",\"steps\":" << r.state.steps << "}";
+      o << (first ? "" : ",") << "{\"id\":" << Quote(r.state.id)
+        << ",\"unlocked\":" << Bool(r.state.completed) << ",\"visible\":" << Bool(!r.state.hidden)
+        << ",\"steps\":" << r.state.steps << "}";
       first = false;
     }
   o << "],\"Leaderboards\":[";
@@ -157,15 +163,19 @@ std::string DumpState(const PyramidManager& pm) {
   o << "{";
   o << "\"Score\":" << pm.Score << ",\"Pyramids\":" << pm.Pyramids << ",\"Draws\":" << pm.Draws
     << ",\"DeelRefresh\":" << pm.DeelRefresh << ",\"DeckOpenCardID\":" << Quote(pm.DeckOpenCardID)
-    << ",\"AltDeckOpenCardID\":" << Quote(pm.AltDeckOpenCardID) << ",\"MovingCount\":" << PyramidManager::MovingCount.load()
-    << ",\"ObjectMovingCount\":" << MySceneManager::ObjectMovingCount.load() << ",\"ComboCount\":" << pm.ComboCount
-    << ",\"MaxComboCount\":" << pm.MaxComboCount << ",\"ComboCountGame\":" << pm.ComboCountGame
-    << ",\"DrawCountDeal\":" << pm.DrawCountDeal << ",\"DrawCount\":" << pm.DrawCount
-    << ",\"CantDrawCount\":" << pm.CantDrawCount << ",\"UndoCountDeal\":" << pm.UndoCountDeal
-    << ",\"UndoCount\":" << pm.UndoCount << ",\"HintCountDeal\":" << pm.HintCountDeal << ",\"HintCount\":" << pm.HintCount
-    << ",\"Continues\":" << pm.Continues << ",\"Coin\":" << pm.Coin << ",\"ScoreGUID\":" << Quote(pm.ScoreGUID)
+    << ",\"AltDeckOpenCardID\":" << Quote(pm.AltDeckOpenCardID)
+    << ",\"MovingCount\":" << PyramidManager::MovingCount.load()
+    << ",\"ObjectMovingCount\":" << MySceneManager::ObjectMovingCount.load()
+    << ",\"ComboCount\":" << pm.ComboCount << ",\"MaxComboCount\":" << pm.MaxComboCount
+    << ",\"ComboCountGame\":" << pm.ComboCountGame << ",\"DrawCountDeal\":" << pm.DrawCountDeal
+    << ",\"DrawCount\":" << pm.DrawCount << ",\"CantDrawCount\":" << pm.CantDrawCount
+    << ",\"UndoCountDeal\":" << pm.UndoCountDeal << ",\"UndoCount\":" << pm.UndoCount
+    << ",\"HintCountDeal\":" << pm.HintCountDeal << ",\"HintCount\":" << pm.HintCount
+    << ",\"Continues\":" << pm.Continues << ",\"Coin\":" << pm.Coin
+    << ",\"ScoreGUID\":" << Quote(pm.ScoreGUID)
     << ",\"SelectedCard\":" << Quote(pm.SelectedCard ? pm.SelectedCard->ID : "")
-    << ",\"IsStartEnd\":" << (pm.IsStartEnd ? "true" : "false") << ",\"IsCanStart\":" << (pm.IsCanStart ? "true" : "false")
+    << ",\"IsStartEnd\":" << (pm.IsStartEnd ? "true" : "false")
+    << ",\"IsCanStart\":" << (pm.IsCanStart ? "true" : "false")
     << ",\"IsSaveStart\":" << (pm.IsSaveStart ? "true" : "false")
     << ",\"IsShowDialog\":" << (pm.IsShowDialog ? "true" : "false")
     << ",\"IsWillShowInterstitial\":" << (pm.IsWillShowInterstitial ? "true" : "false")
@@ -174,8 +184,8 @@ std::string DumpState(const PyramidManager& pm) {
     << ",\"IsLoadEnd\":" << Bool(pm.IsLoadEnd) << ",\"IsCanGetDailyBounus\":" << Bool(pm.IsCanGetDailyBounus)
     << ",\"IsUseHintInCombo\":" << Bool(pm.IsUseHintInCombo) << ",\"SaveQue\":" << pm.SaveQue
     << ",\"StateWrites\":" << pm.StateWrites << ",\"UnshownBonus\":" << pm.UnshownBonus
-    << ",\"ShownScore\":" << pm.ShownScore()
-    << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate << ",\"Time\":" << Num(static_cast<float>(eng::Time::time));
+    << ",\"ShownScore\":" << pm.ShownScore() << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate
+    << ",\"Time\":" << Num(static_cast<float>(eng::Time::time));
   o << ",\"LayoutCards\":[";
   bool first = true;
   for (auto& [id, lc] : pm.LayoutCards) {

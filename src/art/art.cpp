@@ -59,19 +59,25 @@ eng::Bitmap Draw(const std::string& name, int w, int h) {
   detail::Canvas c(w, h);
   if (c.ok()) {
     const auto& painters = Painters();
-    if (auto it = painters.find(name); it != painters.end()) it->second(c, name);
-    else detail::PaintServiceArt(c, name);
+    if (auto it = painters.find(name); it != painters.end())
+      it->second(c, name);
+    else
+      detail::PaintServiceArt(c, name);
   }
   return c.ToBitmap();
 }
 
 const std::vector<std::string>& Names() {
   static const auto* names = [] {
-    auto* v = new std::vector<std::string>{
-      "CardBack",  "DummyCard",  "CardShadow", "CardSelectLine", "CardLine", "DeckRefresh_w", "DeelRefresh_w",
-      "DeelRefresh_w_Donot", "ButtonWaku", "ButtonLine", "Menu_w", "Undo_w",
-      "AllUndo_w", "Hint_w", "NewGame_w",  "Draw_w", "Deal_w", "End_w", "Coin", "Dialog", "BarWaku", "Buwa",
-      "Video_w", "Gift_w", "Share_w", "ResultPanel", "ResultRow", "NewBadge", "Title"};
+    auto* v =
+        new std::vector<std::string>{"CardBack",   "DummyCard",     "CardShadow",    "CardSelectLine",
+                                     "CardLine",   "DeckRefresh_w", "DeelRefresh_w", "DeelRefresh_w_Donot",
+                                     "ButtonWaku", "ButtonLine",    "Menu_w",        "Undo_w",
+                                     "AllUndo_w",  "Hint_w",        "NewGame_w",     "Draw_w",
+                                     "Deal_w",     "End_w",         "Coin",          "Dialog",
+                                     "BarWaku",    "Buwa",          "Video_w",       "Gift_w",
+                                     "Share_w",    "ResultPanel",   "ResultRow",     "NewBadge",
+                                     "Title"};
     v->insert(v->end(), detail::ServiceArtNames().begin(), detail::ServiceArtNames().end());
     return v;
   }();

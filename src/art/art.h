@@ -33,10 +33,9 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "DeckRefresh_w", "DeelRefresh_w", "DeelRefresh_w_Donot"   white line marks shown under the stock (square)
 //  "ButtonWaku"       a flat rounded button plate (any w x h)
 //  "ButtonLine"       the hint outline around a button plate (w x h; the plate is the centre 1/kHaloScale)
-//  "Menu_w", "Undo_w", "AllUndo_w", "Hint_w", "NewGame_w", "Draw_w", "Deal_w", "End_w", "Coin"  icons (square)
-//  "Dialog"           a modal panel background (any w x h)
-//  "BarWaku"          a white banner bar, coloured by its tint (any w x h)
-//  "Buwa"             a white burst disc, grown and faded by code (square)
+//  "Menu_w", "Undo_w", "AllUndo_w", "Hint_w", "NewGame_w", "Draw_w", "Deal_w", "End_w", "Coin"  icons
+//  (square) "Dialog"           a modal panel background (any w x h) "BarWaku"          a white banner bar,
+//  coloured by its tint (any w x h) "Buwa"             a white burst disc, grown and faded by code (square)
 //  "Video_w", "Gift_w", "Share_w"   icons of the coin button and the result screen (square)
 //  "ResultPanel"      the result screen's panel: a "Dialog" panel with a teal header band (any w x h)
 //  "ResultRow"        a soft plate behind one figure of the result (any w x h)

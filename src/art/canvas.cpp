@@ -82,7 +82,8 @@ void Canvas::BlurAlphaAsColor(int radius, uint32_t rgb, double opacity) {
   radius = std::clamp(radius, 0, std::max(w_, h_));
   if (radius > 0) {
     for (int pass = 0; pass < 3; ++pass) {
-      for (int y = 0; y < h_; ++y) BoxRow(&a[static_cast<size_t>(y) * w_], &tmp[static_cast<size_t>(y) * w_], w_, radius);
+      for (int y = 0; y < h_; ++y)
+        BoxRow(&a[static_cast<size_t>(y) * w_], &tmp[static_cast<size_t>(y) * w_], w_, radius);
       BoxColumns(tmp.data(), a.data(), w_, h_, radius);
     }
   }
@@ -92,7 +93,8 @@ void Canvas::BlurAlphaAsColor(int radius, uint32_t rgb, double opacity) {
     auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < w_; ++x) {
       const uint32_t al = static_cast<uint32_t>(a[static_cast<size_t>(y) * w_ + x] * k + 0.5);
-      row[x] = (al << 24) | ((r * al + 127) / 255 << 16) | ((g * al + 127) / 255 << 8) | ((b * al + 127) / 255);
+      row[x] =
+          (al << 24) | ((r * al + 127) / 255 << 16) | ((g * al + 127) / 255 << 8) | ((b * al + 127) / 255);
     }
   }
   cairo_surface_mark_dirty(surface_);
@@ -133,7 +135,8 @@ eng::Bitmap Blank(int w, int h) {
 }
 
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                        alpha);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {

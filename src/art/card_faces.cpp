@@ -11,11 +11,11 @@ namespace {
 
 // Corner index geometry, as fractions of the card: the rank and the pip under it stay inside the
 // top ~36% so they remain readable while the next row covers the rest of the card.
-constexpr double kIndexLeft = 0.055;   // of width
-constexpr double kIndexTop = 0.03;     // of height
-constexpr double kRankHeight = 0.24;   // of height
+constexpr double kIndexLeft = 0.055;    // of width
+constexpr double kIndexTop = 0.03;      // of height
+constexpr double kRankHeight = 0.24;    // of height
 constexpr double kIndexPipGap = 0.012;  // of height
-constexpr double kIndexPip = 0.078;    // of height
+constexpr double kIndexPip = 0.078;     // of height
 // The big pip of number cards sits low, clear of the strip left visible by an overlapping row.
 constexpr double kCentreY = 0.57;  // of height
 

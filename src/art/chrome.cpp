@@ -21,7 +21,8 @@ void OutlineAround(cairo_t* cr, const Box& b, double radius, double thickness, d
 
 // A glowing outline: a blurred stroke under a crisp core line `core` thick, just outside `b`. The core is
 // thinned when needed so that line and glow stay within `room` pixels of the box.
-void GlowOutline(Canvas& c, const Box& b, double radius, double core, double room, uint32_t rgb, double glowAlpha) {
+void GlowOutline(Canvas& c, const Box& b, double radius, double core, double room, uint32_t rgb,
+                 double glowAlpha) {
   cairo_t* cr = c.cr();
   core = std::max(1.0, std::min(core, room / 1.9));
   const double gap = core * 0.1;
@@ -49,7 +50,8 @@ void PaintCardShadow(Canvas& c) {
   // The card covers the centre; leaving it empty lets a blitter skip those pixels.
   const double inset = 2;
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  RoundedRect(cr, b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset, std::max(0.0, b.w * kCardRadius - inset));
+  RoundedRect(cr, b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset,
+              std::max(0.0, b.w * kCardRadius - inset));
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }

@@ -69,12 +69,18 @@ constexpr double kT = kStroke / 2;
 
 double UnitWidth(int rank) {
   switch (rank) {
-    case 1: return 0.72;
-    case 10: return 0.36 + 0.04 + 0.56;
-    case 11: return 0.54;
-    case 12: return 0.72;
-    case 13: return 0.66;
-    default: return 0.62;
+    case 1:
+      return 0.72;
+    case 10:
+      return 0.36 + 0.04 + 0.56;
+    case 11:
+      return 0.54;
+    case 12:
+      return 0.72;
+    case 13:
+      return 0.66;
+    default:
+      return 0.62;
   }
 }
 
@@ -138,7 +144,9 @@ void RankUnit(cairo_t* cr, int rank, double gw) {
       cairo_arc(cr, mid, cy, rb, -0.5 * M_PI, M_PI - 0.6);
       break;
     }
-    case 6: SixUnit(cr, L, R); break;
+    case 6:
+      SixUnit(cr, L, R);
+      break;
     case 7:
       cairo_move_to(cr, L, T);
       cairo_line_to(cr, R, T);
@@ -188,7 +196,8 @@ void RankUnit(cairo_t* cr, int rank, double gw) {
       cairo_move_to(cr, L + 0.17, 0.48);
       cairo_line_to(cr, R, B);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -199,11 +208,20 @@ void PipPath(cairo_t* cr, int suit, double cx, double cy, double size) {
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, size, size);
   switch (suit) {
-    case kSpade: SpadeUnit(cr); break;
-    case kHeart: HeartUnit(cr); break;
-    case kClub: ClubUnit(cr); break;
-    case kDiamond: DiamondUnit(cr); break;
-    default: break;
+    case kSpade:
+      SpadeUnit(cr);
+      break;
+    case kHeart:
+      HeartUnit(cr);
+      break;
+    case kClub:
+      ClubUnit(cr);
+      break;
+    case kDiamond:
+      DiamondUnit(cr);
+      break;
+    default:
+      break;
   }
   cairo_restore(cr);
 }

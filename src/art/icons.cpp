@@ -33,7 +33,9 @@ void UndoShape(cairo_t* cr, double headX) {
   cairo_line_to(cr, 0.36, 0.76);
 }
 
-void CardOutline(cairo_t* cr, double x, double y, double w, double h) { RoundedRect(cr, x, y, w, h, w * 0.14); }
+void CardOutline(cairo_t* cr, double x, double y, double w, double h) {
+  RoundedRect(cr, x, y, w, h, w * 0.14);
+}
 
 // Adds the icon's path in unit coordinates; returns false for names that are not line icons.
 bool LineIcon(cairo_t* cr, const std::string& name) {

@@ -73,7 +73,8 @@ void PaintNewBadge(Canvas& c) {
   SetColor(cr, 0xB71C1C);
   cairo_fill(cr);
   rosette(0, 0.98);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - outer * 0.3, cy - outer * 0.35, outer * 0.1, cx, cy, outer);
+  cairo_pattern_t* g =
+      cairo_pattern_create_radial(cx - outer * 0.3, cy - outer * 0.35, outer * 0.1, cx, cy, outer);
   cairo_pattern_add_color_stop_rgb(g, 0, 0xFF / 255.0, 0x8A / 255.0, 0x65 / 255.0);
   cairo_pattern_add_color_stop_rgb(g, 1, 0xE5 / 255.0, 0x39 / 255.0, 0x35 / 255.0);
   cairo_set_source(cr, g);

@@ -11,21 +11,60 @@ enum class LayoutType { Normal = 0, Bottom = 1 };
 enum class Action { Remove = 0, Draw = 1, ReDeck = 2 };
 enum class UIScene { None = 0, Menu = 1, Board = 2, Result = 3 };
 enum class GUIAction {
-  None = 0, Menu = 1, Draw = 2, Undo = 3, AllUndo = 4, NewGame = 5, Hint = 6, Continue = 7, Share = 8,
-  GetCoin = 9, CoinContinue = 10, Deal = 11, End = 12
+  None = 0,
+  Menu = 1,
+  Draw = 2,
+  Undo = 3,
+  AllUndo = 4,
+  NewGame = 5,
+  Hint = 6,
+  Continue = 7,
+  Share = 8,
+  GetCoin = 9,
+  CoinContinue = 10,
+  Deal = 11,
+  End = 12
 };
 enum class SoundEffect {
-  PassOut = 0, Select = 1, Cancel = 2, Draw = 3, ReDeck = 4, LineClear = 5, DeelClear = 6, Remove_1 = 7,
-  Remove_2 = 8, Remove_3 = 9, Remove_4 = 10, Remove_5 = 11, Remove_6 = 12, Remove_7 = 13, Remove_8 = 14,
-  Title = 15, Bounus = 16, New = 17, UseCoin = 18, Hint = 19, MenuOpen = 20, MenuClose = 21
+  PassOut = 0,
+  Select = 1,
+  Cancel = 2,
+  Draw = 3,
+  ReDeck = 4,
+  LineClear = 5,
+  DeelClear = 6,
+  Remove_1 = 7,
+  Remove_2 = 8,
+  Remove_3 = 9,
+  Remove_4 = 10,
+  Remove_5 = 11,
+  Remove_6 = 12,
+  Remove_7 = 13,
+  Remove_8 = 14,
+  Title = 15,
+  Bounus = 16,
+  New = 17,
+  UseCoin = 18,
+  Hint = 19,
+  MenuOpen = 20,
+  MenuClose = 21
 };
 constexpr int SoundEffectCount = 22;
 enum class BGM { Bord = 0, Result = 1 };
 enum class Language {
-  English = 0, Spanish = 1, German = 2, French = 3, Italian = 4, Portuguese = 5, SimplifiedChinese = 6,
-  TraditionalChinese = 7, Japanese = 8, Korean = 9, Russian = 10
+  English = 0,
+  Spanish = 1,
+  German = 2,
+  French = 3,
+  Italian = 4,
+  Portuguese = 5,
+  SimplifiedChinese = 6,
+  TraditionalChinese = 7,
+  Japanese = 8,
+  Korean = 9,
+  Russian = 10
 };
-enum class BackColor { C00 = 0 };  // C00..C11; the table lives with the menu
+enum class BackColor { C00 = 0 };                          // C00..C11; the table lives with the menu
 enum class SaveDiv { State = 0, Score = 1, Setting = 2 };  // one save file each, named after the value
 
 // Red, green, blue of the table background, 0..1; out-of-range values give C00.

@@ -4,5 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-inline int SatAdd(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
+inline int SatAdd(int a, long long b) {
+  return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
+}
 inline void SatAddTo(int& a, long long b) { a = SatAdd(a, b); }

@@ -31,25 +31,25 @@ inline constexpr double kEndHold = 0.5;        // input waits this long after th
 inline constexpr double kAllUndoHold = 0.3;
 
 // The result screen, continues and coins.
-inline constexpr float kResultSlide = 0.2f;      // the panel and each "New" mark slide in (and the panel out)
-inline constexpr double kNewRecordSound = 0.2;   // after the "New" marks start, their sound
-inline constexpr double kBeforeNewMarks = 0.1;   // after the music starts, when a figure is new
+inline constexpr float kResultSlide = 0.2f;     // the panel and each "New" mark slide in (and the panel out)
+inline constexpr double kNewRecordSound = 0.2;  // after the "New" marks start, their sound
+inline constexpr double kBeforeNewMarks = 0.1;  // after the music starts, when a figure is new
 inline constexpr double kButtonsChangedHold = 0.2;  // and again when a continue button was turned off
-inline constexpr double kBeforeReview = 0.5;     // before the rate-this-app question
-inline constexpr double kVideoPoll = 0.1;        // how often a rewarded video is asked how it went
-inline constexpr double kAfterVideo = 0.2;       // a watched video, then its reward
-inline constexpr double kAfterCoinGrant = 0.2;   // the coin banner has gone, then the board takes input
-inline constexpr double kCoinButtonCheck = 3;    // how often the coin button looks for something to offer
-inline constexpr double kBackKeyGuard = 1;     // a second back key within this is ignored
-inline constexpr double kSaveDebounce = 0.5;   // moves within this of each other give one write
-inline constexpr double kSocialCacheWait = 0.5;  // for the game service's achievement list to arrive
+inline constexpr double kBeforeReview = 0.5;        // before the rate-this-app question
+inline constexpr double kVideoPoll = 0.1;           // how often a rewarded video is asked how it went
+inline constexpr double kAfterVideo = 0.2;          // a watched video, then its reward
+inline constexpr double kAfterCoinGrant = 0.2;      // the coin banner has gone, then the board takes input
+inline constexpr double kCoinButtonCheck = 3;       // how often the coin button looks for something to offer
+inline constexpr double kBackKeyGuard = 1;          // a second back key within this is ignored
+inline constexpr double kSaveDebounce = 0.5;        // moves within this of each other give one write
+inline constexpr double kSocialCacheWait = 0.5;     // for the game service's achievement list to arrive
 
 // Title and quit.
-inline constexpr double kTitleSlideWait = 1;    // the faded title rests this long before it slides away
-inline constexpr double kTitleUnload = 0.25;    // after the board takes input, before the title goes
-inline constexpr double kQuitHold = 0.1;        // the quit screen rests this long before the end
-inline constexpr double kQuitAdAfter = 180;     // seconds since start before the quit shows an interstitial
-inline constexpr double kQuitAdPoll = 0.1;      // asks whether the interstitial still shows
-inline constexpr double kQuitAdClosed = 0.2;    // after it closed, before the end
+inline constexpr double kTitleSlideWait = 1;  // the faded title rests this long before it slides away
+inline constexpr double kTitleUnload = 0.25;  // after the board takes input, before the title goes
+inline constexpr double kQuitHold = 0.1;      // the quit screen rests this long before the end
+inline constexpr double kQuitAdAfter = 180;   // seconds since start before the quit shows an interstitial
+inline constexpr double kQuitAdPoll = 0.1;    // asks whether the interstitial still shows
+inline constexpr double kQuitAdClosed = 0.2;  // after it closed, before the end
 
 }  // namespace Timing

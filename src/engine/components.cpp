@@ -1,8 +1,9 @@
 // Camera conversions, sprite and collider bounds, rect corners.
+#include "engine/components.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "engine/components.h"
 #include "engine/ui.h"
 
 namespace eng {
@@ -70,7 +71,8 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 Rect RectTransform::ScreenRect() const {
   Vec3 c[4];
   GetWorldCorners(c);
-  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x), std::fabs(c[2].y - c[0].y)};
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
+          std::fabs(c[2].y - c[0].y)};
 }
 
 }  // namespace eng

@@ -48,7 +48,9 @@ void Engine::SetScreenSize(int w, int h) {
   for (auto& f : onResize) f();
 }
 
-float Engine::CanvasScale() const { return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight); }
+float Engine::CanvasScale() const {
+  return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight);
+}
 
 static void LayoutChildren(Transform* parent, Vec2 parentSize) {
   for (auto* t : parent->children()) {
@@ -83,7 +85,9 @@ void Engine::LayoutCanvases() {
 
 // ---- input ----
 
-void Engine::InjectTouch(int finger, TouchPhase phase, Vec2 pos) { injected_.push_back({finger, phase, pos}); }
+void Engine::InjectTouch(int finger, TouchPhase phase, Vec2 pos) {
+  injected_.push_back({finger, phase, pos});
+}
 
 void Engine::GatherInput() {
   PlatformEvents ev;
@@ -211,7 +215,8 @@ static int DrawOrderOf(GameObject* go) {
   int best = std::numeric_limits<int>::min();
   std::function<void(GameObject*)> visit = [&](GameObject* g) {
     if (!g->activeSelf()) return;
-    if (auto* sr = g->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
+    if (auto* sr = g->GetComponent<SpriteRenderer>();
+        sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
       best = std::max(best, sr->sortingOrder);
     for (auto* ch : g->transform.children()) visit(ch->gameObject());
   };
@@ -337,7 +342,8 @@ void Engine::DispatchPointers() {
 // The first drawable picture of an object or its active children.
 static SpriteRenderer* VisibleRenderer(GameObject* go) {
   if (!go->activeSelf()) return nullptr;
-  if (auto* sr = go->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
+  if (auto* sr = go->GetComponent<SpriteRenderer>();
+      sr && sr->enabled && sr->sprite && !sr->sprite->name.empty())
     return sr;
   for (auto* ch : go->transform.children())
     if (auto* sr = VisibleRenderer(ch->gameObject())) return sr;
@@ -390,7 +396,8 @@ void Engine::Frame() {
   StartBehaviours();
   DispatchPointers();
   for (auto* b : scene_->BehavioursInOrder())
-    if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy()) b->Update();
+    if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy())
+      b->Update();
   scheduler_.Tick();
   bool active = input || physicsMoved_ || scheduler_.resumes() != resumesBefore ||
                 scene_->objects().size() != objectsBefore || Application::targetFrameRate > 15;

@@ -1,5 +1,6 @@
 // The engine: one scene, the sequence scheduler, the clock, input, physics, the event system and the
-// renderer, stepped one frame at a time. The app owns the Engine; the game reaches it through Engine::Current().
+// renderer, stepped one frame at a time. The app owns the Engine; the game reaches it through
+// Engine::Current().
 #pragma once
 #include <functional>
 #include <map>

@@ -19,7 +19,8 @@ class CountGuard {
  public:
   explicit CountGuard(std::atomic<int>& counter) : atomic_(&counter) { ++*atomic_; }
   explicit CountGuard(int& counter) : plain_(&counter) { ++*plain_; }
-  CountGuard(CountGuard&& o) noexcept : atomic_(std::exchange(o.atomic_, nullptr)), plain_(std::exchange(o.plain_, nullptr)) {}
+  CountGuard(CountGuard&& o) noexcept
+      : atomic_(std::exchange(o.atomic_, nullptr)), plain_(std::exchange(o.plain_, nullptr)) {}
   CountGuard& operator=(CountGuard&& o) noexcept {
     if (this != &o) {
       Release();

@@ -19,8 +19,8 @@ class NullPlatform : public Platform {
 
   TextureId CreateTexture(const Bitmap& /*bmp*/) override { return 0; }
   void DestroyTexture(TextureId /*id*/) override {}
-  TextureId TextTexture(const std::string& /*utf8*/, FontFace /*face*/, int /*pixelSize*/, Color /*color*/, int* w,
-                        int* h) override {
+  TextureId TextTexture(const std::string& /*utf8*/, FontFace /*face*/, int /*pixelSize*/, Color /*color*/,
+                        int* w, int* h) override {
     if (w) *w = 0;
     if (h) *h = 0;
     return 0;

@@ -1,10 +1,10 @@
 // Scene objects, transforms and the scene's object table.
 #include "engine/object.h"
 
+#include <algorithm>
+
 #include "engine/components.h"
 #include "engine/ui.h"
-
-#include <algorithm>
 
 namespace eng {
 
@@ -59,7 +59,9 @@ static Vec3 Rotate(Quat q, Vec3 v) {
   Vec3 u{q.x, q.y, q.z};
   float s = q.w;
   auto dot = [](Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-  auto cross = [](Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+  auto cross = [](Vec3 a, Vec3 b) {
+    return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
   return u * (2.0f * dot(u, v)) + v * (s * s - dot(u, u)) + cross(u, v) * (2.0f * s);
 }
 
@@ -136,7 +138,8 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+  for (const GameObject* g = this; g;
+       g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
     if (!g->active_) return false;
   return true;
 }

@@ -127,15 +127,24 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    if constexpr (std::is_same_v<T, SpriteRenderer>) return cache_.sprite;
-    else if constexpr (std::is_same_v<T, Rigidbody2D>) return cache_.rigid;
-    else if constexpr (std::is_same_v<T, BoxCollider2D>) return cache_.box;
-    else if constexpr (std::is_same_v<T, Rendered>) return cache_.rendered;
-    else if constexpr (std::is_same_v<T, RectTransform>) return cache_.rect;
-    else if constexpr (std::is_same_v<T, Image>) return cache_.image;
-    else if constexpr (std::is_same_v<T, Text>) return cache_.text;
-    else if constexpr (std::is_same_v<T, Button>) return cache_.button;
-    else if constexpr (std::is_same_v<T, Canvas>) return cache_.canvas;
+    if constexpr (std::is_same_v<T, SpriteRenderer>)
+      return cache_.sprite;
+    else if constexpr (std::is_same_v<T, Rigidbody2D>)
+      return cache_.rigid;
+    else if constexpr (std::is_same_v<T, BoxCollider2D>)
+      return cache_.box;
+    else if constexpr (std::is_same_v<T, Rendered>)
+      return cache_.rendered;
+    else if constexpr (std::is_same_v<T, RectTransform>)
+      return cache_.rect;
+    else if constexpr (std::is_same_v<T, Image>)
+      return cache_.image;
+    else if constexpr (std::is_same_v<T, Text>)
+      return cache_.text;
+    else if constexpr (std::is_same_v<T, Button>)
+      return cache_.button;
+    else if constexpr (std::is_same_v<T, Canvas>)
+      return cache_.canvas;
     else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -151,7 +160,8 @@ class GameObject {
   }
   template <class T>
   T* GetComponentInParent() const {
-    for (const GameObject* g = this; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+    for (const GameObject* g = this; g;
+         g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
       if (auto* t = g->GetComponent<T>()) return t;
     return nullptr;
   }

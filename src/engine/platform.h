@@ -55,11 +55,18 @@ struct PlatformEvents {
   bool backKey = false;
   bool quitRequested = false;
   bool resized = false;
-  int focusChange = 0;  // +1 gained, -1 lost, 0 none
+  int focusChange = 0;    // +1 gained, -1 lost, 0 none
   std::vector<int> keys;  // other key presses, as lower-case ASCII or the kKey* codes of engine/input.h
 };
 
-enum FontFace { kFontLatin = 0, kFontCyrillic = 1, kFontJapanese = 2, kFontKorean = 3, kFontChineseS = 4, kFontChineseT = 5 };
+enum FontFace {
+  kFontLatin = 0,
+  kFontCyrillic = 1,
+  kFontJapanese = 2,
+  kFontKorean = 3,
+  kFontChineseS = 4,
+  kFontChineseT = 5
+};
 
 class Platform {
  public:
@@ -77,7 +84,8 @@ class Platform {
   virtual void BeginFrame(Color clear) = 0;
   // Draws the texture with its centre at (cx, cy), size w x h (negative w mirrors), rotated by angleDeg
   // counter-clockwise, tinted by color (alpha multiplies).
-  virtual void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) = 0;
+  virtual void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
+                           Color color) = 0;
   virtual void FillRect(Rect r, Color color) = 0;
   virtual void EndFrame() = 0;  // presents
   virtual bool SavePNG(const std::string& path) = 0;

@@ -50,8 +50,10 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
   if (auto* cv = go->GetComponent<Canvas>(); cv && !cv->enabled) return;
   // A button that cannot be used is faded; a held one is darkened.
   if (auto* b = go->GetComponent<Button>()) {
-    if (!b->interactable) look.a *= 0.38f;
-    else if (b->pressed) look = {look.r * 0.86f, look.g * 0.86f, look.b * 0.86f, look.a};
+    if (!b->interactable)
+      look.a *= 0.38f;
+    else if (b->pressed)
+      look = {look.r * 0.86f, look.g * 0.86f, look.b * 0.86f, look.a};
   }
   auto tinted = [&](Color c) { return Color{c.r * look.r, c.g * look.g, c.b * look.b, c.a * look.a}; };
   auto* rt = go->GetComponent<RectTransform>();
@@ -62,7 +64,8 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
     float angle = t->rotation().ZAngle();
     if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
       if (img->sprite) {
-        int pw = static_cast<int>(std::lround(std::fabs(w))), ph = static_cast<int>(std::lround(std::fabs(h)));
+        int pw = static_cast<int>(std::lround(std::fabs(w))),
+            ph = static_cast<int>(std::lround(std::fabs(h)));
         float dw = static_cast<float>(pw), dh = static_cast<float>(ph);
         if (img->scaleAnimated) {
           float cs = CanvasScale();
@@ -71,7 +74,8 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
           dw = std::fabs(w);
           dh = std::fabs(h);
         }
-        out.push_back({0, img->sprite->name, pw, ph, p.x, p.y, dw, dh, angle, tinted(img->color), kFontLatin});
+        out.push_back(
+            {0, img->sprite->name, pw, ph, p.x, p.y, dw, dh, angle, tinted(img->color), kFontLatin});
       } else {
         out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, tinted(img->color), kFontLatin});
       }
@@ -81,7 +85,8 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       float cx = p.x;
       if (tx->align == Text::Align::Left) cx = p.x - w / 2;
       if (tx->align == Text::Align::Right) cx = p.x + w / 2;
-      out.push_back({1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
+      out.push_back(
+          {1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
     }
   }
   for (auto* ch : t->children()) DrawUI(ch, out, look);
@@ -92,8 +97,9 @@ void Engine::CullCovered(std::vector<DrawCmd>& list, size_t from) {
   std::vector<std::array<int, 4>> covers;
   std::vector<bool> keep(list.size(), true);
   auto rectOf = [](const DrawCmd& c) {
-    return std::array<int, 4>{static_cast<int>(std::lround(c.cx * 2)), static_cast<int>(std::lround(c.cy * 2)),
-                              static_cast<int>(std::lround(c.w * 2)), static_cast<int>(std::lround(c.h * 2))};
+    return std::array<int, 4>{static_cast<int>(std::lround(c.cx * 2)),
+                              static_cast<int>(std::lround(c.cy * 2)), static_cast<int>(std::lround(c.w * 2)),
+                              static_cast<int>(std::lround(c.h * 2))};
   };
   for (size_t i = list.size(); i-- > from;) {
     const DrawCmd& c = list[i];
@@ -149,8 +155,8 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
     if (w * hs < 0.5f) continue;  // edge-on
     // Unturned pictures are drawn at their exact pixel size so the backend can blit them unscaled.
     float dw = hs > 0.9999f ? static_cast<float>(pw) : w * hs;
-    out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, dw, static_cast<float>(ph), q.ZAngle(), it.sr->color,
-                   kFontLatin, it.sr->sprite->occluder && it.sr->color.a >= 1});
+    out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, dw, static_cast<float>(ph), q.ZAngle(),
+                   it.sr->color, kFontLatin, it.sr->sprite->occluder && it.sr->color.a >= 1});
   }
   CullCovered(out, firstWorld);
   std::vector<Transform*> canvases;

@@ -20,9 +20,9 @@ struct SeqState : std::enable_shared_from_this<SeqState> {
   bool stopped = false;
   bool running = false;
   WaitKind wait = WaitKind::None;
-  uint64_t waitFrame = 0;    // eligible only in frames after this one
-  int64_t wakeNs = 0;        // for Time
-  std::function<bool()> pred;  // for Until
+  uint64_t waitFrame = 0;           // eligible only in frames after this one
+  int64_t wakeNs = 0;               // for Time
+  std::function<bool()> pred;       // for Until
   std::shared_ptr<SeqState> child;  // for Child
   bool ownsChild = false;
   std::vector<std::weak_ptr<SeqState>> waiters;

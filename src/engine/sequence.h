@@ -89,7 +89,7 @@ class Scheduler {
     frame_ = frame;
     nowNs_ = nowNs;
   }
-  void Tick();          // resume due sequences
+  void Tick();            // resume due sequences
   void TickEndOfFrame();  // resume EndOfFrame waiters
   // Stops every sequence; their frames are destroyed at once unless called from inside a sequence.
   void StopAll();

@@ -20,7 +20,8 @@ class SystemClock : public Clock {
  public:
   SystemClock() : start_(std::chrono::steady_clock::now()) {}
   int64_t NowNs() override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
   }
 
  private:
@@ -46,8 +47,8 @@ class ManualClock : public Clock {
 };
 
 struct Time {
-  static inline double time = 0;                 // scene time in seconds
-  static inline float deltaTime = 0;             // clamped to 0.1 s
+  static inline double time = 0;      // scene time in seconds
+  static inline float deltaTime = 0;  // clamped to 0.1 s
   static inline double realtimeSinceStartup = 0;
   static inline uint64_t frameCount = 0;
 };

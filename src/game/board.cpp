@@ -1,11 +1,10 @@
 // Board positions and what follows a resize; the card objects themselves are the card view's.
-#include "rules/board_geometry.h"
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
+#include "rules/board_geometry.h"
 #include "ui/menu_manager.h"
 
 using eng::Vec3;
-
 
 // ---- positions ----
 
@@ -13,7 +12,8 @@ void PyramidManager::SetCardLocationInfo() {
   if (!mainCamera) return;
   Vec3 bl = mainCamera->ViewportToWorldPoint({0, 0, 0});
   Vec3 tr = mainCamera->ViewportToWorldPoint({1, 1, 0});
-  bool bottom = SettingsLoaded() && menuManager->OnMemorySettingState->LayoutType == Define::LayoutType::Bottom;
+  bool bottom =
+      SettingsLoaded() && menuManager->OnMemorySettingState->LayoutType == Define::LayoutType::Bottom;
   BoardGeometry::Fill(CardLocationInfo, bl.x, bl.y, tr.x, tr.y, bottom);
   CardSize = BoardGeometry::CardSize(CardLocationInfo);
 }
@@ -52,9 +52,12 @@ void PyramidManager::ResizeCards() {
 
 void PyramidManager::SetDummyCard() { CardView::MakeDummyCard(DummyCard, Location("DECK", -1), CardSize); }
 
-void PyramidManager::SwitchCardBack(eng::GameObject* go, bool isBack) { CardView::SwitchCardBack(go, isBack); }
+void PyramidManager::SwitchCardBack(eng::GameObject* go, bool isBack) {
+  CardView::SwitchCardBack(go, isBack);
+}
 
-void PyramidManager::SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow, bool isSetInit) {
+void PyramidManager::SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow,
+                                         bool isSetInit) {
   if (!go) return;
   CardView::SetPartsOrder(go, sortIndex);
   if (isSetDeckCardShadow) {
@@ -94,13 +97,15 @@ void PyramidManager::Relayout() {
   }
   if (underDeckMark) {
     underDeckMark->gameObject->transform.SetPosition(Location("DECK", 0));
-    underDeckMark->sprite = eng::MakeSprite(underDeckMark->sprite ? underDeckMark->sprite->name : "DeckRefresh_w",
-                                            {CardSize.x * 0.55f, CardSize.x * 0.55f});
+    underDeckMark->sprite =
+        eng::MakeSprite(underDeckMark->sprite ? underDeckMark->sprite->name : "DeckRefresh_w",
+                        {CardSize.x * 0.55f, CardSize.x * 0.55f});
   }
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) {
     dummy->transform.SetPosition(Location("DECK", -1));
     if (auto* t = dummy->transform.Find("CardImage"))
-      if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) sr->sprite->size = CardSize;
+      if (auto* sr = t->gameObject()->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite)
+        sr->sprite->size = CardSize;
   }
   // The board controls go to their new homes; a button swapped out stays out.
   if (PlaceControls) PlaceControls();

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
 #include "common/define.h"
+#include "engine/engine.h"
 #include "motion/scene_manager.h"
 #include "ui/ui_controller.h"
 
@@ -48,7 +48,7 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   eng::Rigidbody2D* rigid() const { return gameObject->GetComponent<eng::Rigidbody2D>(); }
   eng::BoxCollider2D* collider() const { return gameObject->GetComponent<eng::BoxCollider2D>(); }
   bool IsRendered() const;
-  bool IsBack() const;  // the back is showing
+  bool IsBack() const;     // the back is showing
   void Update() override;  // the pressed look
 
  private:

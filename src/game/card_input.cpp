@@ -121,7 +121,8 @@ Sequence Card::OnDragEndActionStep() {
   bool moved = !IsColliderNotMove({p.x + box->offset.x, p.y + box->offset.y, p.z});
   bool removed = false;
   Card* partner = OtherSelectCardOnDrag;
-  if (pm->SelectedCard == this && partner && pm->IsCanSelect(partner) && BoardState::IsCanRemove(Number, partner->Number))
+  if (pm->SelectedCard == this && partner && pm->IsCanSelect(partner) &&
+      BoardState::IsCanRemove(Number, partner->Number))
     removed = pm->SelectCard(partner);
   if (!removed && pm->SelectedCard == this && moved) {
     std::string key;
@@ -132,7 +133,8 @@ Sequence Card::OnDragEndActionStep() {
     Vec3 place = pm->Location(key, p.z);
     {
       eng::CountGuard moving(PyramidManager::MovingCount);
-      DragResetMoving = StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
+      DragResetMoving =
+          StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
       co_await DragResetMoving;
       DragResetMoving = {};
     }
@@ -195,7 +197,8 @@ void Card::Update() {
   // The press animation runs at the moving frame rate.
   if (!pressMove_) pressMove_.emplace();
   float step = eng::Time::deltaTime * 0.6f;  // about 0.1 s to press or release
-  pressScale_ = pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
+  pressScale_ =
+      pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
   gameObject->transform.localScale = {pressScale_, pressScale_, 1};
   if (pressScale_ == target) pressMove_.reset();
 }

@@ -5,8 +5,8 @@
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
-#include "rules/shuffle.h"
 #include "motion/scene_manager.h"
+#include "rules/shuffle.h"
 
 using eng::Sequence;
 using eng::Vec3;
@@ -17,8 +17,9 @@ int RandomRange(int lo, int hiExclusive) {
 }
 }  // namespace
 
-Sequence PyramidManager::MoveObject(eng::GameObject* go, Vec3 endPosition, float time, float waitTime, bool isUseCurve,
-                                    bool isSetYRotation, float endYRotation, std::function<void()> act) {
+Sequence PyramidManager::MoveObject(eng::GameObject* go, Vec3 endPosition, float time, float waitTime,
+                                    bool isUseCurve, bool isSetYRotation, float endYRotation,
+                                    std::function<void()> act) {
   return motion::MoveObject(go, {endPosition, time, waitTime, isUseCurve, isSetYRotation, endYRotation,
                                  std::move(act), MovingCurve});
 }
@@ -31,8 +32,12 @@ Sequence PyramidManager::RoutateObjectY(eng::GameObject* go, float endYRotation,
 eng::Vec2 PyramidManager::WorldToScreenPoint(Vec3 w) const {
   return mainCamera ? mainCamera->WorldToScreenPoint(w).xy() : eng::Vec2{};
 }
-Vec3 PyramidManager::GetYokoOutsidePosi(Vec3 p, float width) const { return motion::GetYokoOutsidePosi(mainCamera, p, width); }
-Vec3 PyramidManager::GetTateOutsidePosi(Vec3 p, float height) const { return motion::GetTateOutsidePosi(mainCamera, p, height); }
+Vec3 PyramidManager::GetYokoOutsidePosi(Vec3 p, float width) const {
+  return motion::GetYokoOutsidePosi(mainCamera, p, width);
+}
+Vec3 PyramidManager::GetTateOutsidePosi(Vec3 p, float height) const {
+  return motion::GetTateOutsidePosi(mainCamera, p, height);
+}
 float PyramidManager::GetRectObjectWidth(eng::GameObject* o) const { return motion::GetRectObjectWidth(o); }
 float PyramidManager::GetRectObjectHeight(eng::GameObject* o) const { return motion::GetRectObjectHeight(o); }
 
@@ -41,7 +46,7 @@ Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index
   Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
   eng::GameObject* go = c->gameObject;
   StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
-                                [this, go] { SwitchCardBack(go, false); }));
+                           [this, go] { SwitchCardBack(go, false); }));
   co_await eng::Seconds((index + 1) * Timing::kDealStagger + Timing::kDealSettle);
   SetCardSortingOrder(go, CardView::LayoutOrder(layoutCard.YIndex, layoutCard.XIndex), false, false);
 }
@@ -52,7 +57,8 @@ Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
   co_await eng::Seconds(Timing::kStockDealt);
   SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
-  if (index == 0) StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
+  if (index == 0)
+    StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
 Sequence PyramidManager::RemoveMove(Card* c) {
@@ -83,7 +89,8 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
-  StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
+  StartSequence(
+      MoveObject(go, target, Timing::kMove, 0, true, true, 0, [this, go] { SwitchCardBack(go, false); }));
   Card** under = prevAltOpen.empty() ? nullptr : Cards.Find(prevAltOpen);
   int order = CardView::OrderAbove(under ? *under : nullptr);
   SetCardSortingOrder(go, order, true, false);
@@ -94,7 +101,8 @@ Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float wa
   eng::CountGuard moving(MovingCount);
   eng::GameObject* go = Cards.at(key)->gameObject;
   Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
-  co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180, [this, go] { SwitchCardBack(go, true); });
+  co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180,
+                      [this, go] { SwitchCardBack(go, true); });
   SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
   co_await eng::Seconds(waitTime + Timing::kHold);
 }

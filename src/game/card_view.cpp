@@ -64,7 +64,8 @@ void CardView::ApplyCardSize(Card* c, eng::Vec2 size) {
 OrderedMap<std::string, Card*> CardView::MakeCards(const eng::Template& card, Vec3 at, eng::Vec2 size) {
   OrderedMap<std::string, Card*> table;
   for (int rank = 1; rank <= 13; ++rank) {
-    for (auto mark : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia}) {
+    for (auto mark :
+         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia}) {
       eng::GameObject* go = eng::CurrentScene().Instantiate(card, at, eng::Quat::Identity());
       if (!go) continue;
       Card* c = go->GetComponent<Card>();

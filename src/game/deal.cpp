@@ -88,7 +88,8 @@ Sequence PyramidManager::NewDeelCardMove(std::vector<Card*> cards, eng::Vec2 pos
   for (Card* c : cards) {
     eng::GameObject* go = c->gameObject;
     eng::Vec3 target{posi.x, posi.y, go->transform.position().z};
-    StartSequence(MoveObject(go, target, Timing::kMove, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
+    StartSequence(
+        MoveObject(go, target, Timing::kMove, 0, true, true, 180, [this, go] { SwitchCardBack(go, true); }));
     ShowShadow(c, false);
   }
   if (!cards.empty()) ShowShadow(cards.back(), true);
@@ -125,12 +126,14 @@ void PyramidManager::SetCards() {
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) eng::CurrentScene().Destroy(dummy);
   const auto& S = dealtOrder_;
   for (size_t i = 0; i < S.size(); ++i)
-    if (Card** c = Cards.Find(S[i].second)) SetCardSortingOrder((*c)->gameObject, -static_cast<int>(i), false, true);
+    if (Card** c = Cards.Find(S[i].second))
+      SetCardSortingOrder((*c)->gameObject, -static_cast<int>(i), false, true);
   if (!S.empty())
     if (Card** c = Cards.Find(S.back().second)) ShowShadow(*c, true);
   dealMoves_.clear();
   int i = 0;
-  for (auto& [id, lc] : LayoutCards) dealMoves_.push_back(StartSequence(LayoutSetMove(Cards.at(id), lc, i++)));
+  for (auto& [id, lc] : LayoutCards)
+    dealMoves_.push_back(StartSequence(LayoutSetMove(Cards.at(id), lc, i++)));
   i = 0;
   for (auto& [id, dc] : DeckCards) dealMoves_.push_back(StartSequence(DeckSetMove(Cards.at(id), dc, i++)));
   PlaySoundEffect(Define::SoundEffect::PassOut);

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "common/define.h"
 #include "engine/engine.h"
 #include "game/card.h"
 #include "rules/board_rules.h"
 #include "rules/board_state.h"
-#include "ui/banner_view.h"
 #include "rules/card_state.h"
 #include "rules/daily_bonus.h"
-#include "common/define.h"
 #include "rules/history.h"
 #include "savefmt/save_records.h"
+#include "ui/banner_view.h"
 
 class MenuManager;
 class UIController;
@@ -219,8 +219,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip);
 
   // Motion primitives (forwarding to motion/motion.h) and card moves (game/card_moves.cpp).
-  eng::Sequence MoveObject(eng::GameObject* go, eng::Vec3 endPosition, float time, float waitTime, bool isUseCurve,
-                           bool isSetYRotation, float endYRotation, std::function<void()> act);
+  eng::Sequence MoveObject(eng::GameObject* go, eng::Vec3 endPosition, float time, float waitTime,
+                           bool isUseCurve, bool isSetYRotation, float endYRotation,
+                           std::function<void()> act);
   eng::Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, float waitTime,
                                std::function<void()> act);
   eng::Vec2 WorldToScreenPoint(eng::Vec3 worldPoint) const;
@@ -301,5 +302,5 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
   eng::SequenceHandle pendingWrite_;
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
-  std::vector<eng::SequenceHandle> dealMoves_;            // its cards' moves to their places
+  std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places
 };

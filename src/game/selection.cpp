@@ -66,7 +66,8 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   StartSequence(RemoveMove(c1));
   if (c2) StartSequence(RemoveMove(c2));
   ShowDeckOpenCard(r->newDeckOpen);
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_clean_up);
+  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty())
+    SocialWrap::SetAchievementUnlock(ServiceIds::achievement_clean_up);
 
   StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid));
   bool rowCleared = !r->clearedRows.empty();
@@ -79,7 +80,8 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
       PlaySoundEffect(Define::SoundEffect::LineClear);
     } else {
       int n = std::clamp(ComboCount, 1, 8);
-      PlaySoundEffect(static_cast<Define::SoundEffect>(static_cast<int>(Define::SoundEffect::Remove_1) + n - 1));
+      PlaySoundEffect(
+          static_cast<Define::SoundEffect>(static_cast<int>(Define::SoundEffect::Remove_1) + n - 1));
     }
     UpdateUnderDeckMark();
     if (IsGameOver())
@@ -92,7 +94,8 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   PlaySoundEffect(Define::SoundEffect::DeelClear);
   UpdateUnderDeckMark();
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_pyramid);
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty()) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_liberator);
+  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty())
+    SocialWrap::SetAchievementUnlock(ServiceIds::achievement_liberator);
   // The clear's bonuses count now, once; their banners show them later.
   auto bonus = [this](int points) {
     SatAddTo(Score, points);

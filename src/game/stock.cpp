@@ -30,14 +30,18 @@ Sequence PyramidManager::SetDeckCardShadowEnable() {
   }
 }
 
-Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) { co_await SwitchButtonMove(DealButton, DealButtonPosition, isDsip); }
+Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) {
+  co_await SwitchButtonMove(DealButton, DealButtonPosition, isDsip);
+}
 
-Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) { co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip); }
+Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) {
+  co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip);
+}
 
 Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
   if (!DrawButton || !StockButtons::NeedsSwap(other, isDsip)) co_return;
-  co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera, MovingCurve,
-                              MovingCount);
+  co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera,
+                              MovingCurve, MovingCount);
   UIController::ActionDiv = Define::GUIAction::None;
 }
 
@@ -97,9 +101,11 @@ void PyramidManager::DrawCard() {
   auto r = rules::ReDeck(*this);
   if (!r) return;
   for (size_t i = 0; i < r->cards.size(); ++i)
-    StartSequence(ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger));
+    StartSequence(
+        ReDeckMove(r->cards[i].first, r->cards[i].second, static_cast<float>(i) * Timing::kReDeckStagger));
   eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
-  StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip, [this, top] { SwitchCardBack(top, false); }));
+  StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip,
+                               [this, top] { SwitchCardBack(top, false); }));
   StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
   SaveMove("redeck");

@@ -88,7 +88,9 @@ Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, flo
   }
 }
 
-static eng::Vec2 ToScreen(const eng::Camera* cam, Vec3 w) { return cam ? cam->WorldToScreenPoint(w).xy() : eng::Vec2{}; }
+static eng::Vec2 ToScreen(const eng::Camera* cam, Vec3 w) {
+  return cam ? cam->WorldToScreenPoint(w).xy() : eng::Vec2{};
+}
 
 Vec3 GetYokoOutsidePosi(const eng::Camera* cam, Vec3 trgtPosi, float width) {
   float x = cam ? cam->ViewportToWorldPoint({0, 0, 0}).x : 0;

@@ -11,12 +11,12 @@ namespace motion {
 // that starts at once and keeps the rotation.
 struct MoveDef {
   eng::Vec3 endPosition;
-  float time = 0.2f;                 // seconds from the start of the slide to the end pose
-  float waitTime = 0;                // seconds before the slide starts
-  bool isUseCurve = true;            // ease with `curve` (linear without one)
-  bool isSetYRotation = false;       // also turn to endYRotation
-  float endYRotation = 0;            // degrees about the vertical axis
-  std::function<void()> act;         // turning: each frame past half-turn; else once at the end
+  float time = 0.2f;                  // seconds from the start of the slide to the end pose
+  float waitTime = 0;                 // seconds before the slide starts
+  bool isUseCurve = true;             // ease with `curve` (linear without one)
+  bool isSetYRotation = false;        // also turn to endYRotation
+  float endYRotation = 0;             // degrees about the vertical axis
+  std::function<void()> act;          // turning: each frame past half-turn; else once at the end
   std::function<float(float)> curve;  // easing, 0..1 -> 0..1
 };
 

@@ -10,11 +10,17 @@
 
 Define::Language LanguageFromName(const std::string& name) {
   using L = Define::Language;
-  static const std::pair<const char*, L> kNames[] = {
-      {"English", L::English},   {"Spanish", L::Spanish},       {"German", L::German},
-      {"French", L::French},     {"Italian", L::Italian},       {"Portuguese", L::Portuguese},
-      {"ChineseSimplified", L::SimplifiedChinese},              {"ChineseTraditional", L::TraditionalChinese},
-      {"Japanese", L::Japanese}, {"Korean", L::Korean},         {"Russian", L::Russian}};
+  static const std::pair<const char*, L> kNames[] = {{"English", L::English},
+                                                     {"Spanish", L::Spanish},
+                                                     {"German", L::German},
+                                                     {"French", L::French},
+                                                     {"Italian", L::Italian},
+                                                     {"Portuguese", L::Portuguese},
+                                                     {"ChineseSimplified", L::SimplifiedChinese},
+                                                     {"ChineseTraditional", L::TraditionalChinese},
+                                                     {"Japanese", L::Japanese},
+                                                     {"Korean", L::Korean},
+                                                     {"Russian", L::Russian}};
   for (auto& [n, l] : kNames)
     if (name == n) return l;
   return L::English;

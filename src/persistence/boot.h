@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/define.h"
-#include "savefmt/save_records.h"
 #include "common/setting_state.h"
+#include "savefmt/save_records.h"
 
 struct BootRecords {
-  std::shared_ptr<SaveData> saveData;         // null when no file; IsPlaying false when unreadable
+  std::shared_ptr<SaveData> saveData;          // null when no file; IsPlaying false when unreadable
   std::shared_ptr<SettingState> settingState;  // never null after ReadBootRecords
 };
 

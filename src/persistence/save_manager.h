@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/define.h"
-#include "savefmt/save_records.h"
 #include "common/setting_state.h"
+#include "savefmt/save_records.h"
 
 class SaveManager {
  public:

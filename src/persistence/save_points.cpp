@@ -159,7 +159,8 @@ void PyramidManager::SaveHistoryinfo(const History& hist) {
     if (e.GUID && *e.GUID == hist.GUID) return;
   HistorySave hs;
   hs.Action = hist.Action;
-  auto state = [&](const std::optional<std::string>& id, const std::shared_ptr<CardState>& st) -> std::optional<CardStateSave> {
+  auto state = [&](const std::optional<std::string>& id,
+                   const std::shared_ptr<CardState>& st) -> std::optional<CardStateSave> {
     if (!st || !id) return std::nullopt;
     CardStateSave save;
     save.ID = *id;
@@ -262,8 +263,8 @@ void PyramidManager::NoteSavedState(char kind) {
   uint64_t h = 1469598103934665603ull;
   for (uint8_t byte : EncodeSaveData(*OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time, static_cast<unsigned long long>(h),
-                kind == 'm' ? lastMoveKind_ : "");
+  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time,
+                static_cast<unsigned long long>(h), kind == 'm' ? lastMoveKind_ : "");
   LogLine(buf);
 }
 

@@ -9,7 +9,8 @@ const std::vector<std::string>& AllIds() {
   static const std::vector<std::string> ids = [] {
     std::vector<std::string> v;
     for (int n = 1; n <= 13; ++n)
-      for (auto m : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
+      for (auto m :
+           {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
         v.push_back(CardID(n, m));
     return v;
   }();

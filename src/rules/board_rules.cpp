@@ -1,9 +1,10 @@
 // Rule changes of a deal; see board_rules.h.
-#include "common/saturate.h"
 #include "rules/board_rules.h"
 
 #include <algorithm>
 #include <cstdint>
+
+#include "common/saturate.h"
 
 namespace rules {
 
@@ -52,8 +53,8 @@ std::optional<DrawResult> Draw(BoardState& b) {
   DrawResult r;
   r.drawn = b.DeckOpenCardID;
   r.prevAltOpen = b.AltDeckOpenCardID;
-  b.Historys.emplace_back(Define::Action::Draw, 0, r.drawn, std::make_shared<DeckCard>(b.DeckCards.at(r.drawn)),
-                          std::nullopt, nullptr);
+  b.Historys.emplace_back(Define::Action::Draw, 0, r.drawn,
+                          std::make_shared<DeckCard>(b.DeckCards.at(r.drawn)), std::nullopt, nullptr);
   b.PutAltDeckCard(r.drawn);
   // The next stock card after the one just drawn (still named as the open one).
   r.newDeckOpen = b.NextDeckOpenCard();
@@ -101,8 +102,8 @@ std::optional<RemoveResult> Remove(BoardState& b, const std::string& id1, const 
   r.rowBonus = b.CalcRemoveScore(l1, l2);
   int score = r.rowBonus + kRemoveScore;
   SatAddTo(b.Score, score);
-  History h(Define::Action::Remove, score, id1, Copy(s1), pair ? std::optional<std::string>(id2) : std::nullopt,
-            s2 ? Copy(s2) : nullptr);
+  History h(Define::Action::Remove, score, id1, Copy(s1),
+            pair ? std::optional<std::string>(id2) : std::nullopt, s2 ? Copy(s2) : nullptr);
   r.guid = h.GUID;
   b.Historys.push_back(std::move(h));
 
@@ -171,7 +172,9 @@ std::optional<UndoResult> UndoLast(BoardState& b) {
           case Define::CardArea::AltDeck:
             if ((state = b.DeckCards.Find(*id))) b.AltDeckOpenCardID = *id;
             break;
-          case Define::CardArea::Layout: state = b.LayoutCards.Find(*id); break;
+          case Define::CardArea::Layout:
+            state = b.LayoutCards.Find(*id);
+            break;
         }
         if (!state) return;
         state->IsRemoved = backup->IsRemoved;
@@ -191,8 +194,9 @@ std::optional<UndoResult> UndoLast(BoardState& b) {
       int c = b.ComboCountsDeal.back();
       b.ComboCountsDeal.pop_back();
       if (c == b.MaxComboCount)
-        b.MaxComboCount =
-            b.ComboCountsDeal.empty() ? 0 : *std::max_element(b.ComboCountsDeal.begin(), b.ComboCountsDeal.end());
+        b.MaxComboCount = b.ComboCountsDeal.empty()
+                              ? 0
+                              : *std::max_element(b.ComboCountsDeal.begin(), b.ComboCountsDeal.end());
     }
     b.MaxComboCount = std::max(b.MaxComboCount, b.ComboCount);
   }

@@ -46,11 +46,11 @@ struct ClearedRow {
   int YIndex, XIndex;  // the removed pyramid card whose row is now empty
 };
 struct RemoveResult {
-  int rowBonus = 0;  // the row bonus earned; the removal scores rowBonus + 5 in all
-  std::string guid;  // of the history entry
-  bool bothFromStock = false;    // a stock card paired with a waste card
+  int rowBonus = 0;            // the row bonus earned; the removal scores rowBonus + 5 in all
+  std::string guid;            // of the history entry
+  bool bothFromStock = false;  // a stock card paired with a waste card
   bool fromDeck = false, fromAlt = false;
-  std::string newDeckOpen;       // the stock card turned up when the open one went (empty: none)
+  std::string newDeckOpen;  // the stock card turned up when the open one went (empty: none)
   std::vector<ClearedRow> clearedRows;
   bool pyramidCleared = false;
 };

@@ -10,11 +10,20 @@ bool ParseCardID(const std::string& id, int* number, Define::CardMark* mark) {
   if (id.size() < 3 || id.size() > 4 || id[1] != '_') return false;
   int m;
   switch (id[0]) {
-    case 's': m = 0; break;
-    case 'h': m = 1; break;
-    case 'c': m = 2; break;
-    case 'd': m = 3; break;
-    default: return false;
+    case 's':
+      m = 0;
+      break;
+    case 'h':
+      m = 1;
+      break;
+    case 'c':
+      m = 2;
+      break;
+    case 'd':
+      m = 3;
+      break;
+    default:
+      return false;
   }
   int n = 0;
   for (size_t i = 2; i < id.size(); ++i) {
@@ -27,4 +36,6 @@ bool ParseCardID(const std::string& id, int* number, Define::CardMark* mark) {
   return true;
 }
 
-std::string LayoutKey(int row, int place) { return "LAYOUT_" + std::to_string(row) + "_" + std::to_string(place); }
+std::string LayoutKey(int row, int place) {
+  return "LAYOUT_" + std::to_string(row) + "_" + std::to_string(place);
+}

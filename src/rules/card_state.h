@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "engine/math.h"
 #include "common/define.h"
 #include "common/ordered_map.h"
+#include "engine/math.h"
 
 struct CardState {
   Define::DisplaySurface Surface = Define::DisplaySurface::Front;
@@ -13,7 +13,8 @@ struct CardState {
   bool IsRemoved = false;
   int Sort = 0;
   CardState() = default;
-  CardState(Define::DisplaySurface surface, Define::CardArea area, int sort) : Surface(surface), Area(area), Sort(sort) {}
+  CardState(Define::DisplaySurface surface, Define::CardArea area, int sort)
+      : Surface(surface), Area(area), Sort(sort) {}
   CardState(const CardState&) = default;
   CardState& operator=(const CardState&) = default;
   virtual ~CardState() = default;

@@ -65,7 +65,9 @@ std::string FormatBonusTime(const LocalTime& t) {
   return buf;
 }
 
-long long SecondsBetween(const LocalTime& from, const LocalTime& to) { return SecondsOf(to) - SecondsOf(from); }
+long long SecondsBetween(const LocalTime& from, const LocalTime& to) {
+  return SecondsOf(to) - SecondsOf(from);
+}
 
 bool IsDailyBonusDue(const std::optional<std::string>& taken, const LocalTime& now) {
   auto t = taken ? ParseBonusTime(*taken) : std::nullopt;

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kBase = 32;
-constexpr int kShortDigits = 7;   // 35 bits
-constexpr int kLongDigits = 13;   // 64 bits, the first digit below 16
+constexpr int kShortDigits = 7;  // 35 bits
+constexpr int kLongDigits = 13;  // 64 bits, the first digit below 16
 
 int ValueOf(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -81,7 +81,8 @@ std::optional<uint64_t> DecodeDealCode(std::string_view code) {
 std::vector<std::pair<int, std::string>> DealOrderFromSeed(uint64_t seed) {
   std::vector<std::string> ids;
   for (int n = 1; n <= 13; ++n)
-    for (auto m : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
+    for (auto m :
+         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
       ids.push_back(CardID(n, m));
   uint64_t state = seed;
   for (size_t i = ids.size() - 1; i > 0; --i) std::swap(ids[i], ids[Below(state, i + 1)]);

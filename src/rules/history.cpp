@@ -3,10 +3,16 @@
 
 #include <random>
 
-History::History(Define::Action action, int score, std::optional<std::string> id1, std::shared_ptr<CardState> state1,
-                 std::optional<std::string> id2, std::shared_ptr<CardState> state2)
-    : Action(action), BackupID1(std::move(id1)), BackupState1(std::move(state1)), BackupID2(std::move(id2)),
-      BackupState2(std::move(state2)), GUID(NewGUID()), Score(score) {}
+History::History(Define::Action action, int score, std::optional<std::string> id1,
+                 std::shared_ptr<CardState> state1, std::optional<std::string> id2,
+                 std::shared_ptr<CardState> state2)
+    : Action(action),
+      BackupID1(std::move(id1)),
+      BackupState1(std::move(state1)),
+      BackupID2(std::move(id2)),
+      BackupState2(std::move(state2)),
+      GUID(NewGUID()),
+      Score(score) {}
 
 namespace {
 std::mt19937_64& GUIDRandom() {

@@ -1,10 +1,10 @@
 // Shuffle keys and the game's random source.
 #include "rules/shuffle.h"
 
-#include "rules/history.h"
-
 #include <algorithm>
 #include <unordered_set>
+
+#include "rules/history.h"
 
 std::mt19937& ShuffleRandom() {
   static std::mt19937 rng{std::random_device{}()};
@@ -23,7 +23,8 @@ void SeedShuffleRandom(uint32_t seed) {
   SeedGUIDRandom(seed ^ 0x85ebca6bu);
 }
 
-std::vector<std::pair<int, std::string>> Shuffle::Keys(const std::vector<std::string>& ids, std::mt19937& rng) {
+std::vector<std::pair<int, std::string>> Shuffle::Keys(const std::vector<std::string>& ids,
+                                                       std::mt19937& rng) {
   std::uniform_int_distribution<int> dist(0, 9999);
   std::unordered_set<int> used;
   std::vector<std::pair<int, std::string>> out;

@@ -15,5 +15,6 @@ void SeedShuffleRandom(uint32_t seed);
 
 struct Shuffle {
   // (key, identifier) pairs sorted by key ascending.
-  static std::vector<std::pair<int, std::string>> Keys(const std::vector<std::string>& ids, std::mt19937& rng);
+  static std::vector<std::pair<int, std::string>> Keys(const std::vector<std::string>& ids,
+                                                       std::mt19937& rng);
 };

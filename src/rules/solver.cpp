@@ -42,7 +42,7 @@ constexpr int Slot(int y, int x) { return (y - 1) * y / 2 + (x - 1); }
 struct Geometry {
   std::array<uint32_t, kRows + 1> rowMask{};  // slots of row y (1..7)
   std::array<uint32_t, kPyramid> cone{};      // every slot beneath s (cards that must go before s is free)
-  std::array<uint32_t, kPyramid> apart{};     // cone and the slots s lies beneath: cards s can never pair with
+  std::array<uint32_t, kPyramid> apart{};  // cone and the slots s lies beneath: cards s can never pair with
   Geometry() {
     for (int y = 1; y <= kRows; ++y)
       for (int x = 1; x <= y; ++x) rowMask[y] |= 1u << Slot(y, x);
@@ -337,7 +337,8 @@ class Search {
     if (needLow == 0 && needHigh == 0) return true;
     return Match(edges, nl, needLow, needHigh, 0, 0);
   }
-  static bool Match(const unsigned* edges, int nl, unsigned needLow, unsigned needHigh, int i, unsigned used) {
+  static bool Match(const unsigned* edges, int nl, unsigned needLow, unsigned needHigh, int i,
+                    unsigned used) {
     if (i == nl) return (needHigh & ~used) == 0;
     for (unsigned e = edges[i] & ~used; e; e &= e - 1)
       if (Match(edges, nl, needLow, needHigh, i + 1, used | (e & -e))) return true;
@@ -419,18 +420,24 @@ SolveResult Solve(const BoardState& b, const SolveLimits& limits) {
 
 bool ApplySolveMove(BoardState& b, const SolveMove& m) {
   switch (m.kind) {
-    case SolveMove::Kind::Remove: return rules::Remove(b, m.id1, m.id2).has_value();
-    case SolveMove::Kind::Draw: return rules::Draw(b).has_value();
-    case SolveMove::Kind::ReDeck: return b.DeckOpenCardID.empty() && rules::ReDeck(b).has_value();
+    case SolveMove::Kind::Remove:
+      return rules::Remove(b, m.id1, m.id2).has_value();
+    case SolveMove::Kind::Draw:
+      return rules::Draw(b).has_value();
+    case SolveMove::Kind::ReDeck:
+      return b.DeckOpenCardID.empty() && rules::ReDeck(b).has_value();
   }
   return false;
 }
 
 std::string ToString(const SolveMove& m) {
   switch (m.kind) {
-    case SolveMove::Kind::Remove: return m.id2.empty() ? "remove " + m.id1 : "remove " + m.id1 + "/" + m.id2;
-    case SolveMove::Kind::Draw: return "draw";
-    case SolveMove::Kind::ReDeck: return "re-deck";
+    case SolveMove::Kind::Remove:
+      return m.id2.empty() ? "remove " + m.id1 : "remove " + m.id1 + "/" + m.id2;
+    case SolveMove::Kind::Draw:
+      return "draw";
+    case SolveMove::Kind::ReDeck:
+      return "re-deck";
   }
   return {};
 }

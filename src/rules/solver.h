@@ -30,8 +30,9 @@ struct SolveLimits {
 
 struct SolveResult {
   SolveVerdict verdict = SolveVerdict::Unknown;
-  std::vector<SolveMove> line;  // Winnable: the moves that clear the pyramid, in order (empty if already clear)
-  uint64_t nodes = 0;           // positions expanded
+  std::vector<SolveMove>
+      line;            // Winnable: the moves that clear the pyramid, in order (empty if already clear)
+  uint64_t nodes = 0;  // positions expanded
 };
 
 // Decides the board's pyramid. A board the solver cannot read as a dealt game (cards missing or out of

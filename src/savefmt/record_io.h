@@ -59,7 +59,8 @@ constexpr bool SameMember(const A& a, const B& b) {
 
 template <class R, class... E>
 constexpr RecordTable<R, E...> FieldTable(int lastIndex, E... entries) {
-  static_assert((record_detail::IsEntryOf<R, E> && ...), "a table entry is a Prop of its own record or Unused");
+  static_assert((record_detail::IsEntryOf<R, E> && ...),
+                "a table entry is a Prop of its own record or Unused");
   return {lastIndex, std::tuple<E...>(entries...)};
 }
 

@@ -180,7 +180,8 @@ bool HistoryUndoesCleanly(const SaveData& save) {
   };
   for (const HistorySave& h : save.Historys) {
     auto s1 = state(h.BackupState1), s2 = state(h.BackupState2);
-    b.Historys.emplace_back(h.Action, 0, s1 ? h.BackupID1 : std::nullopt, s1, s2 ? h.BackupID2 : std::nullopt, s2);
+    b.Historys.emplace_back(h.Action, 0, s1 ? h.BackupID1 : std::nullopt, s1, s2 ? h.BackupID2 : std::nullopt,
+                            s2);
   }
   auto removed = [&](const std::optional<std::string>& id) {
     if (!id) return true;

@@ -1,8 +1,8 @@
 // Checks of decoded records before the game relies on them. Pure functions over plain records.
 #pragma once
 #include "common/define.h"
-#include "savefmt/save_records.h"
 #include "common/setting_state.h"
+#include "savefmt/save_records.h"
 
 // Bounds of the saved counters, well above anything play reaches, so that what play adds to a restored
 // counter cannot overflow.

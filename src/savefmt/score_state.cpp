@@ -9,14 +9,15 @@
 namespace {
 
 using Field = int GameScore::*;
-constexpr std::array<Field, 8> kCounts = {&GameScore::Continues, &GameScore::Score,  &GameScore::MaxCombos,
-                                          &GameScore::Pyramids,  &GameScore::Undos,  &GameScore::Hints,
+constexpr std::array<Field, 8> kCounts = {&GameScore::Continues, &GameScore::Score,    &GameScore::MaxCombos,
+                                          &GameScore::Pyramids,  &GameScore::Undos,    &GameScore::Hints,
                                           &GameScore::Combos,    &GameScore::DrawCount};
 
 void AddToTop(std::vector<GameScore>& list, const GameScore& g, Field key) {
   list.push_back(g);
   // Stable: an entry equal to older ones goes after them.
-  std::stable_sort(list.begin(), list.end(), [key](const GameScore& a, const GameScore& b) { return a.*key > b.*key; });
+  std::stable_sort(list.begin(), list.end(),
+                   [key](const GameScore& a, const GameScore& b) { return a.*key > b.*key; });
   if (list.size() > ScoreState::MaxTops) list.resize(ScoreState::MaxTops);
 }
 

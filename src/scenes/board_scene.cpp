@@ -5,16 +5,16 @@
 
 #include "art/art.h"
 #include "art/sounds.h"
-#include "scenes/title_scene.h"
-#include "rules/board_geometry.h"
+#include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
+#include "rules/board_geometry.h"
 #include "scenes/effects.h"
-#include "ui/ui_builder.h"
+#include "scenes/title_scene.h"
 #include "services/social_wrap.h"
 #include "ui/dialog_view.h"
-#include "ui/result_view.h"
 #include "ui/menu_manager.h"
-#include "game/multi_touch_manager.h"
+#include "ui/result_view.h"
+#include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
 
 using eng::GameObject;
@@ -51,8 +51,9 @@ eng::Template CardTemplate() {
             SpritePart(s, go, "CardImage", "", true);
             SpritePart(s, go, "CardBackImage", "CardBack", false);
             // The selection outline is drawn above every board card.
-            SpritePart(s, go, "CardSelectLine", "CardSelectLine", false)->GetComponent<eng::SpriteRenderer>()->sortingOrder =
-                kSelectLineOrder;
+            SpritePart(s, go, "CardSelectLine", "CardSelectLine", false)
+                ->GetComponent<eng::SpriteRenderer>()
+                ->sortingOrder = kSelectLineOrder;
             SpritePart(s, go, "CardLine", "CardLine", false);
             go->AddComponent<eng::BoxCollider2D>();
             auto* rb = go->AddComponent<eng::Rigidbody2D>();
@@ -79,7 +80,8 @@ GameObject* BoardButton(Scene& s, GameObject* parent, const char* name, const ch
   b->AddComponent<eng::Button>();
   b->GetComponent<eng::RectTransform>()->autoLayout = false;
   ui::ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {250, 124});
-  auto* line = ui::ImageElement(s, b, "ButtonLine", "ButtonLine", {0, 0}, {250 * art::kHaloScale, 124 * art::kHaloScale});
+  auto* line = ui::ImageElement(s, b, "ButtonLine", "ButtonLine", {0, 0},
+                                {250 * art::kHaloScale, 124 * art::kHaloScale});
   line->GetComponent<eng::Image>()->raycastTarget = false;
   line->SetActive(false);
   auto* ic = ui::ImageElement(s, b, "Icon", icon, {-70, 0}, {64, 64});
@@ -90,7 +92,8 @@ GameObject* BoardButton(Scene& s, GameObject* parent, const char* name, const ch
   return b;
 }
 
-GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* icon, const char* label, float x) {
+GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* icon, const char* label,
+                      float x) {
   GameObject* b = ui::Element(s, bar, name, {0.5f, 0.5f}, {x, 0}, {230, 180});
   b->AddComponent<eng::Button>();
   auto* hit = ui::ImageElement(s, b, "ButtonWaku", "", {0, 0}, {230, 180});
@@ -128,7 +131,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
 
   GameObject* mark = s.Create("UnderDeckMark");
   auto* msr = mark->AddComponent<eng::SpriteRenderer>();
-  msr->sprite = eng::MakeSprite("DeckRefresh_w", {0.42f, 0.42f});  // sized to the cards when they are laid out
+  msr->sprite =
+      eng::MakeSprite("DeckRefresh_w", {0.42f, 0.42f});  // sized to the cards when they are laid out
   msr->sortingOrder = -1000;
 
   // UI.
@@ -140,7 +144,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   GameObject* top = ui::ImageElement(s, canvas, "TopBar", "", {0, -80}, {4000, 160});
   top->GetComponent<eng::RectTransform>()->anchor = {0.5f, 1};
   top->GetComponent<eng::Image>()->color = kBarColor;
-  ui::ImageElement(s, top, "Edge", "", {0, -79.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color = kBarEdge;
+  ui::ImageElement(s, top, "Edge", "", {0, -79.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color =
+      kBarEdge;
   {
     GameObject* menu = ui::Element(s, top, "MenuButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
     menu->AddComponent<eng::Button>();
@@ -149,7 +154,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     ui::TextElement(s, top, "ScoreLabel", "SCORE", {-150, 38}, {300, 40}, 28, {1, 1, 1, 0.7f});
     ui::TextElement(s, top, "ScoreText", "0", {-150, -18}, {300, 70}, 60, {1, 1, 1, 1})->tag = "ScoreText";
     ui::TextElement(s, top, "PyramidsLabel", "PYRAMIDS", {140, 38}, {260, 40}, 28, {1, 1, 1, 0.7f});
-    ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag = "PyramidsText";
+    ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag =
+        "PyramidsText";
     auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {305, 0}, {64, 64});
     coin->GetComponent<eng::Image>()->raycastTarget = false;
     auto* ct = ui::TextElement(s, top, "CoinText", "0", {382, 0}, {100, 70}, 48, {1, 1, 1, 1});
@@ -170,7 +176,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   GameObject* bottom = ui::ImageElement(s, canvas, "BottomBar", "", {0, 95}, {4000, 190});
   bottom->GetComponent<eng::RectTransform>()->anchor = {0.5f, 0};
   bottom->GetComponent<eng::Image>()->color = kBarColor;
-  ui::ImageElement(s, bottom, "Edge", "", {0, 94.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color = kBarEdge;
+  ui::ImageElement(s, bottom, "Edge", "", {0, 94.5f}, {4000, 1.5f})->GetComponent<eng::Image>()->color =
+      kBarEdge;
   BarButton(s, bottom, "UndoButton", "Undo_w", "Undo", -405);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "Undo All", -135);
   BarButton(s, bottom, "HintButton", "Hint_w", "Hint", 135);

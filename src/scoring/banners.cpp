@@ -4,15 +4,19 @@
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
-#include "ui/banner_view.h"
 #include "motion/scene_manager.h"
+#include "ui/banner_view.h"
 
 using eng::Sequence;
 using eng::Vec3;
 
 namespace {
-void SetChildText(eng::GameObject* go, const char* name, const std::string& s) { BannerView::SetChildText(go, name, s); }
-void SetChildColor(eng::GameObject* go, const char* name, eng::Color col) { BannerView::SetChildColor(go, name, col); }
+void SetChildText(eng::GameObject* go, const char* name, const std::string& s) {
+  BannerView::SetChildText(go, name, s);
+}
+void SetChildColor(eng::GameObject* go, const char* name, eng::Color col) {
+  BannerView::SetChildColor(go, name, col);
+}
 }  // namespace
 
 eng::Color PyramidManager::GetLineColor(int yIndex) {
@@ -21,7 +25,9 @@ eng::Color PyramidManager::GetLineColor(int yIndex) {
   return {0.9372549f, 0.42352942f, 0, 1};
 }
 
-eng::GameObject* PyramidManager::MakeBanner(const eng::Template& t, bool onTop) { return banners.Make(t, onTop); }
+eng::GameObject* PyramidManager::MakeBanner(const eng::Template& t, bool onTop) {
+  return banners.Make(t, onTop);
+}
 
 Sequence PyramidManager::SlideBanner(eng::ObjectRef banner, Vec3 rest, float hold, bool leaveRight,
                                      std::function<void(Vec3)> afterIn) {

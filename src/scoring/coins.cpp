@@ -48,7 +48,8 @@ void PyramidManager::SaveCoin() {
 
 void PyramidManager::CheckDailyBounus() {
   if (!SettingsLoaded()) return;
-  IsCanGetDailyBounus = rules::IsDailyBonusDue(menuManager->OnMemorySettingState->DailyBounusGetTime, LocalNow());
+  IsCanGetDailyBounus =
+      rules::IsDailyBonusDue(menuManager->OnMemorySettingState->DailyBounusGetTime, LocalNow());
   if (!IsCanGetDailyBounus) return;
   if (auto* w = WakuOf(CoinButton)) w->color = kBonusWaku;
   ShowIcons(CoinButton, true);
@@ -56,7 +57,8 @@ void PyramidManager::CheckDailyBounus() {
 
 void PyramidManager::UpdateDailyBounus() {
   IsCanGetDailyBounus = false;
-  if (SettingsLoaded()) menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(LocalNow());
+  if (SettingsLoaded())
+    menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(LocalNow());
   if (auto* w = WakuOf(CoinButton)) {
     auto* drawWaku = WakuOf(DrawButton);
     w->color = drawWaku ? drawWaku->color : eng::Color{1, 1, 1, 1};

@@ -9,9 +9,9 @@
 using eng::Sequence;
 using eng::Vec3;
 
-
 int PyramidManager::ComboBonus(int n) {
-  static constexpr int kBonus[16] = {0, 0, 10, 30, 100, 350, 1000, 2100, 3300, 4600, 6000, 7500, 9100, 10800, 12600, 14500};
+  static constexpr int kBonus[16] = {0,    0,    10,   30,   100,  350,   1000,  2100,
+                                     3300, 4600, 6000, 7500, 9100, 10800, 12600, 14500};
   return n >= 1 && n <= 15 ? kBonus[n] : 16500;
 }
 
@@ -56,7 +56,8 @@ Sequence PyramidManager::SetCombo(float y, std::string guid) {
   co_await eng::Seconds(Timing::kComboHold);
   eng::SequenceHandle slideOut;
   if (ref) slideOut = StartSequence(MoveObject(ref.Get(), start, Timing::kMove, 0, true, false, 0, nullptr));
-  bool undone = std::none_of(Historys.begin(), Historys.end(), [&](const History& h) { return h.GUID == guid; });
+  bool undone =
+      std::none_of(Historys.begin(), Historys.end(), [&](const History& h) { return h.GUID == guid; });
   if (ComboCount > bef || undone) {
     if (undone) ComboCount = 0;
   } else {

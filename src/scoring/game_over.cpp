@@ -119,7 +119,8 @@ Sequence PyramidManager::ShowResult() {
         uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click));
     };
     bind(bar + "Continue/ContinueButton", Define::GUIAction::Continue, [this] { ContinueTrigger(); });
-    bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue, [this] { CoinContinueTrigger(); });
+    bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue,
+         [this] { CoinContinueTrigger(); });
     bind(bar + "ResultNewGameButton", Define::GUIAction::NewGame, [this] { ResultNewGameTrigger(); });
     bind(bar + "ShareButton", Define::GUIAction::Share, [] {});  // sharing arrives with its own screen
   }

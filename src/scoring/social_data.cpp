@@ -44,23 +44,27 @@ Sequence PyramidManager::SetSocialData(ScoreState save, GameScore myScore) {
   // The ended game's own record says whether it was a continue: the live counter may already belong to
   // the next game.
   if (myScore.Continues == 0)
-    for (const char* id : {S::achievement_journey_to_egypt, S::achievement_pyramids_watcher,
-                           S::achievement_pyramids_researcher, S::achievement_pyramids_explorer, S::achievement_pharaoh})
+    for (const char* id :
+         {S::achievement_journey_to_egypt, S::achievement_pyramids_watcher,
+          S::achievement_pyramids_researcher, S::achievement_pyramids_explorer, S::achievement_pharaoh})
       SocialWrap::SetAchievementIncrement(id, 1);
 
-  Ladder(Best(save.ScoreTops, [](const GameScore& g) { return g.Score; }, myScore),
+  Ladder(Best(
+             save.ScoreTops, [](const GameScore& g) { return g.Score; }, myScore),
          {{1000, S::achievement_beginner},
           {5000, S::achievement_intermediate},
           {15000, S::achievement_advanced},
           {30000, S::achievement_expert},
           {60000, S::achievement_master}});
-  Ladder(Best(save.MaxCombosTops, [](const GameScore& g) { return g.MaxCombos; }, myScore),
+  Ladder(Best(
+             save.MaxCombosTops, [](const GameScore& g) { return g.MaxCombos; }, myScore),
          {{3, S::achievement_combo_chain_3},
           {5, S::achievement_combo_chain_5},
           {7, S::achievement_speed_star},
           {10, S::achievement_master_of_combo},
           {13, S::achievement_the_miracle}});
-  Ladder(Best(save.PyramidsTops, [](const GameScore& g) { return g.Pyramids; }, myScore),
+  Ladder(Best(
+             save.PyramidsTops, [](const GameScore& g) { return g.Pyramids; }, myScore),
          {{2, S::achievement_pyramid_2},
           {4, S::achievement_ptolemaios},
           {6, S::achievement_cleopatra},

@@ -32,17 +32,22 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
     Card** c = Cards.Find(u.id);
     if (!c) continue;
     switch (r->action) {
-      case Define::Action::Draw: list.push_back(StartSequence(DrawCancelMove(*c, u, isAllUndo))); break;
-      case Define::Action::ReDeck:
-        list.push_back(
-            StartSequence(ReDeckCancelMove(u.id, isAllUndo ? 0.0f : static_cast<float>(i) * Timing::kReDeckStagger, isAllUndo)));
+      case Define::Action::Draw:
+        list.push_back(StartSequence(DrawCancelMove(*c, u, isAllUndo)));
         break;
-      case Define::Action::Remove: list.push_back(StartSequence(RemoveCancelMove(*c, u, isAllUndo))); break;
+      case Define::Action::ReDeck:
+        list.push_back(StartSequence(ReDeckCancelMove(
+            u.id, isAllUndo ? 0.0f : static_cast<float>(i) * Timing::kReDeckStagger, isAllUndo)));
+        break;
+      case Define::Action::Remove:
+        list.push_back(StartSequence(RemoveCancelMove(*c, u, isAllUndo)));
+        break;
     }
   }
   if (r->redeckRestored && drawsText) drawsText->text = FormatCount(Draws, Define::MaxDraws);
   if (!isAllUndo)
-    PlaySoundEffect(r->action == Define::Action::ReDeck ? Define::SoundEffect::ReDeck : Define::SoundEffect::Cancel);
+    PlaySoundEffect(r->action == Define::Action::ReDeck ? Define::SoundEffect::ReDeck
+                                                        : Define::SoundEffect::Cancel);
   UpdateUnderDeckMark();
   if (scoreText) scoreText->text = std::to_string(ShownScore());
   if (!isAllUndo) {
@@ -75,7 +80,8 @@ Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUn
   eng::CountGuard moving(MovingCount);
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
-  StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true, false, 0, nullptr));
+  StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true,
+                           false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, CardView::DeckOrder(dc.DeckIndex), true, false);
   if (!isAllUndo) co_await eng::Seconds(Timing::kHold);
 }
@@ -100,8 +106,8 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
     }
     case Define::CardArea::Layout: {
       const LayoutCard& lc = LayoutCards.at(u.id);
-      StartSequence(
-          MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true, false, 0, nullptr));
+      StartSequence(MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true,
+                               false, 0, nullptr));
       SetCardSortingOrder(go, CardView::LayoutOrder(lc.YIndex, lc.XIndex), false, false);
       break;
     }

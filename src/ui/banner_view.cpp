@@ -22,12 +22,17 @@ void BannerView::SetChildColor(eng::GameObject* go, const char* name, eng::Color
 void BannerView::SetChildSprite(eng::GameObject* go, const char* name, const std::string& spriteKey) {
   if (auto* c = eng::FindChild(go, name))
     if (auto* i = c->GetComponent<eng::Image>())
-      if (auto* rt = c->GetComponent<eng::RectTransform>()) i->sprite = eng::MakeSprite(spriteKey, rt->sizeDelta);
+      if (auto* rt = c->GetComponent<eng::RectTransform>())
+        i->sprite = eng::MakeSprite(spriteKey, rt->sizeDelta);
 }
 
-eng::Vec2 BannerView::ToScreen(Vec3 w) const { return camera ? camera->WorldToScreenPoint(w).xy() : eng::Vec2{}; }
+eng::Vec2 BannerView::ToScreen(Vec3 w) const {
+  return camera ? camera->WorldToScreenPoint(w).xy() : eng::Vec2{};
+}
 
-float BannerView::LeftEdge() const { return camera ? ToScreen(camera->ViewportToWorldPoint({0, 0, 0})).x : 0; }
+float BannerView::LeftEdge() const {
+  return camera ? ToScreen(camera->ViewportToWorldPoint({0, 0, 0})).x : 0;
+}
 
 eng::GameObject* BannerView::Make(const eng::Template& t, bool onTop) const {
   if (!canvas || !t) return nullptr;

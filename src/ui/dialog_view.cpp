@@ -47,7 +47,8 @@ DialogView* BuildDialog(eng::Scene& s) {
     b->AddComponent<eng::Button>();
     auto* plate = ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {330, 120});
     if (primary) plate->GetComponent<eng::Image>()->color = eng::Color::RGB(0x4DB6AC);
-    auto* t = TextElement(s, b, "Label", "", {0, 0}, {300, 100}, 46, eng::Color::RGB(primary ? 0xFFFFFF : 0x00695C));
+    auto* t = TextElement(s, b, "Label", "", {0, 0}, {300, 100}, 46,
+                          eng::Color::RGB(primary ? 0xFFFFFF : 0x00695C));
     return std::pair{b, t->GetComponent<eng::Text>()};
   };
   auto [ok, okText] = button("DialogOKButton", 185, true);

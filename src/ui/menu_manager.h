@@ -2,8 +2,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/engine.h"
 #include "common/setting_state.h"
+#include "engine/engine.h"
 
 class MenuManager : public eng::Behaviour {
  public:

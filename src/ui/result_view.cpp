@@ -23,7 +23,9 @@ constexpr Color kPrimary = Color::RGB(0x26A69A);
 
 GameObject* Row(Scene& s, GameObject* panel, const char* name, const char* label, float y) {
   GameObject* row = Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH});
-  ImageElement(s, row, "Plate", "ResultRow", {0, 0}, {kRowW, kRowH})->GetComponent<eng::Image>()->raycastTarget = false;
+  ImageElement(s, row, "Plate", "ResultRow", {0, 0}, {kRowW, kRowH})
+      ->GetComponent<eng::Image>()
+      ->raycastTarget = false;
   TextElement(s, row, "Label", label, {-235, 0}, {300, 60}, 40, kTealInk);
   TextElement(s, row, "Text", "0", {95, 20}, {380, 96}, 78, kInk);
   TextElement(s, row, "TopText", "BEST 0", {95, -50}, {380, 44}, 30, kMuted);
@@ -53,7 +55,8 @@ GameObject* Build(Scene& s, eng::Transform* parent) {
   GameObject* canvas = s.Create("ResultCanvas", parent);
   canvas->AddComponent<eng::Canvas>()->order = 5;
   canvas->AddComponent<eng::RectTransform>();
-  ImageElement(s, canvas, "Dim", "", {0, 0}, {4000, 4000})->GetComponent<eng::Image>()->color = {0, 0, 0, 0.4f};
+  ImageElement(s, canvas, "Dim", "", {0, 0}, {4000, 4000})->GetComponent<eng::Image>()->color = {0, 0, 0,
+                                                                                                 0.4f};
 
   GameObject* bg = ImageElement(s, canvas, "ResultBackground", "ResultPanel", {0, 0}, {kPanelW, kPanelH});
   const float margin = std::min(kPanelW, kPanelH) * art::kDialogShadow;
@@ -73,7 +76,8 @@ GameObject* Build(Scene& s, eng::Transform* parent) {
   TextElement(s, cont, "ContinueCoinSubText", "Pay with coins", {205, -100}, {370, 44}, 30, kMuted);
 
   GameObject* owned = Element(s, bar, "ResultCoin", {0.5f, 0.5f}, {0, -30}, {400, 70});
-  ImageElement(s, owned, "CoinIcon", "Coin", {-50, 0}, {56, 56})->GetComponent<eng::Image>()->raycastTarget = false;
+  ImageElement(s, owned, "CoinIcon", "Coin", {-50, 0}, {56, 56})->GetComponent<eng::Image>()->raycastTarget =
+      false;
   TextElement(s, owned, "ResultCoinText", "0", {30, 0}, {120, 60}, 42, kInk)->tag = "ResultCoinText";
 
   PlateButton(s, bar, "ResultNewGameButton", {-205, -180}, "NewGame_w", "NEW GAME", true);

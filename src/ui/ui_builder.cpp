@@ -23,7 +23,8 @@ eng::GameObject* ImageElement(eng::Scene& s, eng::GameObject* parent, const std:
 }
 
 eng::GameObject* TextElement(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                             const std::string& text, eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color) {
+                             const std::string& text, eng::Vec2 pos, eng::Vec2 size, int fontSize,
+                             eng::Color color) {
   eng::GameObject* go = Element(s, parent, name, {0.5f, 0.5f}, pos, size);
   auto* t = go->AddComponent<eng::Text>();
   t->text = text;

@@ -12,6 +12,7 @@ eng::GameObject* Element(eng::Scene& s, eng::GameObject* parent, const std::stri
 eng::GameObject* ImageElement(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                               const std::string& sprite, eng::Vec2 pos, eng::Vec2 size);
 eng::GameObject* TextElement(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                             const std::string& text, eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color);
+                             const std::string& text, eng::Vec2 pos, eng::Vec2 size, int fontSize,
+                             eng::Color color);
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 
 #include "services/dialog.h"
 
-
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
   if (ActionDiv != Define::GUIAction::None || !term()) return;
@@ -11,7 +10,8 @@ void UIController::CommonStartAction(Define::GUIAction div, const std::function<
   if (action) action();
 }
 
-void UIController::CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action) {
+void UIController::CommonEndAction(Define::GUIAction div, eng::GameObject* go,
+                                   const std::function<void()>& action) {
   if (ActionDiv != div) return;
   if (action) action();
   bool over = false;
@@ -37,13 +37,16 @@ void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, De
   bindings_.push_back({button, div, click});
   eng::ObjectRef ref(button);
   b->onPointerDown.push_back([this, div, ref, scene] {
-    CommonStartAction(div, [ref] { HoldRipple(ref.Get()); }, [ref, scene] {
-      auto* go = ref.Get();
-      auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
-      return btn && btn->interactable && SceneDiv == scene && !IsCardDragging;
-    });
+    CommonStartAction(
+        div, [ref] { HoldRipple(ref.Get()); },
+        [ref, scene] {
+          auto* go = ref.Get();
+          auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
+          return btn && btn->interactable && SceneDiv == scene && !IsCardDragging;
+        });
   });
-  b->onPointerUp.push_back([this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
+  b->onPointerUp.push_back(
+      [this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
   b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
 }
 
@@ -56,8 +59,8 @@ bool BoardGuard(eng::GameObject* go) {
   auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   if (eng::CurrentScene().Find("AdBackgroundCanvas(Clone)")) return false;
-  return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv == Define::UIScene::Board &&
-         !UIController::IsCardDragging;
+  return btn && btn->interactable && go->activeInHierarchy() &&
+         UIController::SceneDiv == Define::UIScene::Board && !UIController::IsCardDragging;
 }
 }  // namespace
 
@@ -67,7 +70,8 @@ const UIController::Binding* UIController::Bound(const char* name) const {
   return nullptr;
 }
 
-void UIController::PressByKey(eng::GameObject* button, Define::GUIAction div, const std::function<void()>& click) {
+void UIController::PressByKey(eng::GameObject* button, Define::GUIAction div,
+                              const std::function<void()>& click) {
   // A key is a press and release over the button in one go.
   CommonStartAction(div, nullptr, [button] { return BoardGuard(button); });
   CommonEnd2Action(div, click);
@@ -84,10 +88,17 @@ void UIController::Update() {
             break;
           }
         break;
-      case 'h': b = Bound("HintButton"); break;
-      case 'u': b = Bound("UndoButton"); break;
-      case 'n': b = Bound("NewGameButton"); break;
-      default: break;
+      case 'h':
+        b = Bound("HintButton");
+        break;
+      case 'u':
+        b = Bound("UndoButton");
+        break;
+      case 'n':
+        b = Bound("NewGameButton");
+        break;
+      default:
+        break;
     }
     if (b && b->button.Get()) PressByKey(b->button.Get(), b->div, b->click);
   }

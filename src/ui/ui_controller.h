@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
 #include "common/define.h"
+#include "engine/engine.h"
 
 class UIController : public eng::Behaviour {
  public:
@@ -18,13 +18,15 @@ class UIController : public eng::Behaviour {
   void Update() override;
   void PressByKey(eng::GameObject* button, Define::GUIAction div, const std::function<void()>& click);
 
-  void CommonStartAction(Define::GUIAction div, const std::function<void()>& action, const std::function<bool()>& term);
+  void CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
+                         const std::function<bool()>& term);
   void CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action);
   void CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action);
 
   // Binds the three-step press protocol of a button to its operation; the press starts only while
   // `scene` takes input (the board's buttons: Board; the result screen's: Result).
-  void BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene, std::function<void()> click);
+  void BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene,
+                  std::function<void()> click);
   void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
     BindButton(button, div, Define::UIScene::Board, std::move(click));
   }

@@ -88,11 +88,16 @@ class JsonCheck {
       case '[':
         ++i_;
         return List(']', [&] { return Value(); });
-      case '"': return String();
-      case 't': return Word("true");
-      case 'f': return Word("false");
-      case 'n': return Word("null");
-      default: return Number();
+      case '"':
+        return String();
+      case 't':
+        return Word("true");
+      case 'f':
+        return Word("false");
+      case 'n':
+        return Word("null");
+      default:
+        return Number();
     }
   }
   std::string_view t_;
@@ -102,7 +107,8 @@ class JsonCheck {
 TEST(JsonCheck, TellsValidFromInvalid) {
   for (const char* ok : {"{}", "[1,-0.5,2e3,\"a\\u00e9\",true,null]", "{\"a\":{\"b\":[]}}"})
     EXPECT_TRUE(JsonCheck(ok).Valid()) << ok;
-  for (const char* bad : {"{\"a\":-inf}", "[nan]", "[1,]", "\"\x01\"", "\"\xff\"", "{\"a\" 1}", "01", "[1] x"})
+  for (const char* bad :
+       {"{\"a\":-inf}", "[nan]", "[1,]", "\"\x01\"", "\"\xff\"", "{\"a\" 1}", "01", "[1] x"})
     EXPECT_FALSE(JsonCheck(bad).Valid()) << bad;
 }
 
@@ -113,7 +119,10 @@ TEST_F(DumpFixture, ARecordWithBadTextAndNumbersGivesValidJson) {
   pm->SaveNewData();
   pm->SaveAllGameState();
   auto rec = std::make_shared<SaveData>(*pm->OnMemorySaveData);
-  rec->ScoreGUID = std::string("ab\xff\xc0\x80" "c\x01\"q\\") + std::string(1, '\0') + "\xe2\x82";
+  rec->ScoreGUID = std::string(
+                       "ab\xff\xc0\x80"
+                       "c\x01\"q\\") +
+                   std::string(1, '\0') + "\xe2\x82";
   rec->LayoutCards.at("s_10").PosiZ = -INFINITY;
   rec->LayoutCards.at("h_10").PosiZ = NAN;
   HistorySave h;
@@ -124,7 +133,8 @@ TEST_F(DumpFixture, ARecordWithBadTextAndNumbersGivesValidJson) {
   std::string j = DumpState(*pm);
   EXPECT_TRUE(JsonCheck(j).Valid()) << j;
   // Each byte that is not UTF-8 stands as U+FFFD, the rest as written.
-  EXPECT_NE(j.find("\"ScoreGUID\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c\\u0001\\\"q\\\\\\u0000\xEF\xBF\xBD\xEF\xBF\xBD\""),
+  EXPECT_NE(j.find("\"ScoreGUID\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                   "c\\u0001\\\"q\\\\\\u0000\xEF\xBF\xBD\xEF\xBF\xBD\""),
             std::string::npos)
       << j;
   EXPECT_NE(j.find("\"GUID\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\\u007f\""), std::string::npos) << j;

@@ -32,8 +32,9 @@ TEST(ArtTest, BitmapsHaveTheAskedSizeClampedTo4096) {
     int w, h, wantW, wantH;
   };
   const Case cases[] = {
-      {"", 146, 211, 146, 211},         {"", 1, 1, 1, 1},           {"", 5000, 20, 4096, 20},
-      {"CardBack", 73, 105, 73, 105},   {"Menu_w", 48, 30, 48, 30}, {"BarWaku", 9000, 4, 4096, 4},
+      {"", 146, 211, 146, 211},           {"", 1, 1, 1, 1},
+      {"", 5000, 20, 4096, 20},           {"CardBack", 73, 105, 73, 105},
+      {"Menu_w", 48, 30, 48, 30},         {"BarWaku", 9000, 4, 4096, 4},
       {"CardShadow", 169, 245, 169, 245}, {"NoSuchPicture", 7, 3, 7, 3},
   };
   for (const Case& c : cases) {
@@ -107,10 +108,12 @@ TEST(ArtTest, CardsHaveRoundedTransparentCornersAndOpaqueBodies) {
   const std::pair<int, int> sizes[] = {{146, 211}, {73, 105}, {300, 433}};
   for (auto [w, h] : sizes) {
     std::vector<std::pair<std::string, eng::Bitmap>> cards = {{"CardBack", art::Draw("CardBack", w, h)}};
-    for (int rank : {1, 5, 10, 11, 12, 13}) cards.push_back({"rank " + std::to_string(rank), art::CardFace(rank, rank % 4, w, h)});
+    for (int rank : {1, 5, 10, 11, 12, 13})
+      cards.push_back({"rank " + std::to_string(rank), art::CardFace(rank, rank % 4, w, h)});
     for (const auto& [what, b] : cards) {
       SCOPED_TRACE(what + " at " + std::to_string(w) + "x" + std::to_string(h));
-      for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) EXPECT_EQ(Alpha(At(b, x, y)), 0u);
+      for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        EXPECT_EQ(Alpha(At(b, x, y)), 0u);
       for (auto [x, y] : {std::pair{w / 2, h / 2}, {w / 2, 1}, {1, h / 2}, {w / 4, h / 4}})
         EXPECT_EQ(Alpha(At(b, x, y)), 255u);
     }
@@ -134,7 +137,8 @@ TEST(ArtTest, EveryNameDrawsSomething) {
 TEST(ArtTest, HalosSurroundTheCentredCardRectangle) {
   const int w = 190, h = 274;
   const double cw = w / art::kHaloScale, ch = h / art::kHaloScale;
-  const int left = static_cast<int>(std::lround((w - cw) / 2)), top = static_cast<int>(std::lround((h - ch) / 2));
+  const int left = static_cast<int>(std::lround((w - cw) / 2)),
+            top = static_cast<int>(std::lround((h - ch) / 2));
   for (const std::string name : {"CardSelectLine", "CardLine", "ButtonLine"}) {
     SCOPED_TRACE(name);
     const eng::Bitmap b = art::Draw(name, w, h);
@@ -168,7 +172,7 @@ TEST(ArtTest, LineIconsAreStraightAlphaWhite) {
     uint32_t maxAlphaLo, maxAlphaHi;
   };
   const Case cases[] = {
-      {"Menu_w", 250, 255},        {"Undo_w", 250, 255}, {"Hint_w", 250, 255},
+      {"Menu_w", 250, 255},        {"Undo_w", 250, 255},        {"Hint_w", 250, 255},
       {"DeckRefresh_w", 165, 190}, {"DeelRefresh_w", 165, 190}, {"DeelRefresh_w_Donot", 165, 190},
   };
   for (const Case& c : cases) {

@@ -125,7 +125,8 @@ TEST_F(EnginePhysicsTest, StepsAreFixedWhateverTheFrameRate) {
   struct Case {
     int fps, frames, steps;
   };
-  const Case cases[] = {{60, 1, 0}, {60, 2, 1}, {60, 60, 50}, {30, 30, 50}, {100, 1, 0}, {100, 2, 1}, {10, 1, 5}};
+  const Case cases[] = {{60, 1, 0},  {60, 2, 1},  {60, 60, 50}, {30, 30, 50},
+                        {100, 1, 0}, {100, 2, 1}, {10, 1, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames at " << c.fps);
     Application::targetFrameRate = c.fps;
@@ -243,15 +244,18 @@ TEST_F(EngineQueryTest, PointQueryTakesTheHighestSortingOrderUnderThePoint) {
   Card({0.4f, 0, 0}, 10);
   Card({3, 0, 0}, 99);  // elsewhere
   EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0})), top);
-  EXPECT_EQ(engine.PointQuery(Screen({-0.45f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder, 5);
+  EXPECT_EQ(
+      engine.PointQuery(Screen({-0.45f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder, 5);
   EXPECT_EQ(engine.PointQuery(Screen({1.5f, 0, 0})), nullptr);
 
   // Disabled colliders and unsimulated bodies are not hit: the next one down is.
   top->enabled = false;
-  EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder, 10);
+  EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder,
+            10);
   top->enabled = true;
   top->gameObject->AddComponent<Rigidbody2D>()->simulated = false;
-  EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder, 10);
+  EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0}))->gameObject->GetComponent<SpriteRenderer>()->sortingOrder,
+            10);
   top->gameObject->GetComponent<Rigidbody2D>()->simulated = true;
   EXPECT_EQ(engine.PointQuery(Screen({0.2f, 0, 0})), top);
   top->gameObject->SetActive(false);

@@ -15,7 +15,9 @@ namespace enginetest {
 // Sets Application::targetFrameRate for the scope and restores it afterwards.
 class FrameRateScope {
  public:
-  explicit FrameRateScope(int fps) : saved_(eng::Application::targetFrameRate) { eng::Application::targetFrameRate = fps; }
+  explicit FrameRateScope(int fps) : saved_(eng::Application::targetFrameRate) {
+    eng::Application::targetFrameRate = fps;
+  }
   ~FrameRateScope() { eng::Application::targetFrameRate = saved_; }
   FrameRateScope(const FrameRateScope&) = delete;
   FrameRateScope& operator=(const FrameRateScope&) = delete;

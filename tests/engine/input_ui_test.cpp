@@ -17,11 +17,16 @@ using Log = std::vector<std::string>;
 
 std::string PhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "?";
 }
@@ -57,7 +62,10 @@ TEST_F(EngineInputTest, TouchPhasesFrameByFrame) {
   const Step steps[] = {
       {{{0, TouchPhase::Began, {100, 100}}}, "0:began", {100, 100}, {0, 0}},
       {{}, "0:stationary", {100, 100}, {0, 0}},
-      {{{0, TouchPhase::Moved, {110, 100}}, {0, TouchPhase::Moved, {120, 95}}}, "0:moved", {120, 95}, {20, -5}},
+      {{{0, TouchPhase::Moved, {110, 100}}, {0, TouchPhase::Moved, {120, 95}}},
+       "0:moved",
+       {120, 95},
+       {20, -5}},
       {{}, "0:stationary", {120, 95}, {0, 0}},
       {{{0, TouchPhase::Moved, {130, 95}}, {0, TouchPhase::Ended, {140, 95}}}, "0:ended", {140, 95}, {20, 0}},
       {{}, "", {}, {}},
@@ -156,13 +164,20 @@ TEST_F(EngineUiTest, CanvasScaleAndAnchorsPlaceElementsOnScreen) {
   const Case cases[] = {
       {1080, 1920, 1, {930, 1770, 100, 100}},
       {540, 960, 0.5f, {465, 885, 50, 50}},
-      {1080, 1080, 0.5625f, {1080 - 150 * 0.5625f, 1080 - 150 * 0.5625f, 56.25f, 56.25f}},  // wide: limited by height
-      {1440, 3200, 1440 / 1080.0f, {1440 - 150 * 1440 / 1080.0f, 3200 - 150 * 1440 / 1080.0f, 100 * 1440 / 1080.0f,
-                                    100 * 1440 / 1080.0f}},
+      {1080,
+       1080,
+       0.5625f,
+       {1080 - 150 * 0.5625f, 1080 - 150 * 0.5625f, 56.25f, 56.25f}},  // wide: limited by height
+      {1440,
+       3200,
+       1440 / 1080.0f,
+       {1440 - 150 * 1440 / 1080.0f, 3200 - 150 * 1440 / 1080.0f, 100 * 1440 / 1080.0f,
+        100 * 1440 / 1080.0f}},
   };
   GameObject* canvas = MakeCanvas("Canvas");
   GameObject* corner = Element("Corner", canvas, {1, 1}, {-100, -100}, {100, 100});
-  GameObject* panel = Element("Panel", canvas, {0, 0}, {300, 200}, {400, 200});  // centre at (300,200) from bottom-left
+  GameObject* panel =
+      Element("Panel", canvas, {0, 0}, {300, 200}, {400, 200});  // centre at (300,200) from bottom-left
   GameObject* inPanel = Element("InPanel", panel, {1, 0.5f}, {-20, 0}, {40, 40});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -352,7 +367,8 @@ class EngineWorldPointerTest : public EngineUiTest {
   // Drives finger 0 through the given positions, one frame each: first down, last up.
   void Gesture(const std::vector<Vec2>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
-      TouchPhase ph = i == 0 ? TouchPhase::Began : (i + 1 == path.size() ? TouchPhase::Ended : TouchPhase::Moved);
+      TouchPhase ph =
+          i == 0 ? TouchPhase::Began : (i + 1 == path.size() ? TouchPhase::Ended : TouchPhase::Moved);
       engine.InjectTouch(0, ph, path[i]);
       engine.Frame();
     }

@@ -119,9 +119,8 @@ TEST(EngineTimeTest, ManualClockCarriesTheRemainder) {
     int fps, frames;
     int64_t ns;
   };
-  const Case cases[] = {{60, 60, 1000000000}, {60, 30, 500000000}, {45, 45, 1000000000},
-                        {7, 7, 1000000000},   {7, 700, 100000000000}, {30, 1, 33333333},
-                        {0, 60, 1000000000}};  // no rate: 60
+  const Case cases[] = {{60, 60, 1000000000},   {60, 30, 500000000}, {45, 45, 1000000000}, {7, 7, 1000000000},
+                        {7, 700, 100000000000}, {30, 1, 33333333},   {0, 60, 1000000000}};  // no rate: 60
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.frames << " frames");
     ManualClock clock;

@@ -154,7 +154,7 @@ TEST_F(EngineRenderTest, ATurnAboutYNarrowsThePictureAndASpinDoesNot) {
     float width, angle;
   };
   const Case cases[] = {
-      {{0, 0, 0}, true, 192, 0},   {{0, 60, 0}, true, 96, 0},  {{0, 120, 0}, true, 96, 0},
+      {{0, 0, 0}, true, 192, 0},   {{0, 60, 0}, true, 96, 0},   {{0, 120, 0}, true, 96, 0},
       {{0, 90, 0}, false, 0, 0},   {{0, 0, 90}, true, 192, 90}, {{0, 60, 30}, true, 96, 30},
       {{0, 180, 0}, true, 192, 0},
   };

@@ -127,19 +127,17 @@ TEST(SequenceTiming, SecondsFiresInTheFirstFrameAtOrPastItsTime) {
   struct Case {
     double seconds;
     int fps;
-    int framesBefore;  // frames run before the sequence starts
+    int framesBefore;         // frames run before the sequence starts
     uint64_t expectedFrames;  // after the start
   };
   const Case cases[] = {
-      {0, 60, 0, 1},      // Seconds(0) waits exactly one frame
-      {-1, 60, 0, 1},     // so does a negative time
-      {0.5, 60, 0, 30},   // integer clock: 30 frames of 1/60 s are exactly 0.5 s
-      {0.5, 60, 7, 30},   // the same from a later start
-      {1.0, 60, 0, 60},
-      {0.02, 60, 0, 2},   // 16.7 ms is not enough, 33.3 ms is
-      {0.5, 45, 0, 23},   // 22.5 frames round up
-      {1.0, 45, 0, 45},
-      {2.0, 30, 5, 60},
+      {0, 60, 0, 1},                       // Seconds(0) waits exactly one frame
+      {-1, 60, 0, 1},                      // so does a negative time
+      {0.5, 60, 0, 30},                    // integer clock: 30 frames of 1/60 s are exactly 0.5 s
+      {0.5, 60, 7, 30},                    // the same from a later start
+      {1.0, 60, 0, 60}, {0.02, 60, 0, 2},  // 16.7 ms is not enough, 33.3 ms is
+      {0.5, 45, 0, 23},                    // 22.5 frames round up
+      {1.0, 45, 0, 45}, {2.0, 30, 5, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.fps << " fps after " << c.framesBefore);

@@ -27,7 +27,9 @@ TEST_F(BoardFixture, MakeCardsOrderAndDummyCard) {
   EXPECT_NEAR(c->collider()->size.x, pm->CardSize.x, 1e-6);
   eng::GameObject* dummy = engine->scene().Find("DummyCard");
   ASSERT_NE(dummy, nullptr);
-  EXPECT_EQ(dummy->transform.Find("CardImage")->gameObject()->GetComponent<eng::SpriteRenderer>()->sortingOrder, 3999);
+  EXPECT_EQ(
+      dummy->transform.Find("CardImage")->gameObject()->GetComponent<eng::SpriteRenderer>()->sortingOrder,
+      3999);
   EXPECT_FLOAT_EQ(dummy->transform.position().z, -1);
   size_t before = engine->scene().objects().size();
   pm->SetDummyCard();
@@ -79,7 +81,8 @@ TEST_F(BoardFixture, DealAssignsShuffleOrderToPyramidThenStock) {
     eng::Vec2 p = pm->CardLocationInfo.at(LayoutKey(lc.YIndex, lc.XIndex));
     EXPECT_NEAR(c->gameObject->transform.position().x, p.x, 1e-5);
     EXPECT_NEAR(c->gameObject->transform.position().y, p.y, 1e-5);
-    EXPECT_EQ(c->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, lc.YIndex * 100 + lc.XIndex * 10);
+    EXPECT_EQ(c->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder,
+              lc.YIndex * 100 + lc.XIndex * 10);
   }
   for (auto& [id, dc] : pm->DeckCards) {
     Card* c = pm->Cards.at(id);
@@ -168,7 +171,8 @@ TEST_F(BoardFixture, UndoButtonsFollowHistoryAndCombo) {
   auto* all = engine->scene().Find("AllUndoButton")->GetComponent<eng::Button>();
   Frames(1);
   EXPECT_FALSE(undo->interactable);
-  pm->Historys.push_back(History(Define::Action::Draw, 0, std::string("s_1"), nullptr, std::nullopt, nullptr));
+  pm->Historys.push_back(
+      History(Define::Action::Draw, 0, std::string("s_1"), nullptr, std::nullopt, nullptr));
   pm->ComboCount = 2;
   Frames(1);
   EXPECT_FALSE(undo->interactable);

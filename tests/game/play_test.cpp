@@ -153,7 +153,11 @@ TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
   pm->SelectCard(C("s_10"));
   EXPECT_EQ(pm->Pyramids, 1);
   EXPECT_FALSE(pm->IsWillShowInterstitial);
-  RunUntil([&] { return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount == 0; }, 4000);
+  RunUntil(
+      [&] {
+        return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount == 0;
+      },
+      4000);
   EXPECT_EQ(pm->DeckCards.size(), 24u);
   EXPECT_EQ(pm->Pyramids, 1);
   EXPECT_EQ(pm->pyramidsText->text, "1");
@@ -215,17 +219,21 @@ TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLef
   int score = pm->Score;
   pm->DealCard();
   EXPECT_EQ(pm->DeelRefresh, 1);
-  RunUntil([&] { return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount == 0 &&
-                        MySceneManager::ObjectMovingCount == 0; }, 4000);
+  RunUntil(
+      [&] {
+        return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount == 0 &&
+               MySceneManager::ObjectMovingCount == 0;
+      },
+      4000);
   EXPECT_FALSE(deal->activeSelf());
   EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
   EXPECT_EQ(pm->Score, score);
   EXPECT_EQ(pm->deelRefreshText->text, "1 / 2");
   // No re-deal left, nothing to draw and no move: the End button slides in instead.
-  ArrangeBoard(Order({"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7",
-                      "h_7", "c_7", "d_7", "s_6", "h_6", "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4",
-                      "d_4"},
-                     {"s_2"}));
+  ArrangeBoard(Order(
+      {"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7", "h_7",
+       "c_7",  "d_7",  "s_6",  "h_6",  "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
+      {"s_2"}));
   pm->DeelRefresh = 0;
   pm->Draws = 0;
   for (auto& [id, dc] : pm->DeckCards)
@@ -257,8 +265,12 @@ TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   EXPECT_FALSE(onDisk->IsPlaying);
   Settle();
   Press("ResultNewGameButton");
-  RunUntil([&] { return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount == 0 &&
-                        pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved; }, 4000);
+  RunUntil(
+      [&] {
+        return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount == 0 &&
+               pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved;
+      },
+      4000);
   Settle();
   EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
   EXPECT_EQ(pm->Score, 0);
@@ -266,7 +278,8 @@ TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   EXPECT_EQ(pm->DrawCount, 0);
   EXPECT_TRUE(pm->IsWillShowInterstitial);  // before 180 s the interstitial flag stays set
   EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Board);
-  EXPECT_NE(std::find(Analytics::Events().begin(), Analytics::Events().end(), "ResultNewGame"), Analytics::Events().end());
+  EXPECT_NE(std::find(Analytics::Events().begin(), Analytics::Events().end(), "ResultNewGame"),
+            Analytics::Events().end());
   RunUntil([&] { return pm->SaveQue == 0; });
   SaveManager::Load(onDisk, Define::SaveDiv::State);
   EXPECT_TRUE(onDisk->IsPlaying);
@@ -395,7 +408,8 @@ TEST_F(PlayFixture, AResizeLaysTheBoardOutAgainOnceStill) {
     EXPECT_NEAR(C("s_12")->gameObject->transform.position().x, p.x, 1e-4);
     EXPECT_NEAR(C("s_12")->gameObject->transform.position().y, p.y, 1e-4);
     EXPECT_NEAR(C(waste)->gameObject->transform.position().x, pm->CardLocationInfo.at("ALTDECK").x, 1e-4);
-    EXPECT_NEAR(C(pm->DeckOpenCardID)->gameObject->transform.position().x, pm->CardLocationInfo.at("DECK").x, 1e-4);
+    EXPECT_NEAR(C(pm->DeckOpenCardID)->gameObject->transform.position().x, pm->CardLocationInfo.at("DECK").x,
+                1e-4);
     EXPECT_FLOAT_EQ(C("h_13")->gameObject->transform.position().y, -7);  // removed cards stay below
     EXPECT_NEAR(C("s_12")->PartRenderer("CardImage")->sprite->size.x, pm->CardSize.x, 1e-6);
     EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
@@ -505,8 +519,8 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
   // A card's slide and the draw that holds input meanwhile, stopped half-way.
   Card* c = C(pm->DeckOpenCardID);
-  auto slide = eng::StartSequence(pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true,
-                                                 true, 0, nullptr));
+  auto slide = eng::StartSequence(
+      pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true, true, 0, nullptr));
   auto draw = eng::StartSequence(pm->DrawMove(c->ID));
   Frames(3);
   EXPECT_GT(MySceneManager::ObjectMovingCount, 0);

@@ -61,7 +61,7 @@ TEST_F(MotionFixture, LongFramePastTheEndStillRunsTheTurnActionOnce) {
   auto* go = Plain("turning");
   int runs = 0;
   eng::StartSequence(pm->RoutateObjectY(go, 180, 0.2f, 0, [&] { ++runs; }));
-  Frames(2);  // sampled, at elapsed ~1 ms
+  Frames(2);                 // sampled, at elapsed ~1 ms
   clock_->step = 500000000;  // one long frame jumps past the end
   Frames(1);
   clock_->step = 1000000;
@@ -136,7 +136,8 @@ TEST_F(DealTimingFixture, PyramidCardsLeaveInOrderAndReleaseTheCounter) {
     if (released < 0 && PyramidManager::MovingCount == 0) released = t;
     if (faceUp < 0 && !last->IsBack()) faceUp = t;
     eng::Vec2 target = pm->CardLocationInfo.at("LAYOUT_7_7");
-    if (landed < 0 && last->gameObject->transform.position() == eng::Vec3{target.x, target.y, 27 * -0.01f}) landed = t;
+    if (landed < 0 && last->gameObject->transform.position() == eng::Vec3{target.x, target.y, 27 * -0.01f})
+      landed = t;
   }
   EXPECT_NEAR(setOff, 0.841, 0.0015);  // sampled at 0.84, moved on the next frame
   EXPECT_NEAR(released, 0.92, 0.0015);

@@ -13,9 +13,12 @@ class SaveFixture : public PlayFixture {
  protected:
   void SettleAll() {
     Settle();
-    RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0 &&
-                          pm->SaveQue == 0; },
-             4000);
+    RunUntil(
+        [&] {
+          return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0 &&
+                 pm->SaveQue == 0;
+        },
+        4000);
   }
 };
 
@@ -81,11 +84,11 @@ TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
   Arrange({"c_2", "s_11", "d_2", "d_3"});
   pm->SelectCard(C("h_13"));  // a removed pyramid card
   SettleAll();
-  pm->DrawCard();             // c_2 to the waste
+  pm->DrawCard();  // c_2 to the waste
   SettleAll();
-  pm->DrawCard();             // s_11 to the waste, d_2 open
+  pm->DrawCard();  // s_11 to the waste, d_2 open
   SettleAll();
-  pm->SelectCard(C("d_2"));   // a removed stock card (open card paired with a pyramid Jack)
+  pm->SelectCard(C("d_2"));  // a removed stock card (open card paired with a pyramid Jack)
   pm->SelectCard(C("c_11"));
   SettleAll();
   ASSERT_EQ(pm->DeckOpenCardID, "d_3");
@@ -158,9 +161,10 @@ TEST_F(SaveFixture, RestoreUsesThePresentLayoutAndFindsTheComboBonus) {
 }
 
 TEST_F(SaveFixture, ARestoredGameWithNoMoveLeftShowsTheEndButton) {
-  ArrangeBoard(Order({"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7", "h_7",
-                      "c_7", "d_7", "s_6", "h_6", "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
-                     {"s_2"}));
+  ArrangeBoard(Order(
+      {"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7", "h_7",
+       "c_7",  "d_7",  "s_6",  "h_6",  "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
+      {"s_2"}));
   // No re-deal, no re-deck, an empty stock and waste, and no pair among the exposed cards.
   pm->DeelRefresh = 0;
   pm->Draws = 0;
@@ -203,7 +207,11 @@ TEST_F(SaveFixture, ADamagedRecordIsNotRestored) {
     const char* what;
     std::function<void(SaveData&)> damage;
   } cases[] = {
-      {"unknown card", [](SaveData& r) { r.DeckCards.Erase(r.DeckCards.At(0).first); r.DeckCards["x_99"] = {}; }},
+      {"unknown card",
+       [](SaveData& r) {
+         r.DeckCards.Erase(r.DeckCards.At(0).first);
+         r.DeckCards["x_99"] = {};
+       }},
       {"short stock", [](SaveData& r) { r.DeckCards.Erase(r.DeckCards.At(3).first); }},
       {"history names no card",
        [](SaveData& r) {
@@ -235,11 +243,11 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
   Arrange({"c_2", "s_11", "d_2", "d_3"});
   pm->SelectCard(C("h_13"));  // a removed pyramid card
   SettleAll();
-  pm->DrawCard();             // c_2 to the waste
+  pm->DrawCard();  // c_2 to the waste
   SettleAll();
-  pm->DrawCard();             // s_11 to the waste top, d_2 open
+  pm->DrawCard();  // s_11 to the waste top, d_2 open
   SettleAll();
-  pm->SelectCard(C("d_2"));   // a removed stock card, with the pyramid Jack c_11
+  pm->SelectCard(C("d_2"));  // a removed stock card, with the pyramid Jack c_11
   pm->SelectCard(C("c_11"));
   SettleAll();
   auto written = OnDisk();
@@ -283,12 +291,14 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
       {"pyramids at INT_MAX", [](SaveData& r) { r.Pyramids = INT_MAX; }},
       {"combos of the game at INT_MAX", [](SaveData& r) { r.ComboCountGame = INT_MAX; }},
       {"a chain at INT_MAX", [](SaveData& r) { r.ComboCountsDeal.push_back(INT_MAX); }},
-      {"a chain bonus at INT_MAX", [&](SaveData& r) { r.ExScoreHistorys[*real.Historys[0].GUID + "_C"] = INT_MAX; }},
+      {"a chain bonus at INT_MAX",
+       [&](SaveData& r) { r.ExScoreHistorys[*real.Historys[0].GUID + "_C"] = INT_MAX; }},
       {"a removal scoring INT_MAX", [](SaveData& r) { r.Historys[0].Score = INT_MAX; }},
       {"a draw scoring", [](SaveData& r) { r.Historys[1].Score = 5; }},
       {"stock open card is a waste card", [](SaveData& r) { r.DeckOpenCardID = "c_2"; }},
       {"stock open card is removed", [](SaveData& r) { r.DeckOpenCardID = "d_2"; }},
-      {"stock open card not the first left", [&](SaveData& r) { r.DeckOpenCardID = r.DeckCards.At(10).first; }},
+      {"stock open card not the first left",
+       [&](SaveData& r) { r.DeckOpenCardID = r.DeckCards.At(10).first; }},
       {"no stock open card", [](SaveData& r) { r.DeckOpenCardID = ""; }},
       {"waste top beneath another", [](SaveData& r) { r.AltDeckOpenCardID = "c_2"; }},
       {"waste top is a stock card", [](SaveData& r) { r.AltDeckOpenCardID = "d_3"; }},
@@ -304,7 +314,12 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
       {"stock index 25", [&](SaveData& r) { nth(r, 23).DeckIndex = 25; }},
       {"stock indices out of table order",
        [&](SaveData& r) { std::swap(nth(r, 5).DeckIndex, nth(r, 6).DeckIndex); }},
-      {"history GUID not UTF-8", [](SaveData& r) { r.Historys[0].GUID = "0123\xff" "4567"; }},
+      {"history GUID not UTF-8",
+       [](SaveData& r) {
+         r.Historys[0].GUID =
+             "0123\xff"
+             "4567";
+       }},
       {"game GUID overlong UTF-8", [](SaveData& r) { r.ScoreGUID = "ab\xc0\x80"; }},
       {"game GUID a lone surrogate", [](SaveData& r) { r.ScoreGUID = "\xed\xa0\x80"; }},
       {"chain key cut mid-character", [](SaveData& r) { r.ExScoreHistorys["\xe2\x82"] = 10; }},
@@ -316,8 +331,13 @@ TEST_F(SaveFixture, ARecordThatBreaksTheRulesFallsBackToTheSecondCopyThenANewGam
          r.Historys.push_back(h);
        }},
       {"a removal of a card in place", [&](SaveData& r) { r.Historys.push_back(removal("s_10")); }},
-      {"a draw of a pyramid card", [](SaveData& r) { r.Historys[1].BackupID1 = "s_10"; r.Historys[1].BackupState1->ID = "s_10"; }},
-      {"draws taken back in another order than made", [](SaveData& r) { std::swap(r.Historys[1], r.Historys[2]); }},
+      {"a draw of a pyramid card",
+       [](SaveData& r) {
+         r.Historys[1].BackupID1 = "s_10";
+         r.Historys[1].BackupState1->ID = "s_10";
+       }},
+      {"draws taken back in another order than made",
+       [](SaveData& r) { std::swap(r.Historys[1], r.Historys[2]); }},
       {"a removal taken back into a covered place",
        [](SaveData& r) {
          r.Historys[0].BackupID1 = "s_10";

@@ -88,9 +88,12 @@ TEST_F(SaveTimingFixture, AClearedPyramidIsWrittenAsTheNextDeal) {
   EXPECT_TRUE(r->Historys.empty());
   EXPECT_EQ(r->DeelRefresh, Define::MaxDeelRefresh);
   // The live game then deals exactly that pyramid, and the count stays one.
-  RunUntil([&] { return pm->Historys.empty() && !pm->LayoutCards.At(0).second.IsRemoved &&
-                        PyramidManager::MovingCount == 0; },
-           4000);
+  RunUntil(
+      [&] {
+        return pm->Historys.empty() && !pm->LayoutCards.At(0).second.IsRemoved &&
+               PyramidManager::MovingCount == 0;
+      },
+      4000);
   EXPECT_EQ(pm->Pyramids, 1);
   EXPECT_EQ(pm->Score, r->Score);
   EXPECT_EQ(pm->ShownScore(), pm->Score);
@@ -154,8 +157,7 @@ TEST_F(SaveTimingFixture, UndoAllAcrossAReDeckLeavesTheStockFaceDown) {
   Wait(0.3);
   dialog.Answer(true);
   Wait(3);
-  for (auto& [id, dc] : pm->DeckCards)
-    EXPECT_EQ(C(id)->IsBack(), id != pm->DeckOpenCardID) << id;
+  for (auto& [id, dc] : pm->DeckCards) EXPECT_EQ(C(id)->IsBack(), id != pm->DeckOpenCardID) << id;
   EXPECT_TRUE(pm->AltDeckOpenCardID.empty());
 }
 

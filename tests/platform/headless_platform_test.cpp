@@ -214,8 +214,8 @@ TEST_P(HeadlessPlatformText, RendersWithTheScriptsFamily) {
 
 // Test names that stay the same from build to build.
 std::string ScriptName(const ::testing::TestParamInfo<TextCase>& p) {
-  static const char* const kNames[] = {"Latin", "Cyrillic", "Japanese", "Korean", "SimplifiedChinese",
-                                       "TraditionalChinese"};
+  static const char* const kNames[] = {"Latin",  "Cyrillic",          "Japanese",
+                                       "Korean", "SimplifiedChinese", "TraditionalChinese"};
   return kNames[p.param.face];
 }
 

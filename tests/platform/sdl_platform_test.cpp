@@ -133,8 +133,7 @@ TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
   };
   const std::vector<DamageCase> cases = {
       {"nothing changes", board, board, true},
-      {"a card moves",
-       board,
+      {"a card moves", board,
        [=](Platform& p, const std::vector<TextureId>& t) {
          p.DrawTexture(t[0], 180, 260, 40, 60, 0, kNo);
          p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
@@ -142,8 +141,7 @@ TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
          p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
        },
        true},
-      {"two overlapping cards swap drawing order without moving",
-       board,
+      {"two overlapping cards swap drawing order without moving", board,
        [=](Platform& p, const std::vector<TextureId>& t) {
          p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
          p.DrawTexture(t[0], 100, 200, 40, 60, 0, kNo);
@@ -151,16 +149,14 @@ TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
          p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
        },
        true},
-      {"a blended picture is taken away and a card turns",
-       board,
+      {"a blended picture is taken away and a card turns", board,
        [=](Platform& p, const std::vector<TextureId>& t) {
          p.DrawTexture(t[0], 100, 200, 40, 60, 30, kNo);
          p.DrawTexture(t[1], 120, 210, 40, 60, 0, kNo);
          p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
        },
        true},
-      {"a tint and a mirrored picture",
-       board,
+      {"a tint and a mirrored picture", board,
        [=](Platform& p, const std::vector<TextureId>& t) {
          p.DrawTexture(t[0], 100, 200, 40, 60, 0, kNo);
          p.DrawTexture(t[1], 120, 210, -40, 60, 0, {1, 1, 1, 0.5f});

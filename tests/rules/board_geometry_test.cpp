@@ -1,7 +1,7 @@
 // Board positions from the camera view.
-#include <gtest/gtest.h>
-
 #include "rules/board_geometry.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST(BoardGeometry, WideViewIsCappedAndCentred) {
   EXPECT_NEAR(t.at("LAYOUT_7_1").x - pitch / 2, -7.25f / 2, 1e-4);
   EXPECT_NEAR(t.at("LAYOUT_7_7").x + pitch / 2, 7.25f / 2, 1e-4);
   auto narrow = Fill(-2, -5, 2, 5, false);  // narrower views use the full width
-  EXPECT_NEAR(narrow.at("LAYOUT_7_7").x + (narrow.at("LAYOUT_7_2").x - narrow.at("LAYOUT_7_1").x) / 2, 2, 1e-4);
+  EXPECT_NEAR(narrow.at("LAYOUT_7_7").x + (narrow.at("LAYOUT_7_2").x - narrow.at("LAYOUT_7_1").x) / 2, 2,
+              1e-4);
 }
 
 TEST(BoardGeometry, CardsNeverOverlapInARowOnAnyAspect) {
@@ -83,7 +84,8 @@ TEST(CardID, FormatAndParse) {
   EXPECT_TRUE(ParseCardID("c_12", &n, &m));
   EXPECT_EQ(n, 12);
   EXPECT_EQ(m, Define::CardMark::Club);
-  for (const char* bad : {"", "s_0", "s_14", "x_1", "s1", "s_01", "s_1x", "j_1", "S_1"}) EXPECT_FALSE(ParseCardID(bad, &n, &m)) << bad;
+  for (const char* bad : {"", "s_0", "s_14", "x_1", "s1", "s_01", "s_1x", "j_1", "S_1"})
+    EXPECT_FALSE(ParseCardID(bad, &n, &m)) << bad;
 }
 
 }  // namespace

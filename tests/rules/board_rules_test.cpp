@@ -1,11 +1,12 @@
 // The rules on literal boards, without an engine: which card may be taken, the hint, the end test,
 // and every rule change with its undo.
+#include "rules/board_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "rules/auto_play.h"
-#include "rules/board_rules.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ namespace {
 BoardState Dealt(std::vector<std::string> pyramid, std::vector<std::string> stock = {}) {
   std::vector<std::string> all;
   for (int n = 1; n <= 13; ++n)
-    for (auto m : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
+    for (auto m :
+         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
       all.push_back(CardID(n, m));
   auto named = [&](const std::string& id) {
     return std::find(pyramid.begin(), pyramid.end(), id) != pyramid.end() ||
@@ -59,7 +61,8 @@ std::string Snapshot(const BoardState& b) {
   for (auto& [id, lc] : b.LayoutCards) s += id + (lc.IsRemoved ? "-" : "+");
   s += "|";
   for (auto& [id, dc] : b.DeckCards)
-    s += id + std::to_string(static_cast<int>(dc.Area)) + (dc.IsRemoved ? "r" : "") + (dc.IsTrashed ? "t" : "");
+    s += id + std::to_string(static_cast<int>(dc.Area)) + (dc.IsRemoved ? "r" : "") +
+         (dc.IsTrashed ? "t" : "");
   return s;
 }
 
@@ -84,10 +87,13 @@ TEST(Rules, IsCanSelectTable) {
     std::string id;
     bool can;
   } before[] = {
-      {"bottom row", At(b, 7, 1), true},   {"covered", above, false},
-      {"apex", At(b, 1, 1), false},        {"stock open card", b.DeckOpenCardID, true},
+      {"bottom row", At(b, 7, 1), true},
+      {"covered", above, false},
+      {"apex", At(b, 1, 1), false},
+      {"stock open card", b.DeckOpenCardID, true},
       {"stock card below the top", StockAt(b, 1), false},
-      {"no name", "", false},              {"not a card", "x_99", false},
+      {"no name", "", false},
+      {"not a card", "x_99", false},
   };
   for (auto& c : before) EXPECT_EQ(b.IsCanSelect(c.id), c.can) << c.what;
   b.LayoutCards.at(left).IsRemoved = true;
@@ -98,11 +104,13 @@ TEST(Rules, IsCanSelectTable) {
 }
 
 // Rows 1..6 for the boards below; the bottom row and the stock's top decide the hint.
-const std::vector<std::string> kUpper = {"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8", "d_9", "d_10", "d_11",
-                                         "d_12", "c_1", "c_2", "c_3", "c_4", "c_5", "c_6", "c_7", "c_8", "c_9"};
+const std::vector<std::string> kUpper = {"d_1", "d_2", "d_3",  "d_4",  "d_5",  "d_6", "d_7",
+                                         "d_8", "d_9", "d_10", "d_11", "d_12", "c_1", "c_2",
+                                         "c_3", "c_4", "c_5",  "c_6",  "c_7",  "c_8", "c_9"};
 // Rows 1..6 without a pair among them once all are free: ranks 13, 12 and 11 only; row 6 opens with a King.
-const std::vector<std::string> kHigh = {"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8", "d_9", "d_10", "d_11",
-                                        "d_12", "d_13", "c_13", "h_13", "s_13", "c_12", "h_12", "s_12", "c_11", "h_11"};
+const std::vector<std::string> kHigh = {"d_1",  "d_2",  "d_3",  "d_4",  "d_5",  "d_6",  "d_7",
+                                        "d_8",  "d_9",  "d_10", "d_11", "d_12", "d_13", "c_13",
+                                        "h_13", "s_13", "c_12", "h_12", "s_12", "c_11", "h_11"};
 std::vector<std::string> Rows(std::vector<std::string> upper, const std::vector<std::string>& bottom) {
   upper.insert(upper.end(), bottom.begin(), bottom.end());
   return upper;
@@ -115,8 +123,13 @@ TEST(Rules, HintSearchOrder) {
   } cases[] = {
       {"a King alone", {"h_1", "h_2", "h_3", "h_4", "h_5", "h_6", "s_13"}, {"c_5"}, {"s_13"}},
       {"the first free card with a partner, then the partner",
-       {"h_1", "h_2", "h_3", "h_4", "h_5", "s_1", "s_2"}, {"c_10"}, {"h_3", "c_10"}},
-      {"a pair before a later King", {"h_1", "h_2", "h_3", "h_4", "h_11", "s_13", "s_2"}, {"c_5"}, {"h_2", "h_11"}},
+       {"h_1", "h_2", "h_3", "h_4", "h_5", "s_1", "s_2"},
+       {"c_10"},
+       {"h_3", "c_10"}},
+      {"a pair before a later King",
+       {"h_1", "h_2", "h_3", "h_4", "h_11", "s_13", "s_2"},
+       {"c_5"},
+       {"h_2", "h_11"}},
       {"nothing pairs", {"s_1", "h_1", "s_2", "h_2", "s_4", "h_4", "s_5"}, {"s_6"}, {}},
   };
   for (auto& c : cases) {
@@ -224,10 +237,10 @@ TEST(Rules, ReDealSpendsOneOfTwo) {
 
 TEST(Rules, RemovalScoresAndOpensCards) {
   // Bottom row: K, 6, 7, 1, 12, 3, 10; row 6 starts with 8.
-  BoardState b = Dealt({"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8", "d_9", "d_10", "d_11", "d_12", "c_1",
-                        "c_2", "c_3", "s_8", "c_4", "c_6", "c_7", "c_8", "c_9", "s_13", "s_6", "s_7", "h_1", "h_12",
-                        "h_3", "h_10"},
-                       {"h_5", "s_3"});
+  BoardState b = Dealt(
+      {"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8",  "d_9", "d_10", "d_11", "d_12", "c_1", "c_2",
+       "c_3", "s_8", "c_4", "c_6", "c_7", "c_8", "c_9", "s_13", "s_6", "s_7",  "h_1",  "h_12", "h_3", "h_10"},
+      {"h_5", "s_3"});
   auto k = rules::Remove(b, "s_13");
   ASSERT_TRUE(k);
   EXPECT_EQ(b.Score, 5);
@@ -247,8 +260,13 @@ TEST(Rules, RemovalScoresAndOpensCards) {
   EXPECT_EQ(b.DeckOpenCardID, "s_3");
   // Refused: not 13, not free, the same card twice, a King with a partner, unknown names.
   std::string before = Snapshot(b);
-  for (auto [a, c] : std::vector<std::pair<std::string, std::string>>{
-           {"h_1", "h_3"}, {"c_4", "c_9"}, {"h_1", "h_1"}, {"h_1", ""}, {"d_13", ""}, {"x", "y"}, {"h_1", "q_12"}})
+  for (auto [a, c] : std::vector<std::pair<std::string, std::string>>{{"h_1", "h_3"},
+                                                                      {"c_4", "c_9"},
+                                                                      {"h_1", "h_1"},
+                                                                      {"h_1", ""},
+                                                                      {"d_13", ""},
+                                                                      {"x", "y"},
+                                                                      {"h_1", "q_12"}})
     EXPECT_FALSE(rules::Remove(b, a, c)) << a << "+" << c;
   EXPECT_EQ(Snapshot(b), before);
   // Emptying row 7: the row bonus, and the cleared row reported for the banner.
@@ -287,10 +305,10 @@ TEST(Rules, ClearingThePyramid) {
 
 // Every move undone gives back the board as it was before it.
 TEST(Rules, UndoRestoresTheBoardOfEachMove) {
-  BoardState b = Dealt({"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8", "d_9", "d_10", "d_11", "d_12", "c_1",
-                        "c_2", "c_3", "s_8", "c_4", "c_6", "c_7", "c_8", "c_9", "s_13", "s_6", "s_7", "h_1", "h_12",
-                        "h_3", "h_10"},
-                       {"h_5", "c_10", "s_5"});
+  BoardState b = Dealt(
+      {"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8",  "d_9", "d_10", "d_11", "d_12", "c_1", "c_2",
+       "c_3", "s_8", "c_4", "c_6", "c_7", "c_8", "c_9", "s_13", "s_6", "s_7",  "h_1",  "h_12", "h_3", "h_10"},
+      {"h_5", "c_10", "s_5"});
   std::vector<std::string> before;
   before.push_back(Snapshot(b));
   ASSERT_TRUE(rules::Draw(b));  // h_5 to the waste, c_10 open

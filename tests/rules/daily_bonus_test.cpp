@@ -12,11 +12,20 @@ TEST(DailyBonusTest, ParsesExactlyFourteenDigitsOfARealTime) {
     const char* text;
     bool ok;
   } cases[] = {
-      {"20240229235959", true},  {"20230229120000", false},  // leap day only in a leap year
-      {"19991231000000", true},  {"20240431000000", false},  {"20241301000000", false},
-      {"20240100000000", false}, {"20240101240000", false},  {"20240101006000", false},
-      {"20240101000060", false}, {"2024010100000", false},   {"202401010000000", false},
-      {"2024-01-01 000", false}, {"", false},                {"２０２４0101000000", false},
+      {"20240229235959", true},
+      {"20230229120000", false},  // leap day only in a leap year
+      {"19991231000000", true},
+      {"20240431000000", false},
+      {"20241301000000", false},
+      {"20240100000000", false},
+      {"20240101240000", false},
+      {"20240101006000", false},
+      {"20240101000060", false},
+      {"2024010100000", false},
+      {"202401010000000", false},
+      {"2024-01-01 000", false},
+      {"", false},
+      {"２０２４0101000000", false},
       {"00000101000000", false},
   };
   for (auto& c : cases) EXPECT_EQ(rules::ParseBonusTime(c.text).has_value(), c.ok) << c.text;
@@ -31,8 +40,8 @@ TEST(DailyBonusTest, DueAfterAWholeDayOnly) {
     long long after;  // seconds since the bonus was taken
     bool due;
   } cases[] = {
-      {0, false}, {23 * 3600 + 59 * 60, false}, {86399, false}, {86400, true},
-      {3 * 86400, true}, {-60, false}, {-3 * 86400, false},  // a clock set back
+      {0, false},   {23 * 3600 + 59 * 60, false}, {86399, false}, {86400, true}, {3 * 86400, true},
+      {-60, false}, {-3 * 86400, false},  // a clock set back
   };
   for (auto& c : cases)
     EXPECT_EQ(rules::IsDailyBonusDue(stored, rules::AddSeconds(taken, c.after)), c.due) << c.after;

@@ -1,4 +1,6 @@
 // Deal codes: they round-trip, wrong ones are refused, and a code deals the same pyramid every time.
+#include "rules/deal_code.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <set>
 
 #include "rules/board_rules.h"
-#include "rules/deal_code.h"
 
 namespace {
 
@@ -15,7 +16,12 @@ TEST(DealCode, RoundTripsAtTheEdgesOfBothLengths) {
     uint64_t seed;
     size_t length;  // with the dashes
   } cases[] = {
-      {0, 9}, {1, 9}, {(uint64_t{1} << 35) - 1, 9}, {uint64_t{1} << 35, 17}, {0x0123456789abcdefull, 17}, {UINT64_MAX, 17},
+      {0, 9},
+      {1, 9},
+      {(uint64_t{1} << 35) - 1, 9},
+      {uint64_t{1} << 35, 17},
+      {0x0123456789abcdefull, 17},
+      {UINT64_MAX, 17},
   };
   for (auto& c : cases) {
     std::string code = rules::EncodeDealCode(c.seed);
@@ -44,8 +50,9 @@ TEST(DealCode, ShortCodesLookAsShown) {
 
 TEST(DealCode, WrongCodesAreRefused) {
   std::string good = rules::EncodeDealCode(987654321);
-  const char* bad[] = {"", "-", "K7QF", "K7QF-2M9", "K7QF-2M9DX", "K7QF-2M9D-2222-222", "K7QF-2M0D", "K7QF-2M1D",
-                       "K7QO-2M9D", "K7QF_2M9D", "ZZZZ-ZZZZ-ZZZZ-ZZ"};
+  const char* bad[] = {
+      "",          "-",         "K7QF",      "K7QF-2M9",  "K7QF-2M9DX",       "K7QF-2M9D-2222-222",
+      "K7QF-2M0D", "K7QF-2M1D", "K7QO-2M9D", "K7QF_2M9D", "ZZZZ-ZZZZ-ZZZZ-ZZ"};
   for (const char* c : bad) EXPECT_FALSE(rules::DecodeDealCode(c).has_value()) << c;
   // Every single wrong character is caught by the check character.
   const std::string alphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
@@ -69,7 +76,8 @@ BoardState DealtFrom(const std::string& code) {
 
 std::string Layout(const BoardState& b) {
   std::string s;
-  for (auto& [id, lc] : b.LayoutCards) s += id + "@" + std::to_string(lc.YIndex) + std::to_string(lc.XIndex) + " ";
+  for (auto& [id, lc] : b.LayoutCards)
+    s += id + "@" + std::to_string(lc.YIndex) + std::to_string(lc.XIndex) + " ";
   for (auto& [id, dc] : b.DeckCards) s += id + "#" + std::to_string(dc.DeckIndex) + " ";
   return s;
 }
@@ -92,9 +100,10 @@ TEST(DealCode, EachSeedDealsAllFiftyTwoCardsInKeyOrder) {
     std::set<std::string> ids;
     for (auto& [key, id] : order) ids.insert(id);
     EXPECT_EQ(ids.size(), 52u);
-    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; }));
-    EXPECT_TRUE(std::adjacent_find(order.begin(), order.end(), [](auto& a, auto& b) { return a.first == b.first; }) ==
-                order.end());
+    EXPECT_TRUE(
+        std::is_sorted(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; }));
+    EXPECT_TRUE(std::adjacent_find(order.begin(), order.end(),
+                                   [](auto& a, auto& b) { return a.first == b.first; }) == order.end());
   }
 }
 

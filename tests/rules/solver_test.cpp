@@ -1,6 +1,8 @@
 // The solver against a slow search that only knows the game's rule functions: both must give the same
 // answer on seeded deals and on positions part-way through them, and every winning line must clear the
 // pyramid when the rules play it.
+#include "rules/solver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "rules/auto_play.h"
 #include "rules/board_rules.h"
-#include "rules/solver.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ TEST(Solver, DecidesSeededDealsWithLinesThatClear) {
 }
 
 // Positions along 200 seeded deals, from their start onwards until the slow search can finish (tried
-// every sixth move): each step follows the solver's line or takes a move at random, so both answers occur. Every answer the
-// slow search gives must be the solver's.
+// every sixth move): each step follows the solver's line or takes a move at random, so both answers occur.
+// Every answer the slow search gives must be the solver's.
 TEST(Solver, AgreesWithSlowSearchAlongSeededDeals) {
   constexpr size_t kBudget = 2500;
   std::mt19937 pick(7);
@@ -153,8 +154,8 @@ TEST(Solver, AgreesWithSlowSearchAlongSeededDeals) {
       }
     }
   }
-  std::printf("slow search agreed on %d winnable and %d lost positions (%d from a deal's start)\n", wins, losses,
-              fromStart);
+  std::printf("slow search agreed on %d winnable and %d lost positions (%d from a deal's start)\n", wins,
+              losses, fromStart);
   EXPECT_GT(wins, 50);
   EXPECT_GT(losses, 50);
 }
@@ -164,7 +165,8 @@ TEST(Solver, AgreesWithSlowSearchAlongSeededDeals) {
 BoardState Dealt(std::vector<std::string> pyramid, std::vector<std::string> stock = {}) {
   std::vector<std::string> all;
   for (int n = 1; n <= 13; ++n)
-    for (auto m : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
+    for (auto m :
+         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
       all.push_back(CardID(n, m));
   std::vector<std::string> rest;
   for (auto& id : all)
@@ -199,13 +201,22 @@ TEST(Solver, HandLaidPositions) {
   };
   const std::vector<Case> cases = {
       // The apex 5 with every 8 beneath it can never be paired.
-      {"apex five over all eights", {"s_5", "s_8", "h_8", "c_8", "d_8"}, {}, {}, 2, SolveVerdict::NotWinnable},
+      {"apex five over all eights",
+       {"s_5", "s_8", "h_8", "c_8", "d_8"},
+       {},
+       {},
+       2,
+       SolveVerdict::NotWinnable},
       // Only the apex and the two cards on it: a King on a Queen and an Ace, the pair taken first.
       {"king over a pair", {"s_13", "s_12", "h_1"}, {}, {{1, 1}, {2, 1}, {2, 2}}, 0, SolveVerdict::Winnable},
       // The apex 6 needs the 7 that lies deep in the stock; no re-deck is needed to reach it.
       {"partner in the stock", {"s_6"}, {"s_2", "s_3", "h_7"}, {{1, 1}}, 0, SolveVerdict::Winnable},
       // The apex 6 alone, every 7 already gone with the rest of the pyramid.
-      {"apex alone, no partner left", {"s_6", "s_7", "h_7", "c_7", "d_7"}, {}, {{1, 1}}, 2,
+      {"apex alone, no partner left",
+       {"s_6", "s_7", "h_7", "c_7", "d_7"},
+       {},
+       {{1, 1}},
+       2,
        SolveVerdict::NotWinnable},
   };
   for (const Case& c : cases) {
@@ -262,9 +273,12 @@ TEST(Solver, BoardsNotShapedLikeAGameAreUnknown) {
   const Case cases[] = {
       {"a pyramid card missing", [](BoardState& b) { b.LayoutCards.Erase(b.LayoutCards.begin()->first); }},
       {"a pyramid card out of place", [](BoardState& b) { b.LayoutCards.begin()->second.XIndex = 5; }},
-      {"open card not the stock's first", [](BoardState& b) { b.DeckOpenCardID = std::next(b.DeckCards.begin())->first; }},
-      {"waste top names no waste card", [](BoardState& b) { b.AltDeckOpenCardID = b.DeckCards.begin()->first; }},
-      {"a waste card after a stock card", [](BoardState& b) { std::next(b.DeckCards.begin(), 3)->second.IsTrashed = true; }},
+      {"open card not the stock's first",
+       [](BoardState& b) { b.DeckOpenCardID = std::next(b.DeckCards.begin())->first; }},
+      {"waste top names no waste card",
+       [](BoardState& b) { b.AltDeckOpenCardID = b.DeckCards.begin()->first; }},
+      {"a waste card after a stock card",
+       [](BoardState& b) { std::next(b.DeckCards.begin(), 3)->second.IsTrashed = true; }},
   };
   for (const Case& c : cases) {
     BoardState b = Seeded(11);

@@ -34,7 +34,8 @@ struct Nullables {
   std::optional<OrderedMap<std::string, int>> Map;
 };
 constexpr auto RecordFields(std::type_identity<Nullables>) {
-  return FieldTable<Nullables>(2, Prop{0, &Nullables::Text}, Prop{1, &Nullables::List}, Prop{2, &Nullables::Map});
+  return FieldTable<Nullables>(2, Prop{0, &Nullables::Text}, Prop{1, &Nullables::List},
+                               Prop{2, &Nullables::Map});
 }
 
 // The checks every field table passes when it is compiled, shown against the faults a table can have.
@@ -48,7 +49,8 @@ static_assert(IndicesInOrder(FieldTable<Pair>(-1)));
 static_assert(!IndicesInOrder(FieldTable<Pair>(1, Prop{0, &Pair::A}, Prop{0, &Pair::B})));  // index twice
 static_assert(!IndicesInOrder(FieldTable<Pair>(2, Prop{0, &Pair::A}, Prop{2, &Pair::B})));  // index missing
 static_assert(!IndicesInOrder(FieldTable<Pair>(1, Prop{1, &Pair::B}, Prop{0, &Pair::A})));  // out of order
-static_assert(!IndicesInOrder(FieldTable<Pair>(2, Prop{0, &Pair::A}, Prop{1, &Pair::B})));  // lastIndex too big
+static_assert(!IndicesInOrder(FieldTable<Pair>(2, Prop{0, &Pair::A},
+                                               Prop{1, &Pair::B})));  // lastIndex too big
 static_assert(!IndicesInOrder(FieldTable<Pair>(0, Prop{0, &Pair::A}, Prop{1, &Pair::B})));  // entry past it
 static_assert(!IndicesInOrder(FieldTable<Pair>(-2)));
 static_assert(MembersOnce(FieldTable<Pair>(2, Prop{0, &Pair::A}, Unused{1}, Prop{2, &Pair::B})));

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/setting_state.h"
 #include "rules/card_state.h"
 #include "savefmt/save_records.h"
-#include "common/setting_state.h"
 
 namespace sample {
 
@@ -90,7 +90,8 @@ inline SaveData DealtGame() {
     return h;
   };
   // The stock turned over once, then its first two cards drawn.
-  d.Historys = {removal, redeck, draw(28, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), draw(29, "dddddddddddddddddddddddddddddddd")};
+  d.Historys = {removal, redeck, draw(28, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"),
+                draw(29, "dddddddddddddddddddddddddddddddd")};
 
   d.ExScoreHistorys["zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz_C"] = 30;
   d.ExScoreHistorys["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa_C"] = 10;

@@ -3,19 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <array>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
 
 #include "support/scenario_support.h"
 
@@ -27,8 +26,8 @@ using namespace scenario;
 
 TEST(Scenario, SeededDealDumpAndScreenshot) {
   fs::path d = TempDir("deal");
-  ASSERT_EQ(RunGame(d, "--headless --seed 7 --frames 200 --screenshot '" +
-                (d / "board.png").string() + "' --dump-state '" + (d / "board.json").string() + "'"),
+  ASSERT_EQ(RunGame(d, "--headless --seed 7 --frames 200 --screenshot '" + (d / "board.png").string() +
+                           "' --dump-state '" + (d / "board.json").string() + "'"),
             0);
   std::string j = Read(d / "board.json");
   EXPECT_EQ(Field(j, "Score"), "0");
@@ -47,7 +46,8 @@ TEST(Scenario, SeededDealDumpAndScreenshot) {
   EXPECT_EQ(Field(j, "DeckOpenCardID"), Field(deck, "ID"));
   // The same seed deals the same board (on a fresh folder: nothing to restore).
   fs::path d2 = TempDir("deal_again");
-  ASSERT_EQ(RunGame(d2, "--headless --seed 7 --frames 200 --dump-state '" + (d / "again.json").string() + "'"), 0);
+  ASSERT_EQ(
+      RunGame(d2, "--headless --seed 7 --frames 200 --dump-state '" + (d / "again.json").string() + "'"), 0);
   fs::remove_all(d2);
   std::string again = Read(d / "again.json");
   EXPECT_EQ(Section(again, "LayoutCards"), layout);
@@ -77,17 +77,22 @@ TEST(Scenario, ScriptDrivesTheNewGameAndQuitDialogs) {
   fs::path d = TempDir("script");
   std::ofstream(d / "play.txt") << "wait 5\n"
                                    "button NewGameButton\n"
-                                   "dump " << (d / "asked.json").string() << "\n"
+                                   "dump "
+                                << (d / "asked.json").string()
+                                << "\n"
                                    "button DialogOKButton\n"
                                    "wait 3\n"
-                                   "dump " << (d / "new.json").string() << "\n"
+                                   "dump "
+                                << (d / "new.json").string()
+                                << "\n"
                                    "key back\n"
                                    "button DialogCancelButton\n"
                                    "wait 1.5\n"
                                    "key back\n"
                                    "button DialogOKButton\n"
                                    "wait 1\n"
-                                   "dump " << (d / "never.json").string() << "\n";
+                                   "dump "
+                                << (d / "never.json").string() << "\n";
   ASSERT_EQ(RunGame(d, "--headless --seed 3 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string asked = Read(d / "asked.json"), fresh = Read(d / "new.json");
   EXPECT_EQ(Field(asked, "IsShowDialog"), "true");
@@ -104,7 +109,8 @@ TEST(Scenario, AutoPlaysASeededGameToItsEnd) {
   fs::path d = TempDir("auto");
   std::ofstream(d / "play.txt") << "wait 5\nauto 1000\n"
                                    "wait 2\n"
-                                   "dump " << (d / "end.json").string() << "\n";
+                                   "dump "
+                                << (d / "end.json").string() << "\n";
   ASSERT_EQ(RunGame(d, "--headless --seed 5 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string j = Read(d / "end.json");
   EXPECT_EQ(Field(j, "SceneDiv"), "3");  // the game is over
@@ -129,7 +135,8 @@ TEST(Scenario, ASeededRunRepeatsExactlyAndHiddenButtonsAreNotPressed) {
                                      "button DealButton\n"  // hidden while drawing is possible
                                      "wait 1\n"
                                      "auto 40\n"
-                                     "dump " << (d / "run.json").string() << "\n";
+                                     "dump "
+                                  << (d / "run.json").string() << "\n";
     ASSERT_EQ(RunGame(d, "--headless --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
     dumps[k] = Read(d / "run.json");
     fs::remove_all(d);
@@ -178,8 +185,8 @@ TEST(Scenario, AFileSizeLimitFailsTheSaveAndPlayGoesOn) {
     setenv("XDG_DATA_HOME", (d / "xdg").c_str(), 1);
     setenv("KELBRIN_ANALYTICS", "stderr", 1);
     std::string bin = Bin(), dir = d.string(), sc = script.string();
-    execl(bin.c_str(), bin.c_str(), "--headless", "--seed", "4", "--data-dir", dir.c_str(), "--script", sc.c_str(),
-          static_cast<char*>(nullptr));
+    execl(bin.c_str(), bin.c_str(), "--headless", "--seed", "4", "--data-dir", dir.c_str(), "--script",
+          sc.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(pid, 0);

@@ -38,8 +38,8 @@ void PlayAndKill(const fs::path& dir, int seed, bool early, bool slowWrites, std
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     if (slowWrites) setenv("KELBRIN_SLOW_SAVE_MS", "15", 1);
     std::string bin = Bin(), d = dir.string(), sc = script.string(), sd = std::to_string(seed);
-    execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", d.c_str(), "--seed", sd.c_str(), "--script", sc.c_str(),
-          static_cast<char*>(nullptr));
+    execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", d.c_str(), "--seed", sd.c_str(), "--script",
+          sc.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(pid, 0);
@@ -80,8 +80,7 @@ TEST(KillTest, ARestartAlwaysFindsACompleteSave) {
       ASSERT_TRUE(sub.has_value()) << "a damaged second copy";
       EXPECT_TRUE(ValidateSaveData(*sub)) << "the game wrote a record it would refuse";
     }
-    ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" +
-                      (dir / "after.json").string() + "'"),
+    ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" + (dir / "after.json").string() + "'"),
               0);
     std::string j = Read(dir / "after.json");
     EXPECT_EQ(Count(Section(j, "LayoutCards"), "\"ID\""), 28);
@@ -158,8 +157,10 @@ bool PlayAndKillAfter(const fs::path& dir, int seed, const std::string& target, 
     std::ofstream sc(script);
     sc << "wait 5\n";
     for (int g = 0; g < 4; ++g)
-      sc << "auto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.3\nauto 10 0.2\nwait 2.5\nbutton AllUndoButton\nwait 0.3\n"
-            "button DialogOKButton\nwait 1\nauto 30 0.3\nbutton NewGameButton\nwait 0.4\nbutton DialogOKButton\n"
+      sc << "auto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.3\nauto 10 0.2\nwait 2.5\nbutton "
+            "AllUndoButton\nwait 0.3\n"
+            "button DialogOKButton\nwait 1\nauto 30 0.3\nbutton NewGameButton\nwait 0.4\nbutton "
+            "DialogOKButton\n"
             "wait 2\nauto 400 0.25\nwait 1\nbutton DialogOKButton\nwait 2\n";
   }
   fs::path logPath = dir / "moves.log";
@@ -170,8 +171,8 @@ bool PlayAndKillAfter(const fs::path& dir, int seed, const std::string& target, 
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     setenv("KELBRIN_MOVE_LOG", logPath.c_str(), 1);
     std::string bin = Bin(), d = dir.string(), sc = script.string(), sd = std::to_string(seed);
-    execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", d.c_str(), "--seed", sd.c_str(), "--script", sc.c_str(),
-          static_cast<char*>(nullptr));
+    execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", d.c_str(), "--seed", sd.c_str(), "--script",
+          sc.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid <= 0) return false;
@@ -209,9 +210,10 @@ bool PlayAndKillAfter(const fs::path& dir, int seed, const std::string& target, 
 TEST(KillTest, EachMoveIsWrittenWithinSixTenthsOfASecond) {
   fs::path dir = TempDir("movelog");
   std::mt19937 rng(5);
-  std::ofstream(dir / "play.txt") << "wait 5\nauto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.2\nauto 20 0.1\n"
-                                     "wait 2.5\nbutton AllUndoButton\nwait 0.3\nbutton DialogOKButton\nauto 400 0.3\n"
-                                     "wait 1\nbutton DialogOKButton\nauto 400 0.05\nquit\n";
+  std::ofstream(dir / "play.txt")
+      << "wait 5\nauto 25 0.3\nwait 2.5\nbutton UndoButton\nwait 0.2\nauto 20 0.1\n"
+         "wait 2.5\nbutton AllUndoButton\nwait 0.3\nbutton DialogOKButton\nauto 400 0.3\n"
+         "wait 1\nbutton DialogOKButton\nauto 400 0.05\nquit\n";
   setenv("KELBRIN_MOVE_LOG", (dir / "moves.log").c_str(), 1);
   ASSERT_EQ(RunGame(dir, "--headless --seed 9 --script '" + (dir / "play.txt").string() + "'"), 0);
   unsetenv("KELBRIN_MOVE_LOG");
@@ -241,7 +243,8 @@ TEST(KillTest, EachMoveIsWrittenWithinSixTenthsOfASecond) {
 
 TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
   std::mt19937 rng(20261224);
-  const std::vector<std::string> targets = {"clear", "redeck", "redeal", "deal", "remove", "combo", "undo", "undoall", "draw"};
+  const std::vector<std::string> targets = {"clear", "redeck", "redeal",  "deal", "remove",
+                                            "combo", "undo",   "undoall", "draw"};
   int checked = 0, withMoves = 0;
   std::map<std::string, int> killedAfter;
   for (int round = 0; round < 54; ++round) {
@@ -264,8 +267,9 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
       for (size_t i = 0; i < log.moves.size(); ++i)
         if (log.moves[i].hash == h) found = static_cast<int>(i);
       ASSERT_GE(found, 0) << "the record on disk is none of the game's states";
-      EXPECT_GE(found, mustHave) << "a move of " << log.moves[mustHave].t << " s (" << log.moves[mustHave].kind
-                                 << ") was not on disk at " << log.lastFrame << " s";
+      EXPECT_GE(found, mustHave) << "a move of " << log.moves[mustHave].t << " s ("
+                                 << log.moves[mustHave].kind << ") was not on disk at " << log.lastFrame
+                                 << " s";
     }
     if (onDisk && onDisk->IsPlaying) {
       ++checked;
@@ -282,7 +286,8 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
           }
       }
       // The game comes back with exactly that record.
-      ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" + (dir / "after.json").string() + "'"), 0);
+      ASSERT_EQ(RunGame(dir, "--headless --frames 120 --dump-state '" + (dir / "after.json").string() + "'"),
+                0);
       std::string j = Read(dir / "after.json");
       EXPECT_EQ(Field(j, "Score"), std::to_string(onDisk->Score));
       EXPECT_EQ(Field(j, "Pyramids"), std::to_string(onDisk->Pyramids));

@@ -15,14 +15,16 @@ namespace fs = std::filesystem;
 TEST(ResultScenario, EndContinueWithCoinsEndAgainAndANewGameSurviveARestart) {
   fs::path d = TempDir("result");
   auto dump = [&](const char* name) { return "dump " + (d / name).string() + "\n"; };
-  std::ofstream(d / "play.txt") << "wait 5\nbutton CoinButton\nwait 3\n" << dump("bonus.json")
-                                << "auto 400\nwait 2\n" << dump("first.json")
-                                << "button ContinueCoinButton\nwait 4\n" << dump("continued.json")
-                                << "auto 400\nwait 2\n" << dump("second.json")
-                                << "button ResultNewGameButton\nwait 4\n" << dump("new.json") << "quit\n";
+  std::ofstream(d / "play.txt") << "wait 5\nbutton CoinButton\nwait 3\n"
+                                << dump("bonus.json") << "auto 400\nwait 2\n"
+                                << dump("first.json") << "button ContinueCoinButton\nwait 4\n"
+                                << dump("continued.json") << "auto 400\nwait 2\n"
+                                << dump("second.json") << "button ResultNewGameButton\nwait 4\n"
+                                << dump("new.json") << "quit\n";
   ASSERT_EQ(RunGame(d, "--headless --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
-  std::string bonus = Read(d / "bonus.json"), first = Read(d / "first.json"), cont = Read(d / "continued.json"),
-              second = Read(d / "second.json"), fresh = Read(d / "new.json");
+  std::string bonus = Read(d / "bonus.json"), first = Read(d / "first.json"),
+              cont = Read(d / "continued.json"), second = Read(d / "second.json"),
+              fresh = Read(d / "new.json");
   EXPECT_EQ(Field(bonus, "Coin"), "15");
   EXPECT_EQ(Field(bonus, "IsCanGetDailyBounus"), "false");
   EXPECT_EQ(Field(first, "SceneDiv"), "3");
@@ -40,7 +42,8 @@ TEST(ResultScenario, EndContinueWithCoinsEndAgainAndANewGameSurviveARestart) {
   EXPECT_EQ(Field(fresh, "Continues"), "0");
   EXPECT_NE(Field(fresh, "ScoreGUID"), Field(second, "ScoreGUID"));
 
-  ASSERT_EQ(RunGame(d, "--headless --seed 8 --frames 120 --dump-state '" + (d / "restart.json").string() + "'"), 0);
+  ASSERT_EQ(
+      RunGame(d, "--headless --seed 8 --frames 120 --dump-state '" + (d / "restart.json").string() + "'"), 0);
   std::string again = Read(d / "restart.json");
   EXPECT_EQ(Field(again, "Coin"), "5");
   EXPECT_EQ(Field(again, "GameCount"), "1");

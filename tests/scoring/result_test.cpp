@@ -15,7 +15,9 @@ using Define::SoundEffect;
 class ResultFixture : public PlayFixture {
  protected:
   eng::GameObject* Screen() { return engine->scene().Find("ResultCanvas(Clone)"); }
-  eng::GameObject* At(const std::string& path) { return eng::FindChild(Screen(), "ResultBackground/" + path); }
+  eng::GameObject* At(const std::string& path) {
+    return eng::FindChild(Screen(), "ResultBackground/" + path);
+  }
   bool IsNew(const char* row) { return At(std::string(row) + "/New")->activeSelf(); }
   std::string TextOf(const std::string& path) { return At(path)->GetComponent<eng::Text>()->text; }
   eng::Button* ContinueButton(const char* name) {
@@ -164,7 +166,8 @@ TEST_F(ResultFixture, EveryFifteenthGameAsksToRateUntilThePlayerAgrees) {
   Arrange();
   EndGame();
   ASSERT_FALSE(dialog.shown.empty());
-  EXPECT_EQ(dialog.shown.back(), "Thank you for playing.\nIf you don't mind, would you please rate this app?");
+  EXPECT_EQ(dialog.shown.back(),
+            "Thank you for playing.\nIf you don't mind, would you please rate this app?");
   dialog.Answer(true);
   EXPECT_TRUE(menu->OnMemorySettingState->IsReviewOK);
   EXPECT_TRUE(SettingsOnDisk()->IsReviewOK);
@@ -173,8 +176,11 @@ TEST_F(ResultFixture, EveryFifteenthGameAsksToRateUntilThePlayerAgrees) {
   SaveStats(s);
   size_t asked = dialog.shown.size();
   Press("ResultNewGameButton");
-  RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0; },
-           4000);
+  RunUntil(
+      [&] {
+        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0;
+      },
+      4000);
   EndGame();
   EXPECT_EQ(Stats()->GameCount, 30);
   EXPECT_EQ(dialog.shown.size(), asked);
@@ -199,17 +205,22 @@ TEST_F(ResultFixture, DamagedStatisticsFallBackToTheSecondCopyThenToAFreshRecord
   ScoreState s(true);
   s.GameCount = 3;
   SaveStats(s);
-  std::ofstream(SaveManager::FileFullPath(Define::SaveDiv::Score), std::ios::binary | std::ios::trunc) << "garbage!";
+  std::ofstream(SaveManager::FileFullPath(Define::SaveDiv::Score), std::ios::binary | std::ios::trunc)
+      << "garbage!";
   Arrange();
   EndGame();
   EXPECT_EQ(Stats()->GameCount, 4);
   EXPECT_EQ(Events("SvLoadException"), 1);
   Analytics::Clear();
-  for (auto p : {SaveManager::FileFullPath(Define::SaveDiv::Score), SaveManager::FileSubFullPath(Define::SaveDiv::Score)})
+  for (auto p : {SaveManager::FileFullPath(Define::SaveDiv::Score),
+                 SaveManager::FileSubFullPath(Define::SaveDiv::Score)})
     std::ofstream(p, std::ios::binary | std::ios::trunc) << "\x01\x02\x03";
   Press("ResultNewGameButton");
-  RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0; },
-           4000);
+  RunUntil(
+      [&] {
+        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0;
+      },
+      4000);
   EndGame();
   EXPECT_EQ(Events("SvLoadException"), 2);
   EXPECT_EQ(Stats()->GameCount, 1);
@@ -246,7 +257,8 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   Settle();
   EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Board);
   EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "GetCoinDailyBonus"), 1);
-  EXPECT_EQ(Waku(), pm->DrawButton->transform.Find("ButtonWaku")->gameObject()->GetComponent<eng::Image>()->color);
+  EXPECT_EQ(Waku(),
+            pm->DrawButton->transform.Find("ButtonWaku")->gameObject()->GetComponent<eng::Image>()->color);
   EXPECT_TRUE(Part("ButtonIcon1")->activeSelf());
   EXPECT_FALSE(Part("ButtonIcon2")->activeSelf());
   EXPECT_FALSE(pm->CoinButton->GetComponent<eng::Button>()->interactable);  // nothing left to offer

@@ -8,25 +8,26 @@ using Define::SoundEffect;
 TEST(RowBonus, CalcRemoveScoreCases) {
   BoardState b;
   for (int y = 1; y <= 7; ++y)
-    for (int x = 1; x <= y; ++x) b.LayoutCards[LayoutKey(y, x)] = LayoutCard(0, x, y, Define::DisplaySurface::Front);
+    for (int x = 1; x <= y; ++x)
+      b.LayoutCards[LayoutKey(y, x)] = LayoutCard(0, x, y, Define::DisplaySurface::Front);
   auto at = [&](int y, int x) { return &b.LayoutCards.at(LayoutKey(y, x)); };
   auto clearRowBut = [&](int y, std::initializer_list<int> keep) {
     for (int x = 1; x <= y; ++x) at(y, x)->IsRemoved = std::find(keep.begin(), keep.end(), x) == keep.end();
   };
-  EXPECT_EQ(b.CalcRemoveScore(at(7, 1), nullptr), 0);        // row still full
+  EXPECT_EQ(b.CalcRemoveScore(at(7, 1), nullptr), 0);  // row still full
   EXPECT_EQ(b.CalcRemoveScore(nullptr, nullptr), 0);
   clearRowBut(7, {3});
-  EXPECT_EQ(b.CalcRemoveScore(at(7, 3), nullptr), 50);       // last card of row 7
-  EXPECT_EQ(b.CalcRemoveScore(nullptr, at(7, 3)), 50);       // the pyramid card paired with the stock
+  EXPECT_EQ(b.CalcRemoveScore(at(7, 3), nullptr), 50);  // last card of row 7
+  EXPECT_EQ(b.CalcRemoveScore(nullptr, at(7, 3)), 50);  // the pyramid card paired with the stock
   clearRowBut(7, {3, 6});
-  EXPECT_EQ(b.CalcRemoveScore(at(7, 3), at(7, 6)), 50);      // the last two together: once
+  EXPECT_EQ(b.CalcRemoveScore(at(7, 3), at(7, 6)), 50);  // the last two together: once
   EXPECT_EQ(b.CalcRemoveScore(at(7, 3), nullptr), 0);
   clearRowBut(6, {2});
   clearRowBut(7, {5});
-  EXPECT_EQ(b.CalcRemoveScore(at(6, 2), at(7, 5)), 75);      // two rows emptied: the first card's row
+  EXPECT_EQ(b.CalcRemoveScore(at(6, 2), at(7, 5)), 75);  // two rows emptied: the first card's row
   EXPECT_EQ(b.CalcRemoveScore(at(7, 5), at(6, 2)), 50);
   for (int y = 2; y <= 7; ++y) clearRowBut(y, {});
-  EXPECT_EQ(b.CalcRemoveScore(at(1, 1), nullptr), 1000);     // the peak
+  EXPECT_EQ(b.CalcRemoveScore(at(1, 1), nullptr), 1000);  // the peak
   EXPECT_EQ(BoardState::RowBonus(0), 0);
   EXPECT_EQ(BoardState::RowBonus(8), 0);
 }
@@ -34,8 +35,8 @@ TEST(RowBonus, CalcRemoveScoreCases) {
 TEST(ComboTables, BonusAndColours) {
   struct Case {
     int n, bonus;
-  } cases[] = {{0, 16500}, {1, 0}, {2, 10}, {3, 30}, {4, 100}, {5, 350}, {6, 1000}, {7, 2100},
-               {8, 3300}, {10, 6000}, {15, 14500}, {16, 16500}, {40, 16500}};
+  } cases[] = {{0, 16500}, {1, 0},    {2, 10},    {3, 30},     {4, 100},    {5, 350},   {6, 1000},
+               {7, 2100},  {8, 3300}, {10, 6000}, {15, 14500}, {16, 16500}, {40, 16500}};
   for (auto c : cases) EXPECT_EQ(PyramidManager::ComboBonus(c.n), c.bonus) << c.n;
   EXPECT_EQ(PyramidManager::GetComboColor(2), (eng::Color{0.9372549f, 0.42352942f, 0, 1}));
   EXPECT_EQ(PyramidManager::GetComboColor(4), (eng::Color{0.95686275f, 0.31764707f, 0.11764706f, 1}));
@@ -53,7 +54,8 @@ class ScoreFixture : public PlayFixture {
   }
   std::string ComboText() {
     for (auto* go : engine->scene().objects()) {
-      if (go->name == "Combo(Clone)") return go->transform.Find("ImageAddText")->gameObject()->GetComponent<eng::Text>()->text;
+      if (go->name == "Combo(Clone)")
+        return go->transform.Find("ImageAddText")->gameObject()->GetComponent<eng::Text>()->text;
     }
     return "";
   }
@@ -98,7 +100,8 @@ TEST_F(ScoreFixture, ALoneRemovalEarnsNoCombo) {
 TEST_F(ScoreFixture, AChainOfSixteenPays16500) {
   Arrange();
   for (int i = 0; i < 16; ++i) {
-    pm->Historys.push_back(History(Define::Action::Remove, 5, std::string("s_1"), nullptr, std::nullopt, nullptr));
+    pm->Historys.push_back(
+        History(Define::Action::Remove, 5, std::string("s_1"), nullptr, std::nullopt, nullptr));
     eng::StartSequence(pm->SetCombo(2, pm->Historys.back().GUID));
     if (i >= 6) {
       EXPECT_GE(Banners("Buwa"), 1) << i;  // long chains burst as each banner comes in
@@ -180,8 +183,12 @@ TEST_F(ScoreFixture, PyramidBonusesComeAfterTheOtherBannersAndOnlyWithoutUndoOrH
   EXPECT_EQ(Banners("LineClear"), 0);
   EXPECT_EQ(pm->ShownScore(), 1505);
   EXPECT_TRUE(pm->LayoutCards.at("s_10").IsRemoved);  // the next deal waits for the banner
-  RunUntil([&] { return pm->Historys.empty() && pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved; },
-           4000);
+  RunUntil(
+      [&] {
+        return pm->Historys.empty() && pm->LayoutCards.size() == 28 &&
+               !pm->LayoutCards.At(0).second.IsRemoved;
+      },
+      4000);
   EXPECT_EQ(pm->Score, 1505);
 }
 

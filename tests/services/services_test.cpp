@@ -5,11 +5,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "services/analytics.h"
 #include "services/local/local_game_service.h"

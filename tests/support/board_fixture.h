@@ -36,7 +36,9 @@ class StepClock : public eng::Clock {
 
 class RecordingDialog : public NativeDialog {
  public:
-  void SetLabels(const std::string& y, const std::string& n, const std::string& c) override { labels = {y, n, c}; }
+  void SetLabels(const std::string& y, const std::string& n, const std::string& c) override {
+    labels = {y, n, c};
+  }
   void ShowDialog(const std::string& m, std::function<void(bool)> cb) override {
     shown.push_back(m);
     answer = std::move(cb);
@@ -96,8 +98,10 @@ class BoardFixture : public ::testing::Test {
     LoadSettings(layout);
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
-    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0 &&
-                          MySceneManager::ObjectMovingCount == 0; });
+    RunUntil([&] {
+      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0 &&
+             MySceneManager::ObjectMovingCount == 0;
+    });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame();
@@ -157,7 +161,8 @@ class BoardFixture : public ::testing::Test {
   }
   // A full order from a pyramid (28) and the top of the stock; the rest of the stock follows in
   // identifier order.
-  static std::vector<std::string> Order(std::vector<std::string> pyramid, std::vector<std::string> stockTop = {}) {
+  static std::vector<std::string> Order(std::vector<std::string> pyramid,
+                                        std::vector<std::string> stockTop = {}) {
     std::vector<std::string> all = pyramid;
     all.insert(all.end(), stockTop.begin(), stockTop.end());
     for (int n = 1; n <= 13; ++n)
@@ -182,7 +187,8 @@ class BoardFixture : public ::testing::Test {
   void TapCard(const std::string& id) { Tap(CardPoint(id)); }
   // Settles every motion the last operation started.
   void Settle() {
-    RunUntil([&] { return PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0; }, 4000);
+    RunUntil([&] { return PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0; },
+             4000);
   }
   int Played(Define::SoundEffect se) {
     int i = 0;
@@ -231,15 +237,14 @@ class BoardFixture : public ::testing::Test {
 };
 
 // Row 7 holds a King, two Queens, an Ace, a Jack and two fives; nothing above it pairs by accident.
-inline const std::vector<std::string> kPyramid = {
-    "s_10",                                                  // row 1
-    "h_10", "c_10",                                          // row 2
-    "d_10", "s_9",  "h_9",                                   // row 3
-    "c_9",  "d_9",  "s_8",  "h_8",                           // row 4
-    "c_8",  "d_8",  "s_7",  "h_7",  "c_7",                   // row 5
-    "d_7",  "s_6",  "h_6",  "c_6",  "d_6",  "s_5",           // row 6
-    "h_13", "s_12", "h_1",  "c_11", "d_12", "h_5", "c_5"};   // row 7
-
+inline const std::vector<std::string> kPyramid = {"s_10",                                        // row 1
+                                                  "h_10", "c_10",                                // row 2
+                                                  "d_10", "s_9",  "h_9",                         // row 3
+                                                  "c_9",  "d_9",  "s_8", "h_8",                  // row 4
+                                                  "c_8",  "d_8",  "s_7", "h_7",  "c_7",          // row 5
+                                                  "d_7",  "s_6",  "h_6", "c_6",  "d_6",  "s_5",  // row 6
+                                                  "h_13", "s_12", "h_1", "c_11", "d_12", "h_5",
+                                                  "c_5"};  // row 7
 
 // A dealt board replaced by kPyramid, ready to play.
 class PlayFixture : public BoardFixture {

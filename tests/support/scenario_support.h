@@ -17,7 +17,8 @@ inline std::string Bin() {
 }
 
 inline std::filesystem::path TempDir(const std::string& name) {
-  std::filesystem::path d = std::filesystem::temp_directory_path() / ("kelbrin_scenario_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::path d = std::filesystem::temp_directory_path() /
+                            ("kelbrin_scenario_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
   return d;
@@ -27,8 +28,8 @@ inline std::filesystem::path TempDir(const std::string& name) {
 // points inside it too, so nothing a run writes can land in the player's folders.
 inline int RunGame(const std::filesystem::path& dataDir, const std::string& args) {
   std::string d = dataDir.string();
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + d + "/xdg' '" + Bin() +
-                    "' --data-dir '" + d + "' " + args;
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + d + "/xdg' '" +
+                    Bin() + "' --data-dir '" + d + "' " + args;
   return std::system(cmd.c_str());
 }
 

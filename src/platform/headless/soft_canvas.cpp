@@ -9,7 +9,9 @@ namespace eng {
 
 namespace {
 
-inline uint32_t Channel(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline uint32_t Channel(float v) {
+  return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // d * k / 255 for the four bytes of d at once (two at a time).
 inline uint32_t Scale(uint32_t d, uint32_t k) {
@@ -126,7 +128,8 @@ void SoftCanvas::BlitExact(const Texture& t, int dx, int dy) {
   }
 }
 
-void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h, float angleDeg, uint32_t tint) {
+void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h, float angleDeg,
+                            uint32_t tint) {
   float aw = std::fabs(w), ah = std::fabs(h);
   float cx = x + aw / 2, cy = y + ah / 2;
   float rad = angleDeg * kDeg2Rad, c = std::cos(rad), s = std::sin(rad);
@@ -193,8 +196,8 @@ void SoftCanvas::Draw(uint32_t id, float x, float y, float w, float h, float ang
   uint32_t tn = PremulTint(tint);
   if (tn >> 24 == 0) return;
   int dx = static_cast<int>(std::lround(x)), dy = static_cast<int>(std::lround(y));
-  bool exact = tn == 0xFFFFFFFFu && w > 0 && h > 0 && std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f &&
-               std::fabs(angleDeg) < 1e-3f;
+  bool exact = tn == 0xFFFFFFFFu && w > 0 && h > 0 && std::fabs(w - t.w) < 0.5f &&
+               std::fabs(h - t.h) < 0.5f && std::fabs(angleDeg) < 1e-3f;
   if (exact)
     BlitExact(t, dx, dy);
   else

@@ -47,9 +47,9 @@ class SoftCanvas {
   };
   struct Texture {
     int w = 0, h = 0;
-    std::vector<uint32_t> px;     // premultiplied ARGB
-    std::vector<Run> runs;        // all rows' runs, row by row
-    std::vector<uint32_t> rowRun; // index of each row's first run; rowRun[h] = runs.size()
+    std::vector<uint32_t> px;      // premultiplied ARGB
+    std::vector<Run> runs;         // all rows' runs, row by row
+    std::vector<uint32_t> rowRun;  // index of each row's first run; rowRun[h] = runs.size()
   };
   void BlitExact(const Texture& t, int dx, int dy);
   void DrawMapped(const Texture& t, float x, float y, float w, float h, float angleDeg, uint32_t tint);

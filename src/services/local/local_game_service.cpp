@@ -81,7 +81,8 @@ LocalGameService::~LocalGameService() {
 }
 
 bool LocalGameService::Open(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
   sqlite3_busy_timeout(db_, 200);
   Statement check(db_, "PRAGMA quick_check");
   if (!check || check.Step() != SQLITE_ROW || check.Text(0) != "ok") return false;
@@ -118,12 +119,17 @@ bool LocalGameService::Migrate() {
     Statement up(db_,
                  "INSERT INTO achievements(id, title, description, target, hidden) VALUES(?1, ?2, ?3, ?4, ?5)"
                  " ON CONFLICT(id) DO UPDATE SET title = ?2, description = ?3, target = ?4");
-    ok = up.Bind(1, a.id).Bind(2, a.title).Bind(3, a.description).Bind(4, int64_t{a.target}).Bind(5, int64_t{a.hidden}).Step() ==
-         SQLITE_DONE;
+    ok = up.Bind(1, a.id)
+             .Bind(2, a.title)
+             .Bind(3, a.description)
+             .Bind(4, int64_t{a.target})
+             .Bind(5, int64_t{a.hidden})
+             .Step() == SQLITE_DONE;
   }
   for (auto& b : local::Leaderboards()) {
     if (!ok) break;
-    Statement up(db_, "INSERT INTO leaderboards(id, title) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET title = ?2");
+    Statement up(
+        db_, "INSERT INTO leaderboards(id, title) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET title = ?2");
     ok = up.Bind(1, b.id).Bind(2, b.title).Step() == SQLITE_DONE;
   }
   if (ok) ok = Exec("PRAGMA user_version = 1");
@@ -189,10 +195,11 @@ bool LocalGameService::UpdateAchievement(const std::string& id, double percent, 
       } else {
         steps = std::max<int64_t>(steps, static_cast<int64_t>(std::floor(target * percent / 100)));
       }
-      Statement set(db_,
-                    "UPDATE achievements SET steps = ?2,"
-                    " unlocked_at = CASE WHEN unlocked_at IS NULL AND ?2 >= target THEN ?3 ELSE unlocked_at END,"
-                    " hidden = CASE WHEN ?4 OR ?2 >= target THEN 0 ELSE hidden END WHERE id = ?1");
+      Statement set(
+          db_,
+          "UPDATE achievements SET steps = ?2,"
+          " unlocked_at = CASE WHEN unlocked_at IS NULL AND ?2 >= target THEN ?3 ELSE unlocked_at END,"
+          " hidden = CASE WHEN ?4 OR ?2 >= target THEN 0 ELSE hidden END WHERE id = ?1");
       ok = set.Bind(1, id).Bind(2, steps).Bind(3, Now()).Bind(4, int64_t{reveal}).Step() == SQLITE_DONE;
       (void)unlocked;
     }
@@ -202,7 +209,8 @@ bool LocalGameService::UpdateAchievement(const std::string& id, double percent, 
 }
 
 void LocalGameService::ReportProgress(const std::string& id, double percent, Done done) {
-  bool ok = authenticated_ && !behaviour.failing && std::isfinite(percent) && UpdateAchievement(id, percent, std::nullopt);
+  bool ok = authenticated_ && !behaviour.failing && std::isfinite(percent) &&
+            UpdateAchievement(id, percent, std::nullopt);
   Answer([ok, done] {
     if (done) done(ok);
   });
@@ -233,7 +241,8 @@ void LocalGameService::ReportScore(const std::string& board, int64_t score, Done
 std::vector<LocalGameService::AchievementRow> LocalGameService::AchievementRows() const {
   std::vector<AchievementRow> rows;
   if (!EnsureOpen()) return rows;
-  Statement q(db_, "SELECT id, title, description, target, hidden, steps, unlocked_at FROM achievements ORDER BY id");
+  Statement q(
+      db_, "SELECT id, title, description, target, hidden, steps, unlocked_at FROM achievements ORDER BY id");
   while (q && q.Step() == SQLITE_ROW) {
     AchievementRow r;
     r.state.id = q.Text(0);
