@@ -79,6 +79,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   engine_->renderEveryFrame = !o.headless;
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
+  pm_->RequestedDealSeed = o.deal;
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   // The local game service keeps its store beside the save files.

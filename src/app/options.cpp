@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/deal_code.h"
+
 namespace {
 bool ParseInt(const char* s, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -15,7 +17,7 @@ bool ParseInt(const char* s, long lo, long hi, long* out) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--frames N]\n"
+  return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--deal CODE] [--frames N]\n"
          "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n"
          "               [--renderer auto|soft|gpu]\n";
 }
@@ -57,6 +59,13 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
         return false;
       }
       o->seed = static_cast<unsigned>(n);
+    } else if (a == "--deal") {
+      if (!value(&v)) return false;
+      o->deal = rules::DecodeDealCode(v);
+      if (!o->deal) {
+        *error = std::string("--deal wants a deal code such as K7QF-2M9D, not ") + v;
+        return false;
+      }
     } else if (a == "--frames") {
       if (!value(&v)) return false;
       if (!ParseInt(v, 0, 100000000L, &n)) {

@@ -1,5 +1,6 @@
 // The command line of the game binary.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,8 @@ struct Options {
   int width = 0, height = 0;  // 0: the mode's default
   std::string dataDir;
   std::optional<unsigned> seed;
-  int frames = -1;  // -1: until quit (window) or the script's end
+  std::optional<uint64_t> deal;  // --deal CODE: the first new game deals this pyramid
+  int frames = -1;               // -1: until quit (window) or the script's end
   std::string script, screenshot, dumpState;
   std::string renderer = "auto";  // window: auto, soft (our compositor) or gpu
   bool help = false;

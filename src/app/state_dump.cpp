@@ -9,6 +9,8 @@
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "persistence/save_manager.h"
+#include "rules/deal_code.h"
+#include "rules/solver.h"
 #include "savefmt/utf8.h"
 #include "services/analytics.h"
 #include "services/local/local_game_service.h"
@@ -222,6 +224,15 @@ std::string DumpState(const PyramidManager& pm) {
   Statistics(o);
   Settings(o, pm);
   GameService(o);
+  // The pyramid's deal code, and whether it can still be cleared from here (null: undecided).
+  o << ",\"DealCode\":" << Quote(pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string());
+  rules::SolveLimits limits;
+  limits.maxNodes = 400000;
+  auto solved = rules::Solve(static_cast<const BoardState&>(pm), limits);
+  o << ",\"Winnable\":"
+    << (solved.verdict == rules::SolveVerdict::Winnable      ? "true"
+        : solved.verdict == rules::SolveVerdict::NotWinnable ? "false"
+                                                             : "null");
   o << ",\"AnalyticsEvents\":[";
   first = true;
   for (auto& e : Analytics::Events()) {

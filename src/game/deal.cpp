@@ -9,6 +9,7 @@
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
+#include "rules/deal_code.h"
 #include "rules/shuffle.h"
 #include "services/ad_manager.h"
 
@@ -28,10 +29,11 @@ std::vector<Card*> PyramidManager::CardList() const {
 }
 
 void PyramidManager::ScheduleNextDeal() {
-  std::vector<std::string> ids;
-  ids.reserve(Cards.size());
-  for (auto& [id, c] : Cards) ids.push_back(id);
-  NextDeal = Shuffle::Keys(ids, ShuffleRandom());
+  // Every pyramid comes from a seed of its own, which its deal code names; --deal gives the first one.
+  uint64_t seed = RequestedDealSeed ? *RequestedDealSeed : rules::NewDealSeed(ShuffleRandom());
+  RequestedDealSeed.reset();
+  NextDeal = rules::DealOrderFromSeed(seed);
+  NextDealSeed = seed;
 }
 
 Sequence PyramidManager::NewDeel(bool isInitStart) {
@@ -47,6 +49,8 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   if (NextDeal.empty()) ScheduleNextDeal();
   dealtOrder_ = std::move(NextDeal);
   NextDeal.clear();
+  DealSeed = NextDealSeed;
+  NextDealSeed.reset();
   rules::Deal(*this, dealtOrder_);
   SaveNewData();
   SaveMove("deal");

@@ -272,6 +272,11 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // out: (sort key, identifier) in dealt order. The record written meanwhile is that deal's.
   std::vector<std::pair<int, std::string>> NextDeal;
   void ScheduleNextDeal();
+  // The seed of the pyramid on the board (its deal code), of the next one once decided, and the one a
+  // player asked for (dealt by the next new pyramid). Unknown for a restored game whose seed was not kept.
+  std::optional<uint64_t> DealSeed, NextDealSeed, RequestedDealSeed;
+  void WriteDealCodeFile();
+  static std::optional<uint64_t> ReadDealCodeFile(const SaveData& record);
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
@@ -298,6 +303,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
 
  private:
   const char* lastMoveKind_ = "move";  // of the last SaveMove, for the move log
+  std::string dealCodeWritten_;        // the DealCode file's line as last written
   const BoardState& SaveSource() const;
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
   eng::SequenceHandle pendingWrite_;

@@ -1,4 +1,6 @@
 // Restoring a saved game into the freshly made cards of the board, in one frame and without motion.
+#include <cstdio>
+
 #include "game/pyramid_manager.h"
 
 using eng::Sequence;
@@ -20,6 +22,11 @@ Sequence PyramidManager::LoadDeel() {
   Score = r.Score;
   UnshownBonus = 0;
   NextDeal.clear();
+  NextDealSeed.reset();
+  DealSeed = ReadDealCodeFile(r);
+  // A game in progress is never given up for a deal code: the code waits for no one.
+  if (RequestedDealSeed) std::fprintf(stderr, "a game in progress was resumed; the deal code is not used\n");
+  RequestedDealSeed.reset();
   ScoreGUID = r.ScoreGUID.value_or("");
   Continues = r.Continues;
   Draws = r.Draws;

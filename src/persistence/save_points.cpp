@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <sstream>
 
 #include "common/saturate.h"
 #include "common/timing.h"
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
+#include "rules/deal_code.h"
+#include "savefmt/file_store.h"
 #include "savefmt/save_codec.h"
 
 using eng::Sequence;
@@ -229,6 +233,7 @@ void PyramidManager::WriteStateFile() {
   if (!OnMemorySaveData) return;
   SaveManager::Save(*OnMemorySaveData, Define::SaveDiv::State);
   ++StateWrites;
+  WriteDealCodeFile();
   NoteSavedState('w');
 }
 
@@ -237,6 +242,35 @@ void PyramidManager::FlushPendingSave() {
   SaveQue = 0;  // the waiting debounce finds nothing left to do
   pendingWrite_.Stop();
   WriteStateFile();
+}
+
+// ---- the deal code of the record on disk ----
+
+// "DealCode" beside the save files: the game, the pyramid's place in it and its code, so a restored game
+// can show its code; the State file's bytes stay as its format fixes them.
+void PyramidManager::WriteDealCodeFile() {
+  if (!OnMemorySaveData) return;
+  std::optional<uint64_t> seed = NextDeal.empty() ? DealSeed : NextDealSeed;
+  std::string line;
+  if (seed)
+    line = OnMemorySaveData->ScoreGUID.value_or("") + " " + std::to_string(OnMemorySaveData->Pyramids) + " " +
+           std::to_string(OnMemorySaveData->DeelRefresh) + " " + rules::EncodeDealCode(*seed) + "\n";
+  if (line == dealCodeWritten_) return;
+  dealCodeWritten_ = line;
+  ReplaceFileDurably(SaveManager::FilePath() + "/DealCode",
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+}
+
+std::optional<uint64_t> PyramidManager::ReadDealCodeFile(const SaveData& r) {
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(SaveManager::FilePath() + "/DealCode", bytes) != ReadResult::Ok || bytes.size() > 256)
+    return {};
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::string guid, code;
+  int pyramids = -1, deelRefresh = -1;
+  if (!(in >> guid >> pyramids >> deelRefresh >> code)) return {};
+  if (guid != r.ScoreGUID.value_or("") || pyramids != r.Pyramids || deelRefresh != r.DeelRefresh) return {};
+  return rules::DecodeDealCode(code);
 }
 
 // ---- the move log for tests ----

@@ -151,6 +151,32 @@ TEST(Scenario, ASeededRunRepeatsExactlyAndHiddenButtonsAreNotPressed) {
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// A deal code names a pyramid: --deal deals it again whatever the seed, a restart shows the code of the
+// restored pyramid, and the dump says whether it can still be cleared.
+TEST(Scenario, ADealCodeDealsItsPyramidAgain) {
+  fs::path a = TempDir("code_a"), b = TempDir("code_b");
+  ASSERT_EQ(RunGame(a, "--headless --seed 3 --frames 200 --dump-state '" + (a / "a.json").string() + "'"), 0);
+  std::string first = Read(a / "a.json");
+  std::string code = Field(first, "DealCode");
+  ASSERT_EQ(code.size(), 11u) << code;  // "XXXX-XXXX" in quotes
+  EXPECT_TRUE(Field(first, "Winnable") == "true" || Field(first, "Winnable") == "false");
+  std::string bare = code.substr(1, code.size() - 2);
+  ASSERT_EQ(RunGame(b, "--headless --seed 99 --deal " + bare + " --frames 200 --dump-state '" +
+                           (b / "b.json").string() + "'"),
+            0);
+  std::string again = Read(b / "b.json");
+  EXPECT_EQ(Field(again, "DealCode"), code);
+  EXPECT_EQ(Section(again, "LayoutCards").substr(0, 400), Section(first, "LayoutCards").substr(0, 400));
+  // Restarted, the game in progress keeps its code; a code on the command line does not replace it.
+  ASSERT_EQ(RunGame(a, "--headless --deal " + bare + " --frames 200 --dump-state '" +
+                           (a / "c.json").string() + "'"),
+            0);
+  EXPECT_EQ(Field(Read(a / "c.json"), "DealCode"), code);
+  EXPECT_NE(RunGame(b, "--headless --deal ZZZZ-ZZZZ --frames 1"), 0) << "a code whose check fails";
+  fs::remove_all(a);
+  fs::remove_all(b);
+}
+
 TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   int run = 0;
   for (const char* args : {"--size 10x10 --headless", "--frames nope --headless",
