@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "rules/card_state.h"
 #include "rules/shuffle.h"
+#include "savefmt/extra_settings.h"
 #include "scenes/board_scene.h"
 #include "scenes/title_scene.h"
 #include "services/dialog.h"
@@ -80,6 +81,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
   pm_->RequestedDealSeed = o.deal;
+  ExtraSettings::Current() = ExtraSettings::Load(platform_->PrivateFilesPath());
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   // The local game service keeps its store beside the save files.

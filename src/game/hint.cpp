@@ -2,6 +2,8 @@
 #include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
+#include "rules/solver.h"
+#include "savefmt/extra_settings.h"
 
 using eng::Sequence;
 
@@ -18,7 +20,24 @@ void PyramidManager::Hint() {
   CancelSelected();
   for (auto& [id, c] : Cards)
     if (auto* line = c->Part("CardLine")) line->SetActive(false);
-  auto found = SearchHint();
+  std::vector<Card*> found;
+  bool moveOn = false;  // the solver's line goes on with a draw or a re-deck
+  if (ExtraSettings::Current().solverHint) {
+    // A move that keeps the pyramid clearable, while it can be cleared.
+    rules::SolveLimits limits;
+    limits.maxNodes = kSolverHintNodes;
+    auto r = rules::Solve(*this, limits);
+    if (r.verdict == rules::SolveVerdict::Winnable && !r.line.empty()) {
+      const rules::SolveMove& m = r.line.front();
+      if (m.kind == rules::SolveMove::Kind::Remove) {
+        for (const std::string& id : {m.id1, m.id2})
+          if (Card** c = id.empty() ? nullptr : Cards.Find(id)) found.push_back(*c);
+      } else {
+        moveOn = true;
+      }
+    }
+  }
+  if (found.empty() && !moveOn) found = SearchHint();
   if (found.empty()) {
     eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton
                               : DealButton && DealButton->activeSelf() ? DealButton

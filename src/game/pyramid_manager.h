@@ -276,6 +276,11 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // player asked for (dealt by the next new pyramid). Unknown for a restored game whose seed was not kept.
   std::optional<uint64_t> DealSeed, NextDealSeed, RequestedDealSeed;
   void WriteDealCodeFile();
+  uint64_t WinnableSeed(uint64_t seed);
+  // Bounds of the solver's helpers: positions a hint may search, tries, positions and time a deal may
+  // spend on finding a winnable pyramid.
+  static constexpr uint64_t kSolverHintNodes = 200000, kWinnableNodes = 100000;
+  static constexpr int kWinnableTries = 40, kWinnableMillis = 15;
   static std::optional<uint64_t> ReadDealCodeFile(const SaveData& record);
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;

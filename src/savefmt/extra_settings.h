@@ -1,0 +1,18 @@
+// Settings beyond the settings record (whose fields the file format fixes): the solver's helpers. Kept
+// as "key=value" lines in the file "Extras" beside the save files. One process-wide copy.
+#pragma once
+#include <string>
+
+struct ExtraSettings {
+  bool winnableNotice = false;  // say on the board whether the pyramid can still be cleared
+  bool winnableOnly = false;    // deal only pyramids the solver can clear
+  bool solverHint = false;      // the hint shows the solver's move while the pyramid can be cleared
+
+  static ExtraSettings& Current();
+  // Unknown keys and bad lines are skipped; what is missing keeps its default.
+  static ExtraSettings Parse(const std::string& text);
+  std::string Format() const;
+  // The file in `folder`; a missing or unreadable one gives the defaults.
+  static ExtraSettings Load(const std::string& folder);
+  bool Save(const std::string& folder) const;
+};
