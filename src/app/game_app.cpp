@@ -82,6 +82,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   pm_ = scenes::BuildBoardScene(*engine_);
   pm_->RequestedDealSeed = o.deal;
   ExtraSettings::Current() = ExtraSettings::Load(platform_->PrivateFilesPath());
+  art::SetFourColourSuits(ExtraSettings::Current().fourColour);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   // The local game service keeps its store beside the save files.

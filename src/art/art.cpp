@@ -84,4 +84,6 @@ const std::vector<std::string>& Names() {
   return *names;
 }
 
+void SetFourColourSuits(bool on) { detail::FourColourSuits() = on; }
+
 }  // namespace art

@@ -26,6 +26,8 @@ constexpr float kServiceCorner = 0.06f;
 // Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond; anything else is transparent.
 // Sides <= 0 give an empty bitmap (here and in Draw); sides above 4096 are clamped to 4096.
 eng::Bitmap CardFace(int rank, int suit, int w, int h);
+// Faces drawn from now on use four suit colours (clubs green, diamonds blue) or the usual two.
+void SetFourColourSuits(bool on);
 
 // Any other named picture:
 //  "CardBack", "DummyCard"                         card-sized

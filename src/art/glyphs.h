@@ -10,7 +10,17 @@ enum Suit { kSpade = 0, kHeart = 1, kClub = 2, kDiamond = 3 };
 
 constexpr uint32_t kRed = 0xD32F2F;
 constexpr uint32_t kBlack = 0x1E1E1E;
-inline uint32_t SuitColor(int suit) { return (suit == kHeart || suit == kDiamond) ? kRed : kBlack; }
+constexpr uint32_t kClubGreen = 0x2E7D32, kDiamondBlue = 0x1565C0;
+// Four-colour cards tell the suits of a colour apart: clubs green, diamonds blue.
+inline bool& FourColourSuits() {
+  static bool on = false;
+  return on;
+}
+inline uint32_t SuitColor(int suit) {
+  if (FourColourSuits() && suit == kClub) return kClubGreen;
+  if (FourColourSuits() && suit == kDiamond) return kDiamondBlue;
+  return (suit == kHeart || suit == kDiamond) ? kRed : kBlack;
+}
 
 // Adds the pip outline centred at (cx, cy), `size` tall (about as wide). Fill with the nonzero rule.
 void PipPath(cairo_t* cr, int suit, double cx, double cy, double size);

@@ -14,7 +14,8 @@ void PyramidManager::SetCardLocationInfo() {
   Vec3 tr = mainCamera->ViewportToWorldPoint({1, 1, 0});
   bool bottom =
       SettingsLoaded() && menuManager->OnMemorySettingState->LayoutType == Define::LayoutType::Bottom;
-  BoardGeometry::Fill(CardLocationInfo, bl.x, bl.y, tr.x, tr.y, bottom);
+  bool mirrored = SettingsLoaded() && menuManager->OnMemorySettingState->RightLeftLayoutType == 1;
+  BoardGeometry::Fill(CardLocationInfo, bl.x, bl.y, tr.x, tr.y, bottom, mirrored);
   CardSize = BoardGeometry::CardSize(CardLocationInfo);
 }
 

@@ -77,6 +77,8 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
   if (isInitStart) {
     co_await eng::Until([this] { return SettingsLoaded(); });
     if (menuManager->OnMemorySettingState->LayoutType == Define::LayoutType::Bottom) ReSetCardLocationInfo();
+    // Left-handed: the stock, the waste and their controls change sides before anything is dealt.
+    if (menuManager->OnMemorySettingState->RightLeftLayoutType == 1) Relayout();
   }
   for (;;) {
     if (IsSaveStart) {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-void BoardGeometry::Fill(LocationTable& out, float x0, float y0, float x1, float y1, bool bottom) {
+void BoardGeometry::Fill(LocationTable& out, float x0, float y0, float x1, float y1, bool bottom,
+                         bool mirrored) {
   float H = std::fabs(y0) + std::fabs(y1);
   float W = std::fabs(x0) + std::fabs(x1);
   float D, E;
@@ -34,8 +35,9 @@ void BoardGeometry::Fill(LocationTable& out, float x0, float y0, float x1, float
       out[LayoutKey(r, c)] = {x, y};
     }
   }
-  out["DECK"] = {out.at("LAYOUT_4_1").x, L.y - 1.5f};
-  out["ALTDECK"] = {out.at("LAYOUT_4_4").x, L.y - 1.5f};
+  // The stock on the left and the waste on the right; mirrored for left-handed play.
+  out["DECK"] = {out.at(mirrored ? "LAYOUT_4_4" : "LAYOUT_4_1").x, L.y - 1.5f};
+  out["ALTDECK"] = {out.at(mirrored ? "LAYOUT_4_1" : "LAYOUT_4_4").x, L.y - 1.5f};
 }
 
 eng::Vec2 BoardGeometry::CardSize(const LocationTable& t) {

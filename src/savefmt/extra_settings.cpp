@@ -29,6 +29,7 @@ ExtraSettings ExtraSettings::Parse(const std::string& text) {
     if (key == "WinnableNotice") s.winnableNotice = on;
     if (key == "WinnableOnly") s.winnableOnly = on;
     if (key == "SolverHint") s.solverHint = on;
+    if (key == "FourColour") s.fourColour = on;
   }
   return s;
 }
@@ -36,7 +37,7 @@ ExtraSettings ExtraSettings::Parse(const std::string& text) {
 std::string ExtraSettings::Format() const {
   auto b = [](bool v) { return v ? "1" : "0"; };
   return std::string("WinnableNotice=") + b(winnableNotice) + "\nWinnableOnly=" + b(winnableOnly) +
-         "\nSolverHint=" + b(solverHint) + "\n";
+         "\nSolverHint=" + b(solverHint) + "\nFourColour=" + b(fourColour) + "\n";
 }
 
 ExtraSettings ExtraSettings::Load(const std::string& folder) {
@@ -47,6 +48,6 @@ ExtraSettings ExtraSettings::Load(const std::string& folder) {
 
 bool ExtraSettings::Save(const std::string& folder) const {
   std::string text = Format();
-  return ReplaceFileDurably(folder + kFile,
-                            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return ReplaceFileDurably(
+      folder + kFile, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

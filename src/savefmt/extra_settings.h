@@ -1,4 +1,5 @@
-// Settings beyond the settings record (whose fields the file format fixes): the solver's helpers. Kept
+// Settings beyond the settings record (whose fields the file format fixes): the solver's helpers and the
+// card colours. Kept
 // as "key=value" lines in the file "Extras" beside the save files. One process-wide copy.
 #pragma once
 #include <string>
@@ -7,6 +8,7 @@ struct ExtraSettings {
   bool winnableNotice = false;  // say on the board whether the pyramid can still be cleared
   bool winnableOnly = false;    // deal only pyramids the solver can clear
   bool solverHint = false;      // the hint shows the solver's move while the pyramid can be cleared
+  bool fourColour = false;      // clubs green and diamonds blue
 
   static ExtraSettings& Current();
   // Unknown keys and bad lines are skipped; what is missing keeps its default.

@@ -246,12 +246,16 @@ void PlaceBoardControls(eng::Engine& e) {
   eng::Camera* cam = e.mainCamera;
   eng::Vec3 bl = cam->ViewportToWorldPoint({0, 0, 0}), tr = cam->ViewportToWorldPoint({1, 1, 0});
   LocationTable t;
-  BoardGeometry::Fill(t, bl.x, bl.y, tr.x, tr.y, false);
+  bool mirrored = false;
+  if (auto* mm = s.Find("MenuManager"))
+    if (auto* menu = mm->GetComponent<MenuManager>(); menu && menu->OnMemorySettingState)
+      mirrored = menu->OnMemorySettingState->RightLeftLayoutType == 1;
+  BoardGeometry::Fill(t, bl.x, bl.y, tr.x, tr.y, false, mirrored);
   Vec2 card = BoardGeometry::CardSize(t);
   Vec2 deck = t.at("DECK"), alt = t.at("ALTDECK");
   float scale = e.CanvasScale();
   // The button sits between the stock and the waste, scaled down when the gap is narrow.
-  float gapPx = ((alt.x - deck.x) - card.x) * cam->PixelsPerUnit();
+  float gapPx = (std::fabs(alt.x - deck.x) - card.x) * cam->PixelsPerUnit();
   float btnScale = std::min(1.0f, gapPx * 0.92f / (250 * scale));
   eng::Vec3 mid = cam->WorldToScreenPoint({(deck.x + alt.x) / 2, deck.y, 0});
   for (const char* name : {"DrawButton", "DealButton", "EndButton"}) {

@@ -137,6 +137,29 @@ TEST_F(BoardFixture, GameStartWaitsForSettingsAndGoAhead) {
   RunUntil([&] { return pm->LayoutCards.size() == 28; });
 }
 
+// Left-handed: the stock, the waste, the counters under them swap sides; the Draw button stays between.
+TEST_F(BoardFixture, LeftHandedLayoutMirrorsTheStockAndTheWaste) {
+  Build();
+  auto s = std::make_shared<SettingState>();
+  s->RightLeftLayoutType = 1;
+  menu->OnMemorySettingState = s;
+  pm->IsCanStart = true;
+  UIController::SetSceneDiv(Define::UIScene::Board);
+  RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0; });
+  eng::Vec2 deck = pm->CardLocationInfo.at("DECK"), alt = pm->CardLocationInfo.at("ALTDECK");
+  EXPECT_GT(deck.x, alt.x);
+  EXPECT_NEAR(deck.x, pm->CardLocationInfo.at("LAYOUT_4_4").x, 1e-5);
+  Card* open = pm->Cards.at(pm->DeckOpenCardID);
+  EXPECT_NEAR(open->gameObject->transform.position().x, deck.x, 1e-4);
+  auto screenX = [&](const char* name) { return engine->scene().Find(name)->transform.position().x; };
+  EXPECT_GT(screenX("DrawsCounter"), screenX("DeelRefreshCounter")) << "the re-deck counter under the stock";
+  float draw = screenX("DrawButton");
+  EXPECT_LT(draw, screenX("DrawsCounter"));
+  EXPECT_GT(draw, screenX("DeelRefreshCounter"));
+  // A settings record from before knows nothing of the field: it reads as 0, not mirrored.
+  EXPECT_EQ(SettingState{}.RightLeftLayoutType, 0);
+}
+
 TEST_F(BoardFixture, FirstStartWithBottomLayout) {
   Build();
   StartAndDeal(Define::LayoutType::Bottom);

@@ -18,7 +18,8 @@ class SolverHelpersFixture : public PlayFixture {
   std::vector<std::string> Hinted() {
     std::vector<std::string> ids;
     for (auto& ref : pm->HintTargets)
-      if (auto* go = ref.Get()) ids.push_back(go->transform.parent() ? go->transform.parent()->gameObject()->name : "");
+      if (auto* go = ref.Get())
+        ids.push_back(go->transform.parent() ? go->transform.parent()->gameObject()->name : "");
     return ids;
   }
 };
@@ -87,7 +88,8 @@ TEST(ExtraSettings, ReadsWhatItWritesAndSkipsWhatItDoesNotKnow) {
   EXPECT_FALSE(back.winnableNotice);
   EXPECT_TRUE(back.winnableOnly);
   EXPECT_TRUE(back.solverHint);
-  ExtraSettings odd = ExtraSettings::Parse("SolverHint=yes\nnonsense\nWinnableNotice=1\nFuture=1\n\x01\xff=1");
+  ExtraSettings odd =
+      ExtraSettings::Parse("SolverHint=yes\nnonsense\nWinnableNotice=1\nFuture=1\n\x01\xff=1");
   EXPECT_TRUE(odd.winnableNotice);
   EXPECT_FALSE(odd.solverHint);
   auto dir = std::filesystem::temp_directory_path() / ("kelbrin_extras_" + std::to_string(::getpid()));
