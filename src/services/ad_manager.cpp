@@ -192,7 +192,7 @@ void AdManager::Update() {
 
 eng::Sequence AdManager::UpdateNetworkReachability() {
   for (;;) {
-    NetworkReachability = ReadReachability ? ReadReachability() : SystemReachability();
+    NetworkReachability = DeviceReachability();
     co_await eng::Seconds(Timing::kReachabilityRefresh);
   }
 }
@@ -200,8 +200,7 @@ eng::Sequence AdManager::UpdateNetworkReachability() {
 eng::Sequence AdManager::WaitConnect(AdKind kind) {
   for (;;) {
     co_await eng::Seconds(Timing::kAdRetryWait);
-    Reachability now = ReadReachability ? ReadReachability() : SystemReachability();
-    if (now == Reachability::NotReachable) continue;
+    if (DeviceReachability() == Reachability::NotReachable) continue;
     if (kind == AdKind::Interstitial)
       RequestInterstitial();
     else

@@ -52,6 +52,10 @@ class AdManager : public eng::Behaviour {
   // The desktop's reachability: an interface that is up and wireless is Wi-Fi, any other that is up and
   // not the loopback is carrier data.
   static Reachability SystemReachability();
+  // ReadReachability when set, else the system's.
+  static Reachability DeviceReachability() {
+    return ReadReachability ? ReadReachability() : SystemReachability();
+  }
 
   static inline int ShowInterstitialCalls = 0;  // asks to show one, for tests
   static inline int RewardVideoRequests = 0;    // loads asked of the provider, for tests
