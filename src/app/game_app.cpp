@@ -1,6 +1,7 @@
 // Frame loop, boot and the script driver.
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,7 @@ void GameApp::ConnectAds() {
   view.hide = [] { ui::HideAdOverlay(eng::CurrentScene()); };
   houseAds_ = std::make_unique<HouseAds>(config, std::move(view));
   AdManager::SetProvider(houseAds_.get());
+  AdManager::ShowLimit = std::max(config.videoSeconds, config.interstitialSeconds) + 4;
   AdManager::ExternalFilesPath = platform_->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
   if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };

@@ -32,6 +32,7 @@ void AdManager::Clear() {
   MenuSettings = nullptr;
   ReadReachability = nullptr;
   ExternalFilesPath.clear();
+  ShowLimit = Timing::kAdShowLimit;
   ShowInterstitialCalls = RewardVideoRequests = InterstitialRequests = 0;
   interstitialShownAt_ = videoShownAt_ = 0;
   videoEndedAt_ = -1e9;
@@ -151,11 +152,11 @@ void AdManager::Handle(AdKind kind, AdEvent event) {
 
 void AdManager::CloseOverdue() {
   const double now = Now();
-  if (IsInterstitialShowing && now - interstitialShownAt_ > Timing::kAdShowLimit) {
+  if (IsInterstitialShowing && now - interstitialShownAt_ > ShowLimit) {
     if (provider_) provider_->Dismiss(AdKind::Interstitial);
     Handle(AdKind::Interstitial, AdEvent::Closed);
   }
-  if (IsRewardVideoShowing && now - videoShownAt_ > Timing::kAdShowLimit) {
+  if (IsRewardVideoShowing && now - videoShownAt_ > ShowLimit) {
     if (provider_) provider_->Dismiss(AdKind::RewardVideo);
     Handle(AdKind::RewardVideo, AdEvent::Closed);
   }

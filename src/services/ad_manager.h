@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/setting_state.h"
+#include "common/timing.h"
 #include "engine/engine.h"
 #include "services/ad_provider.h"
 
@@ -33,6 +34,9 @@ class AdManager : public eng::Behaviour {
   static inline std::function<Reachability()> ReadReachability;
   // The external files folder; the mediation cache is a folder of ours inside it.
   static inline std::filesystem::path ExternalFilesPath;
+  // An ad still showing this long after it was shown is taken down as if closed: a few seconds beyond
+  // the provider's longest ad, so no caller waits for ever.
+  static inline double ShowLimit = Timing::kAdShowLimit;
 
   static void SetProvider(AdProvider* provider);
   static AdProvider* Provider() { return provider_; }

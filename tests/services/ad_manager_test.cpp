@@ -139,7 +139,7 @@ TEST_F(AdFixture, RefusedOrStuckAdsNeverKeepTheShowingFlags) {
   provider.showOk = true;
   ASSERT_TRUE(AdManager::ShowInterstitial());
   ASSERT_TRUE(AdManager::ShowRewardVideo());
-  Seconds(Timing::kAdShowLimit + 1);
+  Seconds(AdManager::ShowLimit + 1);
   EXPECT_FALSE(AdManager::IsInterstitialShowing);
   EXPECT_FALSE(AdManager::IsRewardVideoPending());
   EXPECT_FALSE(AdManager::IsRewardVideoFinish);
