@@ -5,7 +5,11 @@
 
 void HouseAds::Load(AdKind kind) {
   if (!config_.enabled) return;
-  if (loaded_[kind] || loadingUntil_.count(kind)) return;
+  if (loaded_[kind]) {  // still holding one: it answers at once
+    Send(kind, AdEvent::Loaded);
+    return;
+  }
+  if (loadingUntil_.count(kind)) return;
   loadingUntil_[kind] = now_ + config_.loadDelay;
 }
 
