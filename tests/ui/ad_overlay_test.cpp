@@ -135,6 +135,20 @@ TEST_F(HouseAdsBoard, NewDealShowsAnInterstitialOnlyAfterThreeMinutes) {
   }
 }
 
+// After three minutes the quit waits for the interstitial to close, then ends.
+TEST_F(HouseAdsBoard, QuitWaitsForTheInterstitial) {
+  Start();
+  clock_->ns = static_cast<int64_t>(200 * 1e9);
+  Frames(1);
+  pm->StartSequence(pm->QuitCroutine());
+  RunUntil([&] { return Overlay() != nullptr; }, 200);
+  Wait(Timing::kHouseInterstitial - 1);
+  EXPECT_FALSE(engine->quitRequested);
+  PressClose();
+  RunUntil([&] { return engine->quitRequested; }, 100);
+  EXPECT_EQ(Overlay(), nullptr);
+}
+
 // Ads off: nothing loads, the coin offer pays nothing, the deal and the quit go on without waiting.
 TEST_F(HouseAdsBoard, AdsOffEveryCallerGoesOnWithoutAnAd) {
   HouseAdsConfig off;
