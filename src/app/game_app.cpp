@@ -1,6 +1,7 @@
 // Frame loop, boot and the script driver.
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,15 +27,20 @@
 #include "savefmt/extra_settings.h"
 #include "scenes/board_scene.h"
 #include "scenes/title_scene.h"
+#include "services/ad_manager.h"
 #include "services/dialog.h"
+#include "services/house_ads.h"
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
+#include "ui/ad_overlay.h"
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() {
   engine_.reset();
+  AdManager::Clear();
+  houseAds_.reset();
   SocialWrap::Init(nullptr);
   gameService_.reset();
   platform_.reset();
@@ -90,11 +96,60 @@ bool GameApp::Init(const Options& o, std::string* error) {
       (std::filesystem::path(platform_->PrivateFilesPath()) / "GameService.db").string());
   SocialWrap::Init(gameService_.get());
   app::ConnectServiceScreens(*gameService_);
+  ConnectAds();
   scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
   // A run without a window plays into the dummy device unless told otherwise (tests use "disk").
   if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
   return true;
+}
+
+namespace {
+ui::AdCard HouseCardText(HouseCard card) {
+  switch (card) {
+    case HouseCard::Record: {
+      std::shared_ptr<ScoreState> stats;
+      std::string body = "Play a game to the end and your best score shows here.";
+      if (SaveManager::Load(stats, Define::SaveDiv::Score) && stats && stats->GameCount > 0) {
+        int best = stats->ScoreTops.empty() ? 0 : stats->ScoreTops.front().Score;
+        body = "Best score " + std::to_string(best) + " in " + std::to_string(stats->GameCount) +
+               (stats->GameCount == 1 ? " game." : " games.") + " Can you beat it?";
+      }
+      return {"HouseAd_Record", "Your record", body};
+    }
+    case HouseCard::HowTo:
+      return {"HouseAd_HowTo", "How to play",
+              "Take two open cards that add up to 13, or a King alone. Clear the pyramid to deal the next."};
+    case HouseCard::Tip:
+    default:
+      return {"HouseAd_Tip", "Tip",
+              "Removals within a moment of each other make a combo: the longer the chain, the bigger the "
+              "bonus."};
+  }
+}
+}  // namespace
+
+void GameApp::ConnectAds() {
+  HouseAdsConfig config;
+  const char* off = std::getenv("KELBRIN_NO_ADS");
+  config.enabled = !opt_.noAds && !(off && *off && std::string(off) != "0");
+  if (opt_.adLoadDelay >= 0) config.loadDelay = opt_.adLoadDelay;
+  if (opt_.adVideoSeconds >= 0) config.videoSeconds = opt_.adVideoSeconds;
+  config.failLoads = opt_.adFail;
+  HouseAds::View view;
+  view.show = [](HouseCard card, bool rewarded, std::function<void()> close) {
+    ui::ShowAdOverlay(eng::CurrentScene(), HouseCardText(card), rewarded, std::move(close));
+  };
+  view.countdown = [](int left) {
+    ui::SetAdCountdown(eng::CurrentScene(), left > 0 ? "Reward in " + std::to_string(left) + " s" : "");
+  };
+  view.hide = [] { ui::HideAdOverlay(eng::CurrentScene()); };
+  houseAds_ = std::make_unique<HouseAds>(config, std::move(view));
+  AdManager::SetProvider(houseAds_.get());
+  AdManager::ShowLimit = std::max(config.videoSeconds, config.interstitialSeconds) + 4;
+  AdManager::ExternalFilesPath = platform_->PrivateFilesPath();
+  // Without a window the run is the same on every machine: always on a local network.
+  if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
 }
 
 // The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate) after the

@@ -13,6 +13,7 @@ class SdlPlatform;
 }
 
 class LocalGameService;
+class HouseAds;
 
 class GameApp {
  public:
@@ -45,9 +46,12 @@ class GameApp {
   // Window: waits until the next frame is due (see the frame loop in game_app.cpp).
   void WaitForFrame();
   void TraceFrame();
+  // The house ads behind the ad manager, drawn by the overlay.
+  void ConnectAds();
   Options opt_;
   std::unique_ptr<eng::Platform> platform_;
   std::unique_ptr<LocalGameService> gameService_;
+  std::unique_ptr<HouseAds> houseAds_;
   eng::SdlPlatform* window_ = nullptr;  // the window backend, null headless
   std::unique_ptr<eng::Engine> engine_;
   PyramidManager* pm_ = nullptr;

@@ -19,7 +19,8 @@ bool ParseInt(const char* s, long lo, long hi, long* out) {
 const char* UsageText() {
   return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--deal CODE] [--frames N]\n"
          "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n"
-         "               [--renderer auto|soft|gpu]\n";
+         "               [--renderer auto|soft|gpu]\n"
+         "               [--no-ads] [--ad-load-delay S] [--ad-fail] [--ad-video-seconds S]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
@@ -79,6 +80,19 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;
       o->screenshot = v;
+    } else if (a == "--no-ads") {
+      o->noAds = true;
+    } else if (a == "--ad-fail") {
+      o->adFail = true;
+    } else if (a == "--ad-load-delay" || a == "--ad-video-seconds") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      double d = std::strtod(v, &end);
+      if (!end || *end || end == v || !(d >= 0 && d <= 3600)) {
+        *error = a + " wants seconds between 0 and 3600";
+        return false;
+      }
+      (a == "--ad-load-delay" ? o->adLoadDelay : o->adVideoSeconds) = d;
     } else if (a == "--renderer") {
       if (!value(&v)) return false;
       std::string r = v;

@@ -14,6 +14,11 @@ struct Options {
   std::string script, screenshot, dumpState;
   std::string renderer = "auto";  // window: auto, soft (our compositor) or gpu
   bool help = false;
+  // House ads: off (nothing ever loads), how long a load takes, loads that fail, a video's countdown.
+  bool noAds = false;
+  double adLoadDelay = -1;  // -1: the build's
+  bool adFail = false;
+  double adVideoSeconds = -1;
 };
 
 // Parses argv; on a bad argument returns false and writes a message.

@@ -43,6 +43,9 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"ResultRow", [](Canvas& c, const std::string&) { detail::PaintResultRow(c); }},
       {"NewBadge", [](Canvas& c, const std::string&) { detail::PaintNewBadge(c); }},
       {"Title", [](Canvas& c, const std::string&) { detail::PaintTitle(c); }},
+      {"HouseAd_Tip", detail::PaintHouseAd},
+      {"HouseAd_Record", detail::PaintHouseAd},
+      {"HouseAd_HowTo", detail::PaintHouseAd},
   };
   return *table;
 }
@@ -79,6 +82,7 @@ const std::vector<std::string>& Names() {
                                      "Share_w",    "ResultPanel",   "ResultRow",     "NewBadge",
                                      "Title"};
     v->insert(v->end(), detail::ServiceArtNames().begin(), detail::ServiceArtNames().end());
+    v->insert(v->end(), detail::HouseAdNames().begin(), detail::HouseAdNames().end());
     return v;
   }();
   return *names;

@@ -29,6 +29,10 @@ const std::vector<std::string>& ServiceArtNames();
 // The title logo (any w x h; laid out on 900 x 640 and centred).
 void PaintTitle(Canvas& c);
 
+// The house ads' full-screen cards "HouseAd_Tip", "HouseAd_Record", "HouseAd_HowTo" (any w x h).
+void PaintHouseAd(Canvas& c, const std::string& name);
+const std::vector<std::string>& HouseAdNames();
+
 // Square line icons, white unless noted; drawn in the centred square of the canvas.
 void PaintIcon(Canvas& c, const std::string& name);
 

@@ -30,7 +30,7 @@ eng::Sequence PyramidManager::QuitCroutine() {
   }
   co_await eng::Seconds(Timing::kQuitHold);
   if (eng::Time::realtimeSinceStartup >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
-    while (AdManager::IsShowingInterstitial()) co_await eng::Seconds(Timing::kQuitAdPoll);
+    while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kQuitAdPoll);
     co_await eng::Seconds(Timing::kQuitAdClosed);
   }
   AdManager::DeleteMediationCache();

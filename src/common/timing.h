@@ -52,4 +52,13 @@ inline constexpr double kQuitAdAfter = 180;   // seconds since start before the 
 inline constexpr double kQuitAdPoll = 0.1;    // asks whether the interstitial still shows
 inline constexpr double kQuitAdClosed = 0.2;  // after it closed, before the end
 
+// Ads.
+inline constexpr double kReachabilityRefresh = 10;  // the device's reachability is read again
+inline constexpr double kAdRetryWait = 10;          // a failed load looks for the network this often
+inline constexpr double kAdShowLimit = 12;          // an ad still showing after this is taken down
+inline constexpr double kRewardGrace = 0.5;         // a reward may still arrive this long after the close
+inline constexpr double kHouseVideo = 5;            // a house video counts down this long
+inline constexpr double kHouseInterstitial = 8;     // a house interstitial closes itself after this
+inline constexpr double kHouseLoad = 1;             // a house ad takes this long to load
+
 }  // namespace Timing

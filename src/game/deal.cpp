@@ -138,7 +138,7 @@ Sequence PyramidManager::NewDeelStep() {
     if (!AdManager::ShowInterstitial()) {
       IsWillShowInterstitial = false;
     } else {
-      while (AdManager::IsShowingInterstitial()) co_await eng::Seconds(Timing::kHold);
+      while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kHold);
       co_await eng::Seconds(Timing::kMove);
       IsWillShowInterstitial = false;
     }

@@ -10,6 +10,7 @@
 #include "rules/board_geometry.h"
 #include "scenes/effects.h"
 #include "scenes/title_scene.h"
+#include "services/ad_manager.h"
 #include "services/social_wrap.h"
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
@@ -207,6 +208,14 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   GameObject* mm = s.Create("MenuManager");
   auto* menuManager = mm->AddComponent<MenuManager>();
   s.Create("Social")->AddComponent<SocialWrap>();
+  s.Create("AdManager")->AddComponent<AdManager>();
+  // The ad manager reads the Wi-Fi-only setting from whichever menu manager the running scene has.
+  AdManager::MenuSettings = []() -> const SettingState* {
+    eng::Engine* engine = eng::Engine::Current();
+    eng::GameObject* go = engine ? engine->scene().Find("MenuManager") : nullptr;
+    auto* m = go ? go->GetComponent<MenuManager>() : nullptr;
+    return m ? m->OnMemorySettingState.get() : nullptr;
+  };
 
   e.LayoutCanvases();
   PlaceBoardControls(e);

@@ -89,7 +89,7 @@ Sequence PyramidManager::GetCoinSequence() {
     } else if (AdManager::ShowRewardVideo()) {
       Analytics::LogEvent("ShowRewardVideoStart_G");
       for (;;) {
-        if (AdManager::IsRewardVideoFinish()) {
+        if (AdManager::IsRewardVideoFinish) {
           SetCoin(SatAdd(Coin, kCoinGrant), false);
           SaveCoin();  // before the banner: closing the game during it keeps the reward
           co_await SetCommonIconTextLine(0, kCoinGrant, "");
@@ -97,7 +97,7 @@ Sequence PyramidManager::GetCoinSequence() {
           Analytics::LogEvent("ShowRewardVideoComplete_G");
           break;
         }
-        if (AdManager::IsRewardVideoShowing()) {
+        if (AdManager::IsRewardVideoPending()) {
           co_await eng::Seconds(Timing::kVideoPoll);
           continue;
         }

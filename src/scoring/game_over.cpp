@@ -227,13 +227,13 @@ Sequence PyramidManager::Continue(bool isUseCoin) {
   } else if (AdManager::ShowRewardVideo()) {
     Analytics::LogEvent("ShowRewardVideoStart_C");
     for (;;) {
-      if (AdManager::IsRewardVideoFinish()) {
+      if (AdManager::IsRewardVideoFinish) {
         Analytics::LogEvent("ShowRewardVideoComplete_C");
         co_await eng::Seconds(Timing::kAfterVideo);
         PlaySoundEffect(Define::SoundEffect::UseCoin);
         break;
       }
-      if (AdManager::IsRewardVideoShowing()) {
+      if (AdManager::IsRewardVideoPending()) {
         co_await eng::Seconds(Timing::kVideoPoll);
         continue;
       }

@@ -21,7 +21,8 @@ TEST(ResultScenario, EndContinueWithCoinsEndAgainAndANewGameSurviveARestart) {
                                 << dump("continued.json") << "auto 400\nwait 2\n"
                                 << dump("second.json") << "button ResultNewGameButton\nwait 4\n"
                                 << dump("new.json") << "quit\n";
-  ASSERT_EQ(RunGame(d, "--headless --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
+  // Without ads: the new game after three minutes would show an interstitial first.
+  ASSERT_EQ(RunGame(d, "--headless --no-ads --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
   std::string bonus = Read(d / "bonus.json"), first = Read(d / "first.json"),
               cont = Read(d / "continued.json"), second = Read(d / "second.json"),
               fresh = Read(d / "new.json");

@@ -17,6 +17,7 @@
 #include "persistence/save_manager.h"
 #include "rules/board_rules.h"
 #include "scenes/board_scene.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/dialog.h"
 #include "services/local/local_game_service.h"
@@ -63,6 +64,7 @@ inline void ResetGameStatics() {
   eng::Application::targetFrameRate = 60;
   Card::IsCommonDragging = false;
   Analytics::Clear();
+  AdManager::Clear();
 }
 
 class BoardFixture : public ::testing::Test {

@@ -1,0 +1,247 @@
+// The ad manager's loading state, its handlers and the two retry loops.
+#include "services/ad_manager.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <system_error>
+
+#include "common/timing.h"
+
+namespace {
+double Now() { return eng::Time::realtimeSinceStartup; }
+}  // namespace
+
+void AdManager::SetProvider(AdProvider* provider) {
+  provider_ = provider;
+  pending_.clear();
+  if (provider_)
+    provider_->SetListener([](AdKind kind, AdEvent event) {
+      pending_.push_back({kind, event, eng::Time::frameCount});
+    });
+}
+
+void AdManager::Clear() {
+  if (provider_) provider_->SetListener(nullptr);
+  provider_ = nullptr;
+  pending_.clear();
+  Interstitial = IsInterstitialShowing = IsInterstitialRetry = false;
+  IsRewardVideoShowing = IsRewardVideoFinish = IsRewardVideoNewOne = false;
+  IsRewardVideoRetry = IsRewardVideoInit = IsInitializeMediationSdk = false;
+  NetworkReachability = Reachability::NotReachable;
+  MenuSettings = nullptr;
+  ReadReachability = nullptr;
+  ExternalFilesPath.clear();
+  ShowLimit = Timing::kAdShowLimit;
+  ShowInterstitialCalls = RewardVideoRequests = InterstitialRequests = 0;
+  interstitialShownAt_ = videoShownAt_ = 0;
+  videoEndedAt_ = -1e9;
+}
+
+bool AdManager::IsInterstitialLoaded() {
+  return Interstitial && provider_ && provider_->IsLoaded(AdKind::Interstitial);
+}
+
+void AdManager::RequestInterstitial() {
+  if (IsInterstitialLoaded()) return;
+  IsInterstitialShowing = false;
+  IsInterstitialRetry = false;
+  Interstitial = false;  // a fresh object; the old one is gone
+  if (!provider_) return;
+  ++InterstitialRequests;
+  provider_->Load(AdKind::Interstitial);
+}
+
+bool AdManager::ShowInterstitial() {
+  ++ShowInterstitialCalls;
+  if (!IsInterstitialLoaded()) return false;
+  IsInterstitialShowing = true;
+  interstitialShownAt_ = Now();
+  if (!provider_->Show(AdKind::Interstitial)) {
+    // Refused (an expired ad): as if it had closed at once, so no caller waits for it.
+    Handle(AdKind::Interstitial, AdEvent::Closed);
+    return false;
+  }
+  return true;
+}
+
+bool AdManager::IsLoadVideoOK() {
+  const SettingState* s = MenuSettings ? MenuSettings() : nullptr;
+  return !s || !s->IsVideoAdLoadOnlyWifi || NetworkReachability == Reachability::LocalArea;
+}
+
+bool AdManager::IsRewardVideoLoaded() {
+  return provider_ && provider_->IsLoaded(AdKind::RewardVideo) && IsRewardVideoNewOne;
+}
+
+void AdManager::RequestRewardVideo() {
+  if (IsRewardVideoLoaded()) return;
+  if (!IsLoadVideoOK()) {
+    IsRewardVideoRetry = true;
+    return;
+  }
+  IsInitializeMediationSdk = true;
+  IsRewardVideoShowing = IsRewardVideoNewOne = IsRewardVideoRetry = false;
+  IsRewardVideoInit = true;  // the handlers are Handle's, one set for the whole run
+  if (!provider_) return;
+  ++RewardVideoRequests;
+  provider_->Load(AdKind::RewardVideo);
+}
+
+bool AdManager::ShowRewardVideo() {
+  if (!IsRewardVideoLoaded()) return false;
+  IsRewardVideoFinish = false;
+  IsRewardVideoShowing = true;
+  videoShownAt_ = Now();
+  if (!provider_->Show(AdKind::RewardVideo)) {
+    Handle(AdKind::RewardVideo, AdEvent::Closed);
+    return false;
+  }
+  return true;
+}
+
+bool AdManager::IsRewardVideoPending() {
+  if (IsRewardVideoFinish) return false;
+  return IsRewardVideoShowing || Now() - videoEndedAt_ < Timing::kRewardGrace;
+}
+
+void AdManager::Handle(AdKind kind, AdEvent event) {
+  if (kind == AdKind::Interstitial) {
+    switch (event) {
+      case AdEvent::Loaded:
+        Interstitial = true;
+        break;
+      case AdEvent::Closed:
+        Interstitial = false;
+        IsInterstitialShowing = false;
+        RequestInterstitial();
+        break;
+      case AdEvent::FailedToLoad:
+        IsInterstitialRetry = true;
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (event) {
+    case AdEvent::Loaded:
+      IsRewardVideoNewOne = true;
+      break;
+    case AdEvent::Opening:
+      IsRewardVideoFinish = false;
+      break;
+    case AdEvent::Started:
+      break;
+    case AdEvent::Closed:
+      if (IsRewardVideoShowing) videoEndedAt_ = Now();
+      IsRewardVideoShowing = false;
+      IsRewardVideoNewOne = false;
+      RequestRewardVideo();
+      break;
+    case AdEvent::Rewarded:
+      IsRewardVideoFinish = true;
+      IsRewardVideoShowing = false;
+      IsRewardVideoNewOne = false;
+      break;
+    case AdEvent::FailedToLoad:
+      IsRewardVideoRetry = true;
+      break;
+  }
+}
+
+void AdManager::CloseOverdue() {
+  const double now = Now();
+  if (IsInterstitialShowing && now - interstitialShownAt_ > ShowLimit) {
+    if (provider_) provider_->Dismiss(AdKind::Interstitial);
+    Handle(AdKind::Interstitial, AdEvent::Closed);
+  }
+  if (IsRewardVideoShowing && now - videoShownAt_ > ShowLimit) {
+    if (provider_) provider_->Dismiss(AdKind::RewardVideo);
+    Handle(AdKind::RewardVideo, AdEvent::Closed);
+  }
+}
+
+void AdManager::Start() {
+  StartSequence(UpdateNetworkReachability());
+  DeleteMediationCache();
+}
+
+void AdManager::Update() {
+  // Events raised before this frame, in order; handlers may raise more, which wait for the next one.
+  std::vector<Pending> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->frame < eng::Time::frameCount) {
+      due.push_back(*it);
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Pending& p : due) Handle(p.kind, p.event);
+  if (provider_) provider_->Update(Now());
+  CloseOverdue();
+  if (IsInterstitialRetry) {
+    IsInterstitialRetry = false;
+    StartSequence(WaitConnect(AdKind::Interstitial));
+  }
+  if (IsRewardVideoRetry) {
+    IsRewardVideoRetry = false;
+    StartSequence(WaitConnect(AdKind::RewardVideo));
+  }
+}
+
+eng::Sequence AdManager::UpdateNetworkReachability() {
+  for (;;) {
+    NetworkReachability = DeviceReachability();
+    co_await eng::Seconds(Timing::kReachabilityRefresh);
+  }
+}
+
+eng::Sequence AdManager::WaitConnect(AdKind kind) {
+  for (;;) {
+    co_await eng::Seconds(Timing::kAdRetryWait);
+    if (DeviceReachability() == Reachability::NotReachable) continue;
+    if (kind == AdKind::Interstitial)
+      RequestInterstitial();
+    else
+      RequestRewardVideo();
+    co_return;
+  }
+}
+
+std::filesystem::path AdManager::MediationCachePath() {
+  if (ExternalFilesPath.empty()) return {};
+  return ExternalFilesPath / "ad-cache";
+}
+
+void AdManager::DeleteMediationCache() {
+  std::filesystem::path dir = MediationCachePath();
+  if (dir.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(it->path(), ignored);
+  }
+}
+
+Reachability AdManager::SystemReachability() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return Reachability::NotReachable;
+  Reachability best = Reachability::NotReachable;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_name || !a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+    std::error_code ec;
+    const std::string name = a->ifa_name;
+    const bool wireless =
+        std::filesystem::exists("/sys/class/net/" + name + "/wireless", ec) || name.rfind("wl", 0) == 0;
+    if (wireless) {
+      best = Reachability::LocalArea;
+      break;
+    }
+    best = Reachability::CarrierData;
+  }
+  freeifaddrs(list);
+  return best;
+}

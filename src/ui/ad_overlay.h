@@ -1,0 +1,24 @@
+// The house ads' overlay: one full-screen card over everything, with a close button and, for a rewarded
+// one, a countdown. While it exists ("AdBackgroundCanvas(Clone)") it takes every touch and the board's
+// keys and back key wait.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace ui {
+
+struct AdCard {
+  std::string sprite;  // the picture, e.g. "HouseAd_Tip"
+  std::string title, body;
+};
+
+// Builds the overlay (replacing one already shown); `onClose` is what "AdCloseButton" calls.
+eng::GameObject* ShowAdOverlay(eng::Scene& s, const AdCard& card, bool rewarded,
+                               std::function<void()> onClose);
+// The rewarded card's "AdCountdownText".
+void SetAdCountdown(eng::Scene& s, const std::string& text);
+void HideAdOverlay(eng::Scene& s);
+
+}  // namespace ui
