@@ -42,7 +42,7 @@ uint64_t PyramidManager::WinnableSeed(uint64_t seed) {
     rules::SolveLimits limits;
     limits.maxNodes = kWinnableNodes;
     if (rules::Solve(b, limits).verdict == rules::SolveVerdict::Winnable) return seed;
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kWinnableMillis)) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(WinnableMillis)) break;
     seed = rules::NewDealSeed(ShuffleRandom());
   }
   return seed;

@@ -280,7 +280,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Bounds of the solver's helpers: positions a hint may search, tries, positions and time a deal may
   // spend on finding a winnable pyramid.
   static constexpr uint64_t kSolverHintNodes = 200000, kWinnableNodes = 100000;
-  static constexpr int kWinnableTries = 40, kWinnableMillis = 15;
+  static constexpr int kWinnableTries = 40;
+  int WinnableMillis = 15;  // a deal never waits longer for a winnable pyramid
   static std::optional<uint64_t> ReadDealCodeFile(const SaveData& record);
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;

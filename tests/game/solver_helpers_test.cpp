@@ -66,6 +66,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
 
 TEST_F(SolverHelpersFixture, WinnableOnlyDealsArePyramidsTheSolverClears) {
   ExtraSettings::Current().winnableOnly = true;
+  pm->WinnableMillis = 60000;  // no time limit here: the tries alone bound the search
   int winnable = 0;
   for (int i = 0; i < 20; ++i) {
     pm->ScheduleNextDeal();
@@ -76,8 +77,8 @@ TEST_F(SolverHelpersFixture, WinnableOnlyDealsArePyramidsTheSolverClears) {
   }
   pm->NextDeal.clear();
   pm->NextDealSeed.reset();
-  // Each search stops after a few milliseconds, so a slow machine may fall back once in a while.
-  EXPECT_GE(winnable, 18);
+  // Forty tries find a winnable pyramid except when all of them are lost (about 1 in 10^19).
+  EXPECT_EQ(winnable, 20);
 }
 
 TEST(ExtraSettings, ReadsWhatItWritesAndSkipsWhatItDoesNotKnow) {
