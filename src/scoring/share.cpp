@@ -26,9 +26,9 @@ void ShowNotice(const std::string& text) {
   eng::GameObject* canvas = s.Find("ResultCanvas(Clone)");
   if (!canvas) return;
   if (auto* old = eng::FindChild(canvas, kNoticeName)) s.DestroyImmediate(old);
-  auto* notice = ui::ImageElement(s, canvas, kNoticeName, "", {0, -560}, {980, 150});
+  auto* notice = ui::ImageElement(s, canvas, kNoticeName, "", {0, -700}, {980, 120});
   if (auto* img = notice->GetComponent<eng::Image>()) img->color = eng::Color{0.15f, 0.2f, 0.22f, 0.85f};
-  ui::TextElement(s, notice, "Text", text, {0, 0}, {940, 130}, 34, eng::Color{1, 1, 1, 1});
+  ui::TextElement(s, notice, "Text", text, {0, 0}, {940, 110}, 32, eng::Color{1, 1, 1, 1});
   s.Destroy(notice, Timing::kShareNotice);
 }
 
