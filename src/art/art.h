@@ -52,6 +52,7 @@ void SetFourColourSuits(bool on);
 //                     G is Star, Combo, Pyramid, Draw, Undo, Hint, Continue, Games or Special (square)
 //  "RankDisc"         a white disc behind a rank, coloured by its tint (square)
 //  "Back_w"           the back arrow (square)
+//  "RippleDisc"       a soft white disc for touch ripples, tinted and faded by code (square)
 //  "Title"            the title logo: a pyramid of cards over the game's name (any w x h, 900 x 640 best)
 //  "HouseAd_Tip", "HouseAd_Record", "HouseAd_HowTo"   the house ads' full-screen cards (any w x h)
 // Unknown names give a transparent bitmap of the asked size.

@@ -120,6 +120,20 @@ void PaintBuwa(Canvas& c) {
   cairo_pattern_destroy(g);
 }
 
+void PaintRippleDisc(Canvas& c) {
+  // A touch ripple: even in the middle, softening over its outer third; tinted and faded in code.
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height(), r = std::min(w, h) / 2;
+  cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(g, 0.65, 1, 1, 1, 0.45);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void PaintDialog(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();

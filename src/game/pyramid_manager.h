@@ -178,6 +178,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void ResultNewGameTrigger();
   eng::Sequence ResultNewGame();
   void ShowReviewDialog();
+  // Sharing the result (scoring/share.cpp).
+  void ShareTrigger();
+  eng::Sequence Share();
+  static std::string ShareText(int score, int maxCombo, int pyramids);
   static int GetContinueNeedCoin(int score);
   bool CheckCanCoinContinue(int score) const;
   static constexpr int kContinueCoins = 10;

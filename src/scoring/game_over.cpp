@@ -122,7 +122,7 @@ Sequence PyramidManager::ShowResult() {
     bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue,
          [this] { CoinContinueTrigger(); });
     bind(bar + "ResultNewGameButton", Define::GUIAction::NewGame, [this] { ResultNewGameTrigger(); });
-    bind(bar + "ShareButton", Define::GUIAction::Share, [] {});  // sharing arrives with its own screen
+    bind(bar + "ShareButton", Define::GUIAction::Share, [this] { ShareTrigger(); });
   }
 
   bool buttonsChanged = false;

@@ -1,7 +1,9 @@
 // The three-step press protocol shared by every button.
 #include "ui/ui_controller.h"
 
+#include "common/timing.h"
 #include "services/dialog.h"
+#include "ui/ripple.h"
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
@@ -48,6 +50,32 @@ void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, De
   b->onPointerUp.push_back(
       [this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
   b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
+}
+
+namespace {
+// The plate a button's ripples grow on: its "ButtonWaku" when it has one, else the button itself.
+eng::GameObject* RippleHost(eng::GameObject* button) {
+  if (!button) return nullptr;
+  auto* plate = eng::FindChild(button, "ButtonWaku");
+  return plate ? plate : button;
+}
+}  // namespace
+
+void UIController::HoldRipple(eng::GameObject* button) {
+  eng::GameObject* host = RippleHost(button);
+  if (!host) return;
+  auto* ripple = host->GetComponent<UIRipple>();
+  if (!ripple) {
+    ripple = host->AddComponent<UIRipple>();
+    ripple->Speed = Timing::kRippleSpeed;
+    ripple->StartColor = ripple->EndColor = eng::Color{0.62f, 0.82f, 0.8f, 1};
+  }
+  ripple->CreateRipple(true, kButtonKeepMag);
+}
+
+void UIController::ReleaseRipples(eng::GameObject* button) {
+  if (eng::GameObject* host = RippleHost(button))
+    if (auto* ripple = host->GetComponent<UIRipple>()) ripple->GoKeepingRipple();
 }
 
 void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }

@@ -31,9 +31,11 @@ class UIController : public eng::Behaviour {
     BindButton(button, div, Define::UIScene::Board, std::move(click));
   }
 
-  // Touch ripples on buttons arrive later; every press already calls these.
-  static void HoldRipple(eng::GameObject* /*button*/) {}
-  static void ReleaseRipples(eng::GameObject* /*button*/) {}
+  // A press starts a held ripple on the button's plate (its UIRipple, made on the first press) and
+  // its end lets the button's held ripples grow on and fade.
+  static constexpr float kButtonKeepMag = 0.14f;
+  static void HoldRipple(eng::GameObject* button);
+  static void ReleaseRipples(eng::GameObject* button);
 
   // The menu's back handler (the menu itself comes later).
   void OnMenuBackClick();

@@ -79,7 +79,7 @@ class BoardFixture : public ::testing::Test {
     SaveManager::SetFilePath(dataDir_);
     auto clock = std::make_unique<StepClock>(stepNs);
     clock_ = clock.get();
-    engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), w, h);
+    engine = std::make_unique<eng::Engine>(platform, std::move(clock), w, h);
     // A game service of its own, signed in: the reports a test makes are really sent.
     SocialWrap::Clear();
     if (!service_) service_ = std::make_unique<LocalGameService>(":memory:");
@@ -229,6 +229,7 @@ class BoardFixture : public ::testing::Test {
     RunUntil([&] { return pm->IsLoadEnd && PyramidManager::MovingCount == 0; });
   }
   std::string dataDir_;
+  eng::Platform* platform = nullptr;  // set before Build for a platform of the test's own
 
   std::unique_ptr<LocalGameService> service_;
   std::unique_ptr<eng::Engine> engine;

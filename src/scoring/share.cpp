@@ -1,0 +1,92 @@
+// Sharing the result: a picture of the screen in the external files folder, the game's figures and the
+// store link, handed to the share sheet. The desktop has no share sheet: the text goes to the clipboard
+// and a short notice says where the picture is.
+#include <filesystem>
+#include <system_error>
+
+#include "common/timing.h"
+#include "game/pyramid_manager.h"
+#include "services/analytics.h"
+#include "services/android_util.h"
+#include "ui/ui_builder.h"
+#include "ui/ui_controller.h"
+
+namespace {
+
+constexpr const char* kPictureName = "kelbrinResult.png";
+constexpr const char* kNoticeName = "ShareNotice";
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+void ShowNotice(const std::string& text) {
+  eng::Scene& s = eng::CurrentScene();
+  eng::GameObject* canvas = s.Find("ResultCanvas(Clone)");
+  if (!canvas) return;
+  if (auto* old = eng::FindChild(canvas, kNoticeName)) s.DestroyImmediate(old);
+  auto* notice = ui::ImageElement(s, canvas, kNoticeName, "", {0, -700}, {980, 120});
+  if (auto* img = notice->GetComponent<eng::Image>()) img->color = eng::Color{0.15f, 0.2f, 0.22f, 0.85f};
+  ui::TextElement(s, notice, "Text", text, {0, 0}, {940, 110}, 32, eng::Color{1, 1, 1, 1});
+  s.Destroy(notice, Timing::kShareNotice);
+}
+
+}  // namespace
+
+std::string PyramidManager::ShareText(int score, int maxCombo, int pyramids) {
+  return "Score:" + std::to_string(score) + "\nMaxCombo:" + std::to_string(maxCombo) +
+         "\nPyramids:" + std::to_string(pyramids) + "\n#kelbrin ";
+}
+
+void PyramidManager::ShareTrigger() {
+  if (MovingCount > 0) return;
+  StartSequence(Share());
+}
+
+eng::Sequence PyramidManager::Share() {
+  eng::CountGuard moving(MovingCount);
+  UIController::SetSceneDiv(Define::UIScene::None);
+  Analytics::LogEvent("Share");
+  auto failed = [] {
+    Analytics::LogEvent("ShareFailed");
+    UIController::SetSceneDiv(Define::UIScene::Result);
+  };
+  const std::optional<std::string> folder = AndroidUtil::externalFilesPath();
+  if (!folder) {
+    failed();
+    co_return;
+  }
+  const std::string path = *folder + "/" + kPictureName;
+  // The last share's picture goes first, so only this share's picture is ever found below.
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  co_await eng::EndOfFrame();  // the result screen is fully drawn
+  if (auto* e = eng::Engine::Current()) e->SaveScreenshot(path);
+  co_await eng::EndOfFrame();
+  const double waitStart = eng::Time::time;
+  do {
+    co_await eng::Seconds(Timing::kSharePoll);
+  } while (!FileExists(path) && eng::Time::time - waitStart < Timing::kShareFileWait);
+  if (!FileExists(path)) {
+    failed();
+    co_return;
+  }
+
+  const std::string text = ShareText(Score, MaxComboCount, Pyramids);
+  const bool android = AndroidUtil::Bridge() != nullptr;
+  const std::string link = android ? Define::StoreURLAndroid : "";
+  bool shared = false;
+  try {
+    shared = ShareHelper::Share(text, link, path);
+  } catch (const AndroidError&) {
+    failed();
+    co_return;
+  }
+  if (!shared) {
+    if (auto* e = eng::Engine::Current())
+      e->platform()->SetClipboard(link.empty() ? text : text + "\t" + link);
+    ShowNotice("Picture saved to " + path + "\nScore copied to the clipboard");
+  }
+  UIController::SetSceneDiv(Define::UIScene::Result);
+}
