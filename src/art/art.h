@@ -50,6 +50,8 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //                     G is Star, Combo, Pyramid, Draw, Undo, Hint, Continue, Games or Special (square)
 //  "RankDisc"         a white disc behind a rank, coloured by its tint (square)
 //  "Back_w"           the back arrow (square)
+//  "SwitchOff", "SwitchOn"   a settings switch, off (grey, knob left) or on (teal, knob right) (w >= h)
+//  "Check_w"          the selection check mark (square)
 //  "Title"            the title logo: a pyramid of cards over the game's name (any w x h, 900 x 640 best)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);

@@ -2,6 +2,7 @@
 #include "ui/ui_controller.h"
 
 #include "services/dialog.h"
+#include "ui/menu_manager.h"
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
@@ -50,7 +51,10 @@ void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, De
   b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
 }
 
-void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }
+void UIController::OnMenuBackClick() {
+  ActionDiv = Define::GUIAction::None;
+  if (menuManager) menuManager->CloseMenu();
+}
 
 namespace {
 // A key presses a board button only when a finger could: the button is there and usable, the board
