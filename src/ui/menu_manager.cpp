@@ -78,6 +78,20 @@ Menu* MenuAbove(eng::GameObject* go) { return go ? go->GetComponentInParent<Menu
 
 Define::Language Lang(int v) { return static_cast<Define::Language>(v); }
 
+eng::GameObject* FirstTagged(const char* tag) {
+  for (eng::GameObject* go : eng::CurrentScene().objects())
+    if (go->tag == tag) return go;
+  return nullptr;
+}
+
+// Every object with the tag, those in hidden panels included (a panel is filled before it shows).
+std::vector<eng::GameObject*> AllTagged(const char* tag) {
+  std::vector<eng::GameObject*> out;
+  for (eng::GameObject* go : eng::CurrentScene().objects())
+    if (go->tag == tag) out.push_back(go);
+  return out;
+}
+
 }  // namespace
 
 // ---- Toggles ----
@@ -200,9 +214,9 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
       break;
     case MenuAction::Info:
       panel = Application;
-      if (auto* t = eng::CurrentScene().FindWithTag("VerText"))
+      if (auto* t = FirstTagged("VerText"))
         if (auto* text = t->GetComponent<eng::Text>()) text->text = std::string("Ver ") + Define::AppVersion;
-      if (auto* i = eng::CurrentScene().FindWithTag("IconImage"))
+      if (auto* i = FirstTagged("IconImage"))
         if (auto* img = i->GetComponent<eng::Image>())
           img->sprite = eng::MakeSprite("kelbrinicon", {200, 200});
       break;
@@ -249,12 +263,12 @@ void MenuManager::CloseMenu() {
       panel = Language;
       break;
     case MenuAction::HowTo:
-      if (auto* i = eng::CurrentScene().FindWithTag("HowToImage"))
+      if (auto* i = FirstTagged("HowToImage"))
         if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
       panel = HowTo;
       break;
     case MenuAction::Info:
-      if (auto* i = eng::CurrentScene().FindWithTag("IconImage"))
+      if (auto* i = FirstTagged("IconImage"))
         if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
       panel = Application;
       break;
@@ -395,7 +409,7 @@ std::string MenuManager::GetMenuTitle(int lang, MenuAction div) {
 void MenuManager::SetLocalize(int lang) {
   const Define::Language l = Lang(lang);
   const eng::FontFace face = Messages::GetLoacalizeFont(l);
-  for (eng::GameObject* go : eng::CurrentScene().FindGameObjectsWithTag("MenuText")) {
+  for (eng::GameObject* go : AllTagged("MenuText")) {
     auto* text = go->GetComponent<eng::Text>();
     if (!text) continue;
     Menu* menu = MenuAbove(go);
@@ -445,7 +459,7 @@ void MenuManager::LoadScore() {
   std::shared_ptr<ScoreState> score;
   if (LoadScoreFile) LoadScoreFile(score);
   if (!score) score = std::make_shared<ScoreState>(true);
-  for (eng::GameObject* go : eng::CurrentScene().FindGameObjectsWithTag("MenuTextScore")) {
+  for (eng::GameObject* go : AllTagged("MenuTextScore")) {
     auto* text = go->GetComponent<eng::Text>();
     Menu* menu = MenuAbove(go);
     if (!text || !menu) continue;
@@ -463,7 +477,7 @@ void MenuManager::LoadHowTo() {
                                                               {"MenuTextHowToSub2", &s2},
                                                               {"MenuTextHowToSub3", &s3}};
   for (auto& [tag, str] : texts)
-    for (eng::GameObject* go : eng::CurrentScene().FindGameObjectsWithTag(tag))
+    for (eng::GameObject* go : AllTagged(tag))
       if (auto* t = go->GetComponent<eng::Text>()) {
         t->text = *str;
         t->face = Messages::GetLoacalizeFont(l);
