@@ -221,9 +221,12 @@ void BuildHowTo(Scene& s, GameObject* panel) {
   img->GetComponent<eng::Image>()->color = {1, 1, 1, 1};
   const char* subs[] = {"MenuTextHowToSub1", "MenuTextHowToSub2", "MenuTextHowToSub3"};
   for (int i = 0; i < 3; ++i)
-    LabelText(s, panel, subs[i], 0, 900, kTealInk, subs[i])->transform.localPosition = {
-        0, top - 520 - i * 40.0f, 0};
-  GameObject* text = ui::TextElement(s, panel, "HowToText", "", {0, top - 1080}, {1000, 900}, 22, kInk);
+    ui::TextElement(s, panel, subs[i], "", {-150, top - 520 - i * 44.0f}, {600, 44}, 22, kTealInk)->tag =
+        subs[i];
+  for (const char* sub : subs)
+    for (auto* go : s.objects())
+      if (go->name == sub) go->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
+  GameObject* text = ui::TextElement(s, panel, "HowToText", "", {0, top - 960}, {1000, 900}, 22, kInk);
   text->tag = "MenuTextHowTo";
   text->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
 }

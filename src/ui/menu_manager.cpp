@@ -470,6 +470,11 @@ void MenuManager::LoadScore() {
 void MenuManager::LoadHowTo() {
   const Define::Language l =
       OnMemorySettingState ? OnMemorySettingState->Language : Define::Language::English;
+  if (auto* i = FirstTagged("HowToImage"))
+    if (auto* img = i->GetComponent<eng::Image>()) {
+      auto* rt = i->GetComponent<eng::RectTransform>();
+      img->sprite = eng::MakeSprite("HowTo", rt ? rt->sizeDelta : eng::Vec2{900, 440});
+    }
   std::string s1, s2, s3;
   std::string main = Messages::GetHowToText(l, s1, s2, s3);
   const std::pair<const char*, const std::string*> texts[] = {{"MenuTextHowTo", &main},
