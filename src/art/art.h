@@ -53,6 +53,7 @@ eng::Bitmap CardFace(int rank, int suit, int w, int h);
 //  "SwitchOff", "SwitchOn"   a settings switch, off (grey, knob left) or on (teal, knob right) (w >= h)
 //  "Check_w"          the selection check mark (square)
 //  "HowTo"            the how-to picture: pyramid, stock, waste numbered 1-3; a pair; a King (900 x 440)
+//  "kelbrinicon"      the application panel's picture: the title logo
 //  "Title"            the title logo: a pyramid of cards over the game's name (any w x h, 900 x 640 best)
 // Unknown names give a transparent bitmap of the asked size.
 eng::Bitmap Draw(const std::string& name, int w, int h);

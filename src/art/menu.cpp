@@ -134,13 +134,15 @@ bool PaintMenuArt(Canvas& c, const std::string& name) {
     PaintCheck(c);
   else if (name == "HowTo")
     PaintHowTo(c);
+  else if (name == "kelbrinicon")
+    PaintTitle(c);
   else
     return false;
   return true;
 }
 
 const std::vector<std::string>& MenuArtNames() {
-  static const std::vector<std::string> names = {"SwitchOff", "SwitchOn", "Check_w", "HowTo"};
+  static const std::vector<std::string> names = {"SwitchOff", "SwitchOn", "Check_w", "HowTo", "kelbrinicon"};
   return names;
 }
 

@@ -233,7 +233,7 @@ void BuildHowTo(Scene& s, GameObject* panel) {
 
 void BuildApplication(Scene& s, GameObject* panel) {
   const float top = kPanelH / 2 - kBarH;
-  GameObject* icon = ui::ImageElement(s, panel, "IconImage", "", {0, top - 260}, {200, 200});
+  GameObject* icon = ui::ImageElement(s, panel, "IconImage", "", {0, top - 240}, {450, 320});
   icon->tag = "IconImage";
   ui::TextElement(s, panel, "ProductText", Define::ProductName, {0, top - 430}, {900, 70}, 44, kInk);
   ui::TextElement(s, panel, "VerText", "", {0, top - 500}, {900, 60}, 32, kTealInk)->tag = "VerText";
