@@ -9,6 +9,7 @@
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 #include "persistence/save_manager.h"
+#include "platform/shared/font_book.h"
 #include "rules/deal_code.h"
 #include "rules/solver.h"
 #include "savefmt/utf8.h"
@@ -158,6 +159,28 @@ void GameService(std::ostringstream& o) {
   o << "]";
 }
 
+std::string ScenePath(const eng::GameObject* go) {
+  std::string path = go->name;
+  for (eng::Transform* t = go->transform.parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+// Every text a player can read now: active, enabled, not empty and not transparent.
+void Texts(std::ostringstream& o) {
+  o << ",\"Texts\":[";
+  bool first = true;
+  for (const eng::GameObject* go : eng::CurrentScene().objects()) {
+    if (!go->activeInHierarchy()) continue;
+    auto* t = go->GetComponent<eng::Text>();
+    if (!t || !t->enabled || t->text.empty() || t->color.a <= 0) continue;
+    o << (first ? "" : ",") << "{\"Path\":" << Quote(ScenePath(go)) << ",\"Text\":" << Quote(t->text)
+      << ",\"Font\":" << Quote(eng::FontFamily(t->face)) << ",\"Size\":" << t->fontSize << "}";
+    first = false;
+  }
+  o << "]";
+}
+
 }  // namespace
 
 std::string DumpState(const PyramidManager& pm) {
@@ -233,6 +256,7 @@ std::string DumpState(const PyramidManager& pm) {
     << (solved.verdict == rules::SolveVerdict::Winnable      ? "true"
         : solved.verdict == rules::SolveVerdict::NotWinnable ? "false"
                                                              : "null");
+  Texts(o);
   o << ",\"AnalyticsEvents\":[";
   first = true;
   for (auto& e : Analytics::Events()) {

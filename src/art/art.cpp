@@ -65,7 +65,7 @@ eng::Bitmap Draw(const std::string& name, int w, int h) {
     const auto& painters = Painters();
     if (auto it = painters.find(name); it != painters.end())
       it->second(c, name);
-    else
+    else if (!detail::PaintMenuArt(c, name))
       detail::PaintServiceArt(c, name);
   }
   return c.ToBitmap();
@@ -84,6 +84,7 @@ const std::vector<std::string>& Names() {
                                      "Title",      "RippleDisc"};
     v->insert(v->end(), detail::ServiceArtNames().begin(), detail::ServiceArtNames().end());
     v->insert(v->end(), detail::HouseAdNames().begin(), detail::HouseAdNames().end());
+    v->insert(v->end(), detail::MenuArtNames().begin(), detail::MenuArtNames().end());
     return v;
   }();
   return *names;

@@ -53,6 +53,10 @@ void SetFourColourSuits(bool on);
 //  "RankDisc"         a white disc behind a rank, coloured by its tint (square)
 //  "Back_w"           the back arrow (square)
 //  "RippleDisc"       a soft white disc for touch ripples, tinted and faded by code (square)
+//  "SwitchOff", "SwitchOn"   a settings switch, off (grey, knob left) or on (teal, knob right) (w >= h)
+//  "Check_w"          the selection check mark (square)
+//  "HowTo"            the how-to picture: pyramid, stock, waste numbered 1-3; a pair; a King (900 x 440)
+//  "kelbrinicon"      the application panel's picture: the title logo
 //  "Title"            the title logo: a pyramid of cards over the game's name (any w x h, 900 x 640 best)
 //  "HouseAd_Tip", "HouseAd_Record", "HouseAd_HowTo"   the house ads' full-screen cards (any w x h)
 // Unknown names give a transparent bitmap of the asked size.

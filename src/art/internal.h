@@ -27,6 +27,9 @@ void PaintNewBadge(Canvas& c);
 // The achievements and leaderboards screens' pictures (service_screens.cpp); false for other names.
 bool PaintServiceArt(Canvas& c, const std::string& name);
 const std::vector<std::string>& ServiceArtNames();
+// The menu's switch and check pictures (menu.cpp); false for other names.
+bool PaintMenuArt(Canvas& c, const std::string& name);
+const std::vector<std::string>& MenuArtNames();
 // The title logo (any w x h; laid out on 900 x 640 and centred).
 void PaintTitle(Canvas& c);
 

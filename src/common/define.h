@@ -64,7 +64,60 @@ enum class Language {
   Korean = 9,
   Russian = 10
 };
-enum class BackColor { C00 = 0 };                          // C00..C11; the table lives with the menu
+enum class BackColor { C00 = 0, C01, C02, C03, C04, C05, C06, C07, C08, C09, C10, C11 };
+// What a menu text shows (on the row's Menu component).
+enum class MenuDiv {
+  None = 0,
+  Score = 1,
+  MyScore = 2,
+  Achievements = 3,
+  Leaderbord = 4,
+  Settings = 5,
+  BGM = 6,
+  SoundEffect = 7,
+  Language = 8,
+  About = 9,
+  HowTo = 10,
+  Info = 11,
+  Contact = 12,
+  Review = 13,
+  Score_Best = 14,
+  Score_BestScore = 15,
+  Score_BestCombo = 16,
+  Score_BestPyramids = 17,
+  Score_Total = 18,
+  Score_TotalGame = 19,
+  Score_TotalScore = 20,
+  Score_TotalCombo = 21,
+  Score_TotalPyramids = 22,
+  Score_TotalContinue = 23,
+  Score_TotalDraw = 24,
+  Score_TotalHint = 25,
+  Score_TotalUndo = 26,
+  HowTo_HowToPlay = 27,
+  OnlyWifi = 28,
+  LayoutType = 29,
+  BackColor = 30
+};
+// What a menu row does when tapped; also the entries of the menu history (None: the root menu).
+enum class MenuAction {
+  None = 0,
+  MyScore = 1,
+  Achievements = 2,
+  Leaderbord = 3,
+  BGM = 4,
+  SoundEffect = 5,
+  Language = 6,
+  HowTo = 7,
+  Info = 8,
+  Contact = 9,
+  Review = 10,
+  OnlyWifi = 11,
+  LayoutType = 12,
+  BackColor = 13
+};
+constexpr int LanguageCount = 11;
+constexpr int BackColorCount = 12;
 enum class SaveDiv { State = 0, Score = 1, Setting = 2 };  // one save file each, named after the value
 
 // Red, green, blue of the table background, 0..1; out-of-range values give C00.
@@ -83,5 +136,9 @@ constexpr int TargetLowFPS = 15;
 inline constexpr const char* PackageId = "com.kelbrin.pyramid";
 inline constexpr const char* StoreURLAndroid = "market://details?id=com.kelbrin.pyramid";
 inline constexpr const char* StoreURLiOS = "";
+// The contact mail's address and subject; the version shown in the application panel.
+inline constexpr const char* SupportMail = "support@kelbrin.example";
+inline constexpr const char* ProductName = "Kelbrin Pyramid";
+inline constexpr const char* AppVersion = "0.1.0";
 
 }  // namespace Define

@@ -49,6 +49,9 @@ inline constexpr double kBackKeyGuard = 1;          // a second back key within 
 inline constexpr double kSaveDebounce = 0.5;        // moves within this of each other give one write
 inline constexpr double kSocialCacheWait = 0.5;     // for the game service's achievement list to arrive
 
+// The menu.
+inline constexpr float kMenuSlide = 0.2f;  // the menu slides over the board (and back)
+
 // Title and quit.
 inline constexpr double kTitleSlideWait = 1;  // the faded title rests this long before it slides away
 inline constexpr double kTitleUnload = 0.25;  // after the board takes input, before the title goes

@@ -7,24 +7,9 @@
 #include "persistence/save_manager.h"
 #include "rules/daily_bonus.h"
 #include "savefmt/save_validation.h"
+#include "ui/messages.h"
 
-Define::Language LanguageFromName(const std::string& name) {
-  using L = Define::Language;
-  static const std::pair<const char*, L> kNames[] = {{"English", L::English},
-                                                     {"Spanish", L::Spanish},
-                                                     {"German", L::German},
-                                                     {"French", L::French},
-                                                     {"Italian", L::Italian},
-                                                     {"Portuguese", L::Portuguese},
-                                                     {"ChineseSimplified", L::SimplifiedChinese},
-                                                     {"ChineseTraditional", L::TraditionalChinese},
-                                                     {"Japanese", L::Japanese},
-                                                     {"Korean", L::Korean},
-                                                     {"Russian", L::Russian}};
-  for (auto& [n, l] : kNames)
-    if (name == n) return l;
-  return L::English;
-}
+Define::Language LanguageFromName(const std::string& name) { return Messages::LanguageFromSystemName(name); }
 
 std::shared_ptr<SettingState> FirstStartSettings(Define::Language deviceLanguage) {
   auto s = std::make_shared<SettingState>();

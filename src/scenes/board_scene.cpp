@@ -7,8 +7,10 @@
 #include "art/sounds.h"
 #include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
+#include "persistence/save_manager.h"
 #include "rules/board_geometry.h"
 #include "scenes/effects.h"
+#include "scenes/menu_scene.h"
 #include "scenes/title_scene.h"
 #include "services/ad_manager.h"
 #include "services/social_wrap.h"
@@ -216,6 +218,23 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     auto* m = go ? go->GetComponent<MenuManager>() : nullptr;
     return m ? m->OnMemorySettingState.get() : nullptr;
   };
+  BuildMenu(s, nullptr, menuManager);
+  menuManager->SaveSettingFile = [](const SettingState& st) {
+    return SaveManager::Save(st, Define::SaveDiv::Setting);
+  };
+  menuManager->LoadScoreFile = [](std::shared_ptr<ScoreState>& sc) {
+    return SaveManager::Load(sc, Define::SaveDiv::Score);
+  };
+  menuManager->ShowAchievements = [](std::function<void()> cb) {
+    SocialWrap::ShowAchievements(std::move(cb));
+  };
+  menuManager->ShowLearderbords = [](std::function<void()> cb) {
+    SocialWrap::ShowLearderbords(std::move(cb));
+  };
+  menuManager->OnBackColorChanged = [camera](int col) {
+    auto c = Define::GetBackColor(col);
+    camera->backgroundColor = {c.r, c.g, c.b, 1};
+  };
 
   e.LayoutCanvases();
   PlaceBoardControls(e);
@@ -244,7 +263,10 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [pm] { pm->AllUndo(); });
   ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); });
   ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
-  ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu, [] {});
+  ctl->menuManager = menuManager;
+  menuManager->OnLayoutChanged = [pm] { pm->ReSetCardLocationInfo(); };
+  ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu,
+                       [menuManager] { menuManager->OpenMenu(nullptr, nullptr); });
   ctl->BindBoardButton(s.FindWithTag("CoinButton"), Define::GUIAction::GetCoin, [pm] { pm->GetCoin(); });
   return pm;
 }

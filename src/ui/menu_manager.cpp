@@ -1,5 +1,533 @@
-// The menu manager's store link.
+// The menu: opening and closing levels, the settings toggles, language and colour choice, the records,
+// the how-to texts, and the rows that leave the game (mail, store).
 #include "ui/menu_manager.h"
+
+#include <cstdio>
+
+#include "common/timing.h"
+#include "ui/messages.h"
+#include "ui/ui_controller.h"
+
+using Define::MenuAction;
+using Define::MenuDiv;
+
+namespace {
+
+constexpr float kRootDrag = 15;
+constexpr float kBoardDrag = 5;
+
+void Show(eng::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+eng::AudioSource* Player(eng::GameObject* holder, int index) {
+  if (!holder) return nullptr;
+  int i = 0;
+  for (auto& c : holder->components())
+    if (auto* a = dynamic_cast<eng::AudioSource*>(c.get())) {
+      if (i == index) return a;
+      ++i;
+    }
+  return nullptr;
+}
+
+struct TextRule {
+  MenuDiv div;
+  const char* key;
+  bool regular;  // section header; otherwise a row of weight "Medium"
+};
+constexpr TextRule kTextRules[] = {
+    {MenuDiv::Score, "M_001", true},
+    {MenuDiv::MyScore, "M_002", false},
+    {MenuDiv::Achievements, "M_003", false},
+    {MenuDiv::Leaderbord, "M_004", false},
+    {MenuDiv::Settings, "M_005", true},
+    {MenuDiv::BGM, "M_006", false},
+    {MenuDiv::SoundEffect, "M_007", false},
+    {MenuDiv::Language, "M_008", false},
+    {MenuDiv::About, "M_009", true},
+    {MenuDiv::HowTo, "M_010", false},
+    {MenuDiv::Info, "M_012", false},
+    {MenuDiv::Contact, "M_013", false},
+    {MenuDiv::Review, "M_011", false},
+    {MenuDiv::Score_Best, "M_014", true},
+    {MenuDiv::Score_BestScore, "M_015", false},
+    {MenuDiv::Score_BestCombo, "M_016", false},
+    {MenuDiv::Score_BestPyramids, "M_017", false},
+    {MenuDiv::Score_Total, "M_018", true},
+    {MenuDiv::Score_TotalGame, "M_019", false},
+    {MenuDiv::Score_TotalScore, "M_020", false},
+    {MenuDiv::Score_TotalCombo, "M_021", false},
+    {MenuDiv::Score_TotalPyramids, "M_022", false},
+    {MenuDiv::Score_TotalContinue, "M_023", false},
+    {MenuDiv::Score_TotalDraw, "M_024", false},
+    {MenuDiv::Score_TotalHint, "M_025", false},
+    {MenuDiv::Score_TotalUndo, "M_026", false},
+    {MenuDiv::OnlyWifi, "M_027", false},
+    {MenuDiv::LayoutType, "M_028", false},
+    {MenuDiv::BackColor, "M_029", false},
+};
+
+const TextRule* RuleFor(MenuDiv div) {
+  for (const TextRule& r : kTextRules)
+    if (r.div == div) return &r;
+  return nullptr;
+}
+
+Menu* MenuAbove(eng::GameObject* go) { return go ? go->GetComponentInParent<Menu>() : nullptr; }
+
+Define::Language Lang(int v) { return static_cast<Define::Language>(v); }
+
+eng::GameObject* FirstTagged(const char* tag) {
+  for (eng::GameObject* go : eng::CurrentScene().objects())
+    if (go->tag == tag) return go;
+  return nullptr;
+}
+
+// Every object with the tag, those in hidden panels included (a panel is filled before it shows).
+std::vector<eng::GameObject*> AllTagged(const char* tag) {
+  std::vector<eng::GameObject*> out;
+  for (eng::GameObject* go : eng::CurrentScene().objects())
+    if (go->tag == tag) out.push_back(go);
+  return out;
+}
+
+}  // namespace
+
+// ---- Toggles ----
+
+void MenuToggle::ShowState() {
+  eng::GameObject* bg = eng::FindChild(gameObject, "Background");
+  eng::GameObject* mark = bg ? eng::FindChild(bg, "Checkmark") : nullptr;
+  if (auto* img = bg ? bg->GetComponent<eng::Image>() : nullptr) img->enabled = !isOn;
+  if (auto* img = mark ? mark->GetComponent<eng::Image>() : nullptr) img->enabled = isOn;
+}
+
+void MenuToggle::SetIsOn(bool on, bool notify) {
+  bool changed = on != isOn;
+  isOn = on;
+  ShowState();
+  if (changed && notify && onValueChanged) onValueChanged();
+}
+
+// ---- Opening and closing ----
+
+void MenuManager::Start() {
+  auto& s = eng::CurrentScene();
+  SEManager = s.Find("SEManager");
+  BGMManager = s.Find("BGMManager");
+  Show(MenuCanvas, true);
+  Show(Root, false);
+  Show(TopBar, false);
+  for (auto* p : {MyScore, Language, Application, HowTo, BackColor}) Show(p, false);
+  IsInit = false;
+  MenuHistory.clear();
+  IsStartEnd = true;
+}
+
+float MenuManager::OffscreenX() const {
+  auto* rt = MenuPanel ? MenuPanel->GetComponent<eng::RectTransform>() : nullptr;
+  float w = rt ? rt->sizeDelta.x : eng::kReferenceWidth;
+  auto* e = eng::Engine::Current();
+  float scale = e ? e->CanvasScale() : 1;
+  float screen = e && scale > 0 ? e->screenWidth() / scale : eng::kReferenceWidth;
+  return -(screen + w) / 2;
+}
+
+bool MenuManager::IsMenuOpen() const {
+  return shown_ && !sliding_ && UIController::GetSceneDiv() == Define::UIScene::Menu;
+}
+
+void MenuManager::OpenMenu(Menu* menu, std::function<void()> callBack) {
+  UIController::SetSceneDiv(Define::UIScene::None);
+  if (!menu) {
+    StartSequence(OpenRoot(std::move(callBack)));
+    return;
+  }
+  OpenPanel(menu, callBack);
+}
+
+eng::Sequence MenuManager::Slide(float fromX, float toX) {
+  if (!MenuPanel) co_return;
+  sliding_ = true;
+  float t = 0;
+  for (;;) {
+    float k = Timing::kMenuSlide > 0 ? std::min(1.0f, t / Timing::kMenuSlide) : 1;
+    float u = 1 - k;
+    float x = fromX + (toX - fromX) * (1 - u * u * u);
+    MenuPanel->transform.localPosition.x = x;
+    if (auto* rt = MenuPanel->GetComponent<eng::RectTransform>()) rt->anchoredPosition.x = x;
+    if (k >= 1) break;
+    co_await eng::NextFrame();
+    t += eng::Time::deltaTime;
+  }
+  sliding_ = false;
+}
+
+eng::Sequence MenuManager::OpenRoot(std::function<void()> callBack) {
+  shown_ = true;
+  rootMove_.emplace(60);
+  Show(MenuCanvas, true);
+  Show(Root, true);
+  Show(TopBar, true);
+  if (!IsInit) {
+    LoadMenu();
+    IsInit = true;
+  }
+  SetLocalize(tmpLang);
+  PlaySE(Define::SoundEffect::MenuOpen);
+  if (auto* e = eng::Engine::Current()) e->dragThreshold = kRootDrag;
+  co_await Slide(OffscreenX(), 0);
+  UIController::SetSceneDiv(Define::UIScene::Menu);
+  if (callBack) callBack();
+  if (auto* e = eng::Engine::Current()) e->UnloadUnusedAssets();
+}
+
+void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
+  const MenuAction action = menu->ActionDiv;
+  auto done = [callBack] {
+    if (callBack) callBack();
+    UIController::SetSceneDiv(Define::UIScene::Menu);
+  };
+  eng::GameObject* panel = nullptr;
+  switch (action) {
+    case MenuAction::MyScore:
+      LoadScore();
+      panel = MyScore;
+      break;
+    case MenuAction::Achievements:
+    case MenuAction::Leaderbord: {
+      auto& show = action == MenuAction::Achievements ? ShowAchievements : ShowLearderbords;
+      UIController::SetSceneDiv(Define::UIScene::Menu);
+      if (show)
+        show(callBack);
+      else if (callBack)
+        callBack();
+      return;
+    }
+    case MenuAction::Language:
+      panel = Language;
+      break;
+    case MenuAction::HowTo:
+      LoadHowTo();
+      panel = HowTo;
+      break;
+    case MenuAction::Info:
+      panel = Application;
+      if (auto* t = FirstTagged("VerText"))
+        if (auto* text = t->GetComponent<eng::Text>()) text->text = std::string("Ver ") + Define::AppVersion;
+      if (auto* i = FirstTagged("IconImage"))
+        if (auto* img = i->GetComponent<eng::Image>())
+          img->sprite = eng::MakeSprite("kelbrinicon", {200, 200});
+      break;
+    case MenuAction::Contact:
+      Mail();
+      done();
+      return;
+    case MenuAction::Review:
+      Review();
+      done();
+      return;
+    case MenuAction::BackColor:
+      panel = BackColor;
+      break;
+    default:
+      break;
+  }
+  if (panel) {
+    Show(panel, true);
+    Show(Root, false);
+  }
+  MenuHistory.push_back(action);
+  SetLocalize(tmpLang);
+  done();
+  if (auto* e = eng::Engine::Current()) e->UnloadUnusedAssets();
+}
+
+void MenuManager::CloseMenu() {
+  // The back key reaches here on any screen: only an open, settled menu closes.
+  if (!IsMenuOpen()) return;
+  UIController::SetSceneDiv(Define::UIScene::None);
+  if (MenuHistory.empty()) {
+    StartSequence(CloseRoot());
+    return;
+  }
+  MenuAction last = MenuHistory.back();
+  MenuHistory.pop_back();
+  eng::GameObject* panel = nullptr;
+  switch (last) {
+    case MenuAction::MyScore:
+      panel = MyScore;
+      break;
+    case MenuAction::Language:
+      panel = Language;
+      break;
+    case MenuAction::HowTo:
+      if (auto* i = FirstTagged("HowToImage"))
+        if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
+      panel = HowTo;
+      break;
+    case MenuAction::Info:
+      if (auto* i = FirstTagged("IconImage"))
+        if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
+      panel = Application;
+      break;
+    case MenuAction::BackColor:
+      panel = BackColor;
+      break;
+    default:
+      break;
+  }
+  if (panel) {
+    Show(panel, false);
+    Show(Root, true);
+  }
+  SetLocalize(tmpLang);
+  UIController::SetSceneDiv(Define::UIScene::Menu);
+  if (auto* e = eng::Engine::Current()) e->UnloadUnusedAssets();
+}
+
+eng::Sequence MenuManager::CloseRoot() {
+  PlaySE(Define::SoundEffect::MenuClose);
+  co_await Slide(0, OffscreenX());
+  Show(Root, false);
+  Show(TopBar, false);
+  shown_ = false;
+  UIController::SetSceneDiv(Define::UIScene::Board);
+  if (auto* e = eng::Engine::Current()) e->dragThreshold = kBoardDrag;
+  rootMove_.reset();
+  if (auto* e = eng::Engine::Current()) e->UnloadUnusedAssets();
+}
+
+void MenuManager::PlaySE(Define::SoundEffect se) {
+  if (OnMemorySettingState && !OnMemorySettingState->IsPlaySoundEffect) return;
+  if (auto* a = Player(SEManager, static_cast<int>(se))) a->PlayOneShot();
+}
+
+// ---- Settings ----
+
+void MenuManager::LoadMenu() {
+  if (!OnMemorySettingState) return;
+  const SettingState& s = *OnMemorySettingState;
+  if (BGMControl) BGMControl->SetIsOn(s.IsPlayBGM, true);
+  if (SoundEffectControl) SoundEffectControl->SetIsOn(s.IsPlaySoundEffect, true);
+  if (LayoutTypeControl) LayoutTypeControl->SetIsOn(s.LayoutType == Define::LayoutType::Bottom, true);
+  if (OnlyWifiControl) OnlyWifiControl->SetIsOn(s.IsVideoAdLoadOnlyWifi, true);
+  SetLanguage(static_cast<int>(s.Language));
+  SetBackColor(s.BackColor);
+}
+
+void MenuManager::Save() {
+  if (IsInit) SaveSetting();
+}
+
+void MenuManager::SaveSetting() {
+  if (!OnMemorySettingState) return;
+  SettingState& s = *OnMemorySettingState;
+  if (BGMControl) s.IsPlayBGM = BGMControl->isOn;
+  if (SoundEffectControl) s.IsPlaySoundEffect = SoundEffectControl->isOn;
+  if (LayoutTypeControl)
+    s.LayoutType = LayoutTypeControl->isOn ? Define::LayoutType::Bottom : Define::LayoutType::Normal;
+  if (OnlyWifiControl) s.IsVideoAdLoadOnlyWifi = OnlyWifiControl->isOn;
+  s.Language = Lang(tmpLang);
+  s.BackColor = tmpBackCol;
+  if (SaveSettingFile) SaveSettingFile(s);
+}
+
+void MenuManager::OnSettingToggleChange(MenuToggle* toggle, MenuAction action) {
+  if (!toggle) return;
+  toggle->ShowState();
+  if (!IsInit) return;
+  Save();
+  switch (action) {
+    case MenuAction::LayoutType:
+      if (OnLayoutChanged) OnLayoutChanged();
+      break;
+    case MenuAction::BGM:
+      if (toggle->isOn) {
+        if (auto* a = Player(BGMManager, 0)) a->Play();
+      } else {
+        for (int i = 0; auto* a = Player(BGMManager, i); ++i) a->Stop();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuManager::SetLanguage(int lang) {
+  if (lang < 0 || lang >= static_cast<int>(LanguageImages.size())) return;
+  for (auto* m : LanguageImages) Show(m, false);
+  Show(LanguageImages[static_cast<size_t>(lang)], true);
+  tmpLang = lang;
+  SetLocalize(lang);
+}
+
+void MenuManager::SetBackColor(int col) {
+  if (col < 0 || col >= static_cast<int>(BackColorImages.size())) return;
+  for (auto* m : BackColorImages) {
+    Show(m, false);
+    eng::GameObject* swatch = m && m->transform.parent() ? m->transform.parent()->gameObject() : nullptr;
+    auto* item = swatch ? swatch->GetComponent<BackColorItem>() : nullptr;
+    if (auto* img = swatch ? swatch->GetComponent<eng::Image>() : nullptr; img && item) {
+      Define::RGB c = Define::GetBackColor(item->Div);
+      img->color = {c.r, c.g, c.b, 1};
+    }
+  }
+  Show(BackColorImages[static_cast<size_t>(col)], true);
+  bool changed = tmpBackCol != col;
+  tmpBackCol = col;
+  if (changed && IsInit && OnBackColorChanged) OnBackColorChanged(col);
+}
+
+// ---- Texts ----
+
+std::string MenuManager::GetMenuTitle(int lang, MenuAction div) {
+  const char* key = nullptr;
+  switch (div) {
+    case MenuAction::MyScore:
+      key = "M_002";
+      break;
+    case MenuAction::Language:
+      key = "M_008";
+      break;
+    case MenuAction::HowTo:
+      key = "M_010";
+      break;
+    case MenuAction::Info:
+      key = "M_012";
+      break;
+    case MenuAction::BackColor:
+      key = "M_029";
+      break;
+    default:
+      return "";
+  }
+  return Messages::GetLoacalizeMessage(Lang(lang), key);
+}
+
+void MenuManager::SetLocalize(int lang) {
+  const Define::Language l = Lang(lang);
+  const eng::FontFace face = Messages::GetLoacalizeFont(l);
+  for (eng::GameObject* go : AllTagged("MenuText")) {
+    auto* text = go->GetComponent<eng::Text>();
+    if (!text) continue;
+    Menu* menu = MenuAbove(go);
+    const TextRule* rule = RuleFor(menu ? menu->MenuDiv : MenuDiv::None);
+    text->text = rule ? Messages::GetLoacalizeMessage(l, rule->key) : "";
+    text->face = face;
+    if (rule) text->fontSize = rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l);
+  }
+  if (MenuTitle) {
+    MenuTitle->text = GetMenuTitle(lang, MenuHistory.empty() ? MenuAction::None : MenuHistory.back());
+    MenuTitle->face = face;
+    MenuTitle->fontSize = Messages::TitleFontSize(l);
+  }
+}
+
+std::optional<std::string> MenuManager::ScoreText(const ScoreState& s, MenuDiv div) {
+  auto total = [&s](int GameScore::*field) { return std::to_string(s.Total ? (*s.Total).*field : 0); };
+  switch (div) {
+    case MenuDiv::Score_BestScore:
+      return std::to_string(s.ScoreTops.empty() ? 0 : s.ScoreTops.front().Score);
+    case MenuDiv::Score_BestCombo:
+      return std::to_string(s.MaxCombosTops.empty() ? 0 : s.MaxCombosTops.front().MaxCombos);
+    case MenuDiv::Score_BestPyramids:
+      return std::to_string(s.PyramidsTops.empty() ? 0 : s.PyramidsTops.front().Pyramids);
+    case MenuDiv::Score_TotalGame:
+      return std::to_string(s.GameCount);
+    case MenuDiv::Score_TotalScore:
+      return total(&GameScore::Score);
+    case MenuDiv::Score_TotalCombo:
+      return total(&GameScore::Combos);
+    case MenuDiv::Score_TotalPyramids:
+      return total(&GameScore::Pyramids);
+    case MenuDiv::Score_TotalContinue:
+      return total(&GameScore::Continues);
+    case MenuDiv::Score_TotalDraw:
+      return total(&GameScore::DrawCount);
+    case MenuDiv::Score_TotalHint:
+      return total(&GameScore::Hints);
+    case MenuDiv::Score_TotalUndo:
+      return total(&GameScore::Undos);
+    default:
+      return std::nullopt;
+  }
+}
+
+void MenuManager::LoadScore() {
+  std::shared_ptr<ScoreState> score;
+  if (LoadScoreFile) LoadScoreFile(score);
+  if (!score) score = std::make_shared<ScoreState>(true);
+  for (eng::GameObject* go : AllTagged("MenuTextScore")) {
+    auto* text = go->GetComponent<eng::Text>();
+    Menu* menu = MenuAbove(go);
+    if (!text || !menu) continue;
+    if (auto v = ScoreText(*score, menu->MenuDiv)) text->text = *v;
+  }
+}
+
+void MenuManager::LoadHowTo() {
+  const Define::Language l =
+      OnMemorySettingState ? OnMemorySettingState->Language : Define::Language::English;
+  if (auto* i = FirstTagged("HowToImage"))
+    if (auto* img = i->GetComponent<eng::Image>()) {
+      auto* rt = i->GetComponent<eng::RectTransform>();
+      img->sprite = eng::MakeSprite("HowTo", rt ? rt->sizeDelta : eng::Vec2{900, 440});
+    }
+  std::string s1, s2, s3;
+  std::string main = Messages::GetHowToText(l, s1, s2, s3);
+  const std::pair<const char*, const std::string*> texts[] = {{"MenuTextHowTo", &main},
+                                                              {"MenuTextHowToSub1", &s1},
+                                                              {"MenuTextHowToSub2", &s2},
+                                                              {"MenuTextHowToSub3", &s3}};
+  for (auto& [tag, str] : texts)
+    for (eng::GameObject* go : AllTagged(tag))
+      if (auto* t = go->GetComponent<eng::Text>()) {
+        t->text = *str;
+        t->face = Messages::GetLoacalizeFont(l);
+        t->fontSize = Messages::HowToFontSize(l);
+      }
+}
+
+// ---- Leaving the game ----
+
+std::string MenuManager::EscapeDataString(const std::string& s) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string MenuManager::MailURI(const std::string& address, const std::string& product,
+                                 const std::string& version, const std::string& language,
+                                 const std::string& device, const std::string& os) {
+  std::string body = "\n\n\n\n ---- Environment Info ----\n";
+  body += "App      : " + product + "\n";
+  body += "Ver      : " + version + "\n";
+  body += "Language : " + language + "\n";
+  body += "Device   : " + device + "\n";
+  body += "OS       : " + os + "\n";
+  return "mailto:" + address + "?subject=" + EscapeDataString(product) + "&body=" + EscapeDataString(body);
+}
+
+void MenuManager::Mail() {
+  auto* e = eng::Engine::Current();
+  if (!e || !e->platform()) return;
+  eng::Platform* p = e->platform();
+  p->OpenURL(MailURI(Define::SupportMail, Define::ProductName, Define::AppVersion, p->SystemLanguage(),
+                     p->DeviceName(), p->OperatingSystem()));
+}
 
 void MenuManager::Review() {
   if (auto* e = eng::Engine::Current()) e->platform()->OpenURL(Define::StoreURLAndroid);

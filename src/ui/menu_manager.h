@@ -1,13 +1,136 @@
-// The menu manager: owns the in-memory settings record for the run. The menu screens come later.
+// The menu manager: owns the in-memory settings record for the run, and runs the menu that slides over
+// the board (records, game-service screens, settings toggles, language and colour panels, about rows).
+// The scene builds the objects and sets the fields and hooks; the manager shows, fills and saves.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/define.h"
 #include "common/setting_state.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
+#include "motion/scene_manager.h"
+#include "savefmt/save_records.h"
+
+// On a menu row: what its texts show and what a tap does.
+class Menu : public eng::Component {
+ public:
+  Define::MenuDiv MenuDiv = Define::MenuDiv::None;
+  Define::MenuAction ActionDiv = Define::MenuAction::None;
+};
+
+// On each choice of the language panel and each swatch of the colour panel.
+class LanguageItem : public eng::Component {
+ public:
+  Define::Language Div = Define::Language::English;
+};
+class BackColorItem : public eng::Component {
+ public:
+  int Div = 0;
+};
+
+// A settings switch: its children "Background" (shown off) and "Checkmark" (shown on).
+class MenuToggle : public eng::Component {
+ public:
+  bool isOn = false;
+  std::function<void()> onValueChanged;
+  // Sets the state and its picture; runs onValueChanged when the state changed and `notify`.
+  void SetIsOn(bool on, bool notify);
+  void ShowState();
+};
 
 class MenuManager : public eng::Behaviour {
  public:
   std::shared_ptr<SettingState> OnMemorySettingState;  // null until the settings are loaded
+
+  // Set in the scene.
+  eng::GameObject* MenuCanvas = nullptr;
+  eng::GameObject* MenuPanel = nullptr;  // what slides: the top bar and every panel
+  eng::GameObject* TopBar = nullptr;
+  eng::GameObject* Root = nullptr;
+  eng::GameObject* MyScore = nullptr;
+  eng::GameObject* Language = nullptr;
+  eng::GameObject* Application = nullptr;
+  eng::GameObject* HowTo = nullptr;
+  eng::GameObject* BackColor = nullptr;
+  eng::Text* MenuTitle = nullptr;
+  MenuToggle* BGMControl = nullptr;
+  MenuToggle* SoundEffectControl = nullptr;
+  MenuToggle* LayoutTypeControl = nullptr;
+  MenuToggle* OnlyWifiControl = nullptr;
+  std::vector<eng::GameObject*> LanguageImages;   // selection marks, Define::Language order
+  std::vector<eng::GameObject*> BackColorImages;  // selection marks, Define::BackColor order
+
+  // Hooks set with the scene (the game manager and the save files live above this layer).
+  std::function<void()> OnLayoutChanged;                            // re-lay the board
+  std::function<void(int)> OnBackColorChanged;                      // recolour the table
+  std::function<bool(const SettingState&)> SaveSettingFile;         // write "Setting"
+  std::function<bool(std::shared_ptr<ScoreState>&)> LoadScoreFile;  // read "Score"
+  std::function<void(std::function<void()>)> ShowAchievements, ShowLearderbords;
+
+  // Found at start.
+  eng::GameObject* SEManager = nullptr;
+  eng::GameObject* BGMManager = nullptr;
+
+  // Runtime.
+  std::vector<Define::MenuAction> MenuHistory;  // sub-panels open above the root
+  int tmpLang = 0;
+  int tmpBackCol = 0;
+  bool IsInit = false;
+  bool IsStartEnd = false;
+
+  void Start() override;
+
+  // `menu` absent opens the root menu; `callBack` runs once the opening is done.
+  void OpenMenu(Menu* menu, std::function<void()> callBack);
+  // Closes one level; does nothing unless the menu is open and settled.
+  void CloseMenu();
+  // The root menu shows (open, not sliding).
+  bool IsMenuOpen() const;
+
+  void SetLanguage(int lang);
+  void SetLanguage(LanguageItem* item) {
+    if (item) SetLanguage(static_cast<int>(item->Div));
+  }
+  void SetBackColor(int col);
+  void SetBackColor(BackColorItem* item) {
+    if (item) SetBackColor(item->Div);
+  }
+  void Save();
+  void LoadMenu();
+  void SaveSetting();
+  // A toggle changed: save, then apply what the row needs.
+  void OnSettingToggleChange(MenuToggle* toggle, Define::MenuAction action);
+
+  void SetLocalize(int lang);
+  static std::string GetMenuTitle(int lang, Define::MenuAction div);
+  void LoadScore();
+  void LoadHowTo();
+
+  // The value a records row shows for `div`; nullopt for a row that is not a figure.
+  static std::optional<std::string> ScoreText(const ScoreState& score, Define::MenuDiv div);
+  // The contact mail's URI for the given environment.
+  static std::string MailURI(const std::string& address, const std::string& product,
+                             const std::string& version, const std::string& language,
+                             const std::string& device, const std::string& os);
+  static std::string EscapeDataString(const std::string& s);
+
+  void Mail();
   // Opens the store page of the game; a platform that cannot open it does nothing.
   void Review();
+
+ private:
+  eng::Sequence OpenRoot(std::function<void()> callBack);
+  eng::Sequence CloseRoot();
+  eng::Sequence Slide(float fromX, float toX);
+  void OpenPanel(Menu* menu, const std::function<void()>& callBack);
+  void PlaySE(Define::SoundEffect se);
+  float OffscreenX() const;
+
+  std::optional<MySceneManager::ObjectMove> rootMove_;  // held while the root menu is open
+  bool shown_ = false;                                  // the root menu is up (or on its way)
+  bool sliding_ = false;
 };

@@ -1,11 +1,36 @@
-// Message tables: dialog labels and questions by language and key.
+// Message tables of the menu and the dialogs by language and key; the font, sizes and how-to text of
+// each language; the language of the device.
 #pragma once
 #include <string>
 
 #include "common/define.h"
+#include "engine/platform.h"
 
 class Messages {
  public:
-  // The text of `key` in `language`; English when the language lacks it; the key itself when unknown.
+  static constexpr int kLanguageCount = 11;
+
+  // The text of `key` in `language`; empty for a language outside the tables, the key itself when unknown.
   static std::string GetLoacalizeMessage(Define::Language language, const std::string& key);
+  // The face whose fonts carry the glyphs of `language` (the key does not matter: one face serves both
+  // weights). The Latin languages get the geometric face; the others a face of their own script.
+  static eng::FontFace GetLoacalizeFont(Define::Language language, const std::string& key = "");
+  // True for the languages written in Latin script, which take the larger sizes.
+  static bool IsAdjustFontSize(Define::Language language);
+  // The how-to text (lines ending in CR LF) and the picture's three captions.
+  static std::string GetHowToText(Define::Language language, std::string& subText1, std::string& subText2,
+                                  std::string& subText3);
+  // The language of the device's system language, as the platform names it; English when unknown.
+  static Define::Language GetOSLanguage();
+  static Define::Language LanguageFromSystemName(const std::string& name);
+
+  // Font sizes in reference pixels.
+  static int MediumFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 22 : 20; }
+  static int RegularFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 32 : 28; }
+  static int TitleFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 28 : 26; }
+  static int HowToFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 22 : 20; }
+
+  // Every key of the tables, in table order (for checks over all texts).
+  static int KeyCount();
+  static const char* KeyAt(int index);
 };

@@ -3,6 +3,7 @@
 
 #include "common/timing.h"
 #include "services/dialog.h"
+#include "ui/menu_manager.h"
 #include "ui/ripple.h"
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
@@ -78,7 +79,10 @@ void UIController::ReleaseRipples(eng::GameObject* button) {
     if (auto* ripple = host->GetComponent<UIRipple>()) ripple->GoKeepingRipple();
 }
 
-void UIController::OnMenuBackClick() { ActionDiv = Define::GUIAction::None; }
+void UIController::OnMenuBackClick() {
+  ActionDiv = Define::GUIAction::None;
+  if (menuManager) menuManager->CloseMenu();
+}
 
 namespace {
 // A key presses a board button only when a finger could: the button is there and usable, the board

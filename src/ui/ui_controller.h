@@ -7,6 +7,8 @@
 #include "common/define.h"
 #include "engine/engine.h"
 
+class MenuManager;
+
 class UIController : public eng::Behaviour {
  public:
   static inline Define::UIScene SceneDiv = Define::UIScene::None;
@@ -37,8 +39,9 @@ class UIController : public eng::Behaviour {
   static void HoldRipple(eng::GameObject* button);
   static void ReleaseRipples(eng::GameObject* button);
 
-  // The menu's back handler (the menu itself comes later).
+  // The back key while a menu or a sequence holds the screen: closes one menu level when the menu is open.
   void OnMenuBackClick();
+  MenuManager* menuManager = nullptr;
 
   // A card drag is in progress (the card view sets it); buttons take no press meanwhile.
   static inline bool IsCardDragging = false;

@@ -145,3 +145,21 @@ TEST_F(DumpFixture, ARecordWithBadTextAndNumbersGivesValidJson) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DumpFixture, TextsListWhatThePlayerReadsWithFontAndSize) {
+  menu->OnMemorySettingState->Language = Define::Language::Japanese;
+  Press("MenuButton");
+  RunUntil([] { return UIController::GetSceneDiv() == Define::UIScene::Menu; });
+  std::string j = DumpState(*pm);
+  EXPECT_TRUE(JsonCheck(j).Valid());
+  EXPECT_NE(j.find("{\"Path\":\"MenuCanvas/MenuPanel/Root/Settings/Text\",\"Text\":\"設定\",\"Font\":\"Noto "
+                   "Sans CJK JP\",\"Size\":28}"),
+            std::string::npos)
+      << j;
+  // Texts of hidden panels are not read.
+  EXPECT_EQ(j.find("MenuPanel/MyScore/"), std::string::npos);
+}
+
+}  // namespace

@@ -80,6 +80,12 @@ TEST(HeadlessPlatformDrawing, LandsAtFlippedCentredPositionsWithMirrorAndRotatio
         {10, 90, kBlack},
         {10, 84, kBlack},
         {65, 95, 0xFF808080}}},
+      {"FillRect wholly outside the frame draws nothing",
+       [=](HeadlessPlatform& p, TextureId, TextureId) {
+         p.FillRect({-5000, 10, 1080, 50}, Color::RGB(0x00FF00));
+         p.FillRect({10, 500, 20, 20}, Color::RGB(0x00FF00));
+       },
+       {{0, 50, kBlack}, {15, 50, kBlack}}},
   };
   auto p = Headless(100, 100);
   ASSERT_TRUE(p);

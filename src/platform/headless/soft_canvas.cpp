@@ -212,6 +212,7 @@ void SoftCanvas::Fill(float x, float y, float w, float h, Color c) {
       x1 = std::min(cx1_, static_cast<int>(std::lround(x + w)));
   int y0 = std::max(cy0_, static_cast<int>(std::lround(y))),
       y1 = std::min(cy1_, static_cast<int>(std::lround(y + h)));
+  if (x0 >= x1 || y0 >= y1) return;  // wholly outside the clip
   for (int py = y0; py < y1; ++py) {
     uint32_t* row = Row(py);
     if (p >> 24 == 255)

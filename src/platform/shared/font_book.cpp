@@ -70,6 +70,8 @@ FontLocation MatchFont(FcConfig* cfg, const char* family, const char* lang, bool
 
 }  // namespace
 
+const char* FontFamily(FontFace face) { return QueryFor(face).family; }
+
 std::unique_ptr<FontBook> FontBook::Create(std::string* error) {
   if (TTF_Init() != 0) {
     SetError(error, WithSdlError("TTF_Init failed"));

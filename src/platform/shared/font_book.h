@@ -50,6 +50,9 @@ class FontBook {
   std::map<std::tuple<int, int, bool>, _TTF_Font*> fonts_;
 };
 
+// The family fontconfig is asked for to draw `face` (it may substitute a face covering the same script).
+const char* FontFamily(FontFace face);
+
 // Copies an SDL surface into a straight-alpha ARGB8888 bitmap; empty on failure.
 Bitmap SurfaceToBitmap(SDL_Surface* surface);
 

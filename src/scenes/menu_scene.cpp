@@ -1,0 +1,282 @@
+// The menu's object tree. Rows carry a Menu component (what their texts show, what a tap does); texts
+// tagged "MenuText" are filled by MenuManager::SetLocalize, figures tagged "MenuTextScore" by LoadScore.
+#include "scenes/menu_scene.h"
+
+#include <cstdio>
+
+#include "ui/menu_manager.h"
+#include "ui/messages.h"
+#include "ui/ui_builder.h"
+#include "ui/ui_controller.h"
+
+using Define::MenuAction;
+using Define::MenuDiv;
+using eng::GameObject;
+using eng::Scene;
+
+namespace scenes {
+
+namespace {
+
+constexpr float kPanelW = 1080, kPanelH = 1920;
+constexpr float kBarH = 160;
+constexpr float kRowW = 1000, kRowH = 96, kRowStep = 104, kHeaderStep = 92;
+constexpr eng::Color kPaper = eng::Color::RGB(0xF4F1E8);
+constexpr eng::Color kInk = eng::Color::RGB(0x263238);
+constexpr eng::Color kTealInk = eng::Color::RGB(0x00695C);
+constexpr eng::Color kTeal = eng::Color::RGB(0x00897B);
+
+// The menu takes a tap only while it shows and no other action is in progress.
+bool MenuFree() {
+  return UIController::GetSceneDiv() == Define::UIScene::Menu &&
+         UIController::ActionDiv == Define::GUIAction::None && !UIController::IsCardDragging;
+}
+
+void NoRaycast(GameObject* go) {
+  if (auto* g = go->GetComponent<eng::Image>()) g->raycastTarget = false;
+}
+
+GameObject* LabelText(Scene& s, GameObject* row, const char* name, float x, float w, eng::Color color,
+                      const char* tag, eng::Text::Align align = eng::Text::Align::Left) {
+  GameObject* t = ui::TextElement(s, row, name, "", {x, 0}, {w, 70}, 22, color);
+  t->GetComponent<eng::Text>()->align = align;
+  if (tag) t->tag = tag;
+  return t;
+}
+
+// A panel's list: rows laid out from the top down.
+struct List {
+  Scene& s;
+  GameObject* panel;
+  float y = kPanelH / 2 - kBarH - 40;
+
+  GameObject* Header(const char* name, MenuDiv div) {
+    y -= kHeaderStep / 2;
+    GameObject* row = ui::Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kHeaderStep});
+    row->AddComponent<Menu>()->MenuDiv = div;
+    LabelText(s, row, "Text", -10, kRowW - 40, kTealInk, "MenuText");
+    ui::ImageElement(s, row, "Rule", "", {0, -kHeaderStep / 2 + 14}, {kRowW - 20, 3})
+        ->GetComponent<eng::Image>()
+        ->color = {kTeal.r, kTeal.g, kTeal.b, 0.5f};
+    y -= kHeaderStep / 2;
+    return row;
+  }
+
+  GameObject* Row(const char* name, MenuDiv div, MenuAction action) {
+    y -= kRowStep / 2;
+    GameObject* row = ui::Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH});
+    auto* m = row->AddComponent<Menu>();
+    m->MenuDiv = div;
+    m->ActionDiv = action;
+    ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, kRowH});
+    LabelText(s, row, "Text", -90, kRowW - 260, kInk, "MenuText");
+    y -= kRowStep / 2;
+    return row;
+  }
+};
+
+// A row that opens a panel or a screen when tapped.
+GameObject* ActionRow(List& l, MenuManager* mm, const char* name, MenuDiv div, MenuAction action) {
+  GameObject* row = l.Row(name, div, action);
+  auto* m = row->GetComponent<Menu>();
+  row->AddComponent<eng::Button>()->onClick.push_back([mm, m] {
+    if (!MenuFree()) return;
+    UIController::ActionDiv = Define::GUIAction::Menu;
+    mm->OpenMenu(m, [] { UIController::ActionDiv = Define::GUIAction::None; });
+  });
+  return row;
+}
+
+MenuToggle* ToggleRow(List& l, MenuManager* mm, const char* name, MenuDiv div, MenuAction action) {
+  GameObject* row = l.Row(name, div, action);
+  GameObject* tg = ui::Element(l.s, row, std::string(name) + "Toggle", {0.5f, 0.5f}, {400, 0}, {130, 66});
+  auto* toggle = tg->AddComponent<MenuToggle>();
+  GameObject* bg = ui::ImageElement(l.s, tg, "Background", "SwitchOff", {0, 0}, {130, 66});
+  ui::ImageElement(l.s, bg, "Checkmark", "SwitchOn", {0, 0}, {130, 66});
+  toggle->ShowState();
+  toggle->onValueChanged = [mm, toggle, action] { mm->OnSettingToggleChange(toggle, action); };
+  // The whole row flips the switch.
+  row->AddComponent<eng::Button>()->onClick.push_back([toggle] {
+    if (MenuFree()) toggle->SetIsOn(!toggle->isOn, true);
+  });
+  return toggle;
+}
+
+GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
+  return ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
+}
+
+void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
+  List l{s, root};
+  l.Header("Data", MenuDiv::Score);
+  ActionRow(l, mm, "MyScoreRow", MenuDiv::MyScore, MenuAction::MyScore);
+  ActionRow(l, mm, "AchievementsRow", MenuDiv::Achievements, MenuAction::Achievements);
+  ActionRow(l, mm, "LeaderbordRow", MenuDiv::Leaderbord, MenuAction::Leaderbord);
+  l.Header("Settings", MenuDiv::Settings);
+  mm->BGMControl = ToggleRow(l, mm, "BGMRow", MenuDiv::BGM, MenuAction::BGM);
+  mm->SoundEffectControl = ToggleRow(l, mm, "SoundEffectRow", MenuDiv::SoundEffect, MenuAction::SoundEffect);
+  mm->LayoutTypeControl = ToggleRow(l, mm, "LayoutTypeRow", MenuDiv::LayoutType, MenuAction::LayoutType);
+  mm->OnlyWifiControl = ToggleRow(l, mm, "OnlyWifiRow", MenuDiv::OnlyWifi, MenuAction::OnlyWifi);
+  ActionRow(l, mm, "LanguageRow", MenuDiv::Language, MenuAction::Language);
+  ActionRow(l, mm, "BackColorRow", MenuDiv::BackColor, MenuAction::BackColor);
+  l.Header("About", MenuDiv::About);
+  ActionRow(l, mm, "HowToRow", MenuDiv::HowTo, MenuAction::HowTo);
+  ActionRow(l, mm, "InfoRow", MenuDiv::Info, MenuAction::Info);
+  ActionRow(l, mm, "ContactRow", MenuDiv::Contact, MenuAction::Contact);
+  ActionRow(l, mm, "ReviewRow", MenuDiv::Review, MenuAction::Review);
+}
+
+void BuildRecords(Scene& s, GameObject* panel) {
+  List l{s, panel};
+  auto figure = [&](const char* name, MenuDiv div) {
+    GameObject* row = l.Row(name, div, MenuAction::None);
+    LabelText(s, row, "Value", 330, 300, kTealInk, "MenuTextScore", eng::Text::Align::Right)
+        ->GetComponent<eng::Text>()
+        ->text = "0";
+  };
+  l.Header("Best", MenuDiv::Score_Best);
+  figure("BestScore", MenuDiv::Score_BestScore);
+  figure("BestCombo", MenuDiv::Score_BestCombo);
+  figure("BestPyramids", MenuDiv::Score_BestPyramids);
+  l.Header("Total", MenuDiv::Score_Total);
+  figure("TotalGame", MenuDiv::Score_TotalGame);
+  figure("TotalScore", MenuDiv::Score_TotalScore);
+  figure("TotalCombo", MenuDiv::Score_TotalCombo);
+  figure("TotalPyramids", MenuDiv::Score_TotalPyramids);
+  figure("TotalContinue", MenuDiv::Score_TotalContinue);
+  figure("TotalDraw", MenuDiv::Score_TotalDraw);
+  figure("TotalHint", MenuDiv::Score_TotalHint);
+  figure("TotalUndo", MenuDiv::Score_TotalUndo);
+}
+
+void BuildLanguages(Scene& s, GameObject* panel, MenuManager* mm) {
+  static constexpr const char* kNames[Define::LanguageCount] = {
+      "English",  "Español",  "Deutsch", "Français", "Italiano", "Português",
+      "简体中文", "繁體中文", "日本語",  "한국어",   "Русский"};
+  static constexpr const char* kObjects[Define::LanguageCount] = {"Language_English",
+                                                                  "Language_Spanish",
+                                                                  "Language_German",
+                                                                  "Language_French",
+                                                                  "Language_Italian",
+                                                                  "Language_Portuguese",
+                                                                  "Language_SimplifiedChinese",
+                                                                  "Language_TraditionalChinese",
+                                                                  "Language_Japanese",
+                                                                  "Language_Korean",
+                                                                  "Language_Russian"};
+  List l{s, panel};
+  for (int i = 0; i < Define::LanguageCount; ++i) {
+    const auto lang = static_cast<Define::Language>(i);
+    GameObject* row = l.Row(kObjects[i], MenuDiv::None, MenuAction::None);
+    // Each choice is written in its own language and script.
+    GameObject* label = FindChild(row, "Text");
+    label->tag = "Untagged";
+    auto* t = label->GetComponent<eng::Text>();
+    t->text = kNames[i];
+    t->face = Messages::GetLoacalizeFont(lang);
+    t->fontSize = Messages::MediumFontSize(lang);
+    GameObject* mark = ui::ImageElement(s, row, "Check", "Check_w", {420, 0}, {64, 64});
+    mark->GetComponent<eng::Image>()->color = kTeal;
+    NoRaycast(mark);
+    mm->LanguageImages.push_back(mark);
+    auto* item = row->AddComponent<LanguageItem>();
+    item->Div = lang;
+    row->AddComponent<eng::Button>()->onClick.push_back([mm, item] {
+      if (!MenuFree()) return;
+      mm->SetLanguage(item);
+      mm->Save();
+    });
+  }
+}
+
+void BuildColours(Scene& s, GameObject* panel, MenuManager* mm) {
+  constexpr float kSide = 200, kGap = 40;
+  const float top = kPanelH / 2 - kBarH - 60 - kSide / 2;
+  for (int i = 0; i < Define::BackColorCount; ++i) {
+    int col = i % 4, line = i / 4;
+    char name[16];
+    std::snprintf(name, sizeof name, "BackColor_C%02d", i);
+    eng::Vec2 pos{(col - 1.5f) * (kSide + kGap), top - line * (kSide + kGap)};
+    GameObject* sw = ui::ImageElement(s, panel, name, "RankDisc", pos, {kSide, kSide});
+    auto* item = sw->AddComponent<BackColorItem>();
+    item->Div = i;
+    Define::RGB c = Define::GetBackColor(i);
+    sw->GetComponent<eng::Image>()->color = {c.r, c.g, c.b, 1};
+    GameObject* mark = ui::ImageElement(s, sw, "Check", "Check_w", {0, 0}, {110, 110});
+    NoRaycast(mark);
+    mark->SetActive(false);
+    mm->BackColorImages.push_back(mark);
+    sw->AddComponent<eng::Button>()->onClick.push_back([mm, item] {
+      if (!MenuFree()) return;
+      mm->SetBackColor(item);
+      mm->Save();
+    });
+  }
+}
+
+void BuildHowTo(Scene& s, GameObject* panel) {
+  const float top = kPanelH / 2 - kBarH;
+  GameObject* img = ui::ImageElement(s, panel, "HowToImage", "", {0, top - 260}, {900, 440});
+  img->tag = "HowToImage";
+  img->GetComponent<eng::Image>()->color = {1, 1, 1, 1};
+  const char* subs[] = {"MenuTextHowToSub1", "MenuTextHowToSub2", "MenuTextHowToSub3"};
+  for (int i = 0; i < 3; ++i)
+    ui::TextElement(s, panel, subs[i], "", {-150, top - 520 - i * 44.0f}, {600, 44}, 22, kTealInk)->tag =
+        subs[i];
+  for (const char* sub : subs)
+    for (auto* go : s.objects())
+      if (go->name == sub) go->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
+  GameObject* text = ui::TextElement(s, panel, "HowToText", "", {0, top - 960}, {1000, 900}, 22, kInk);
+  text->tag = "MenuTextHowTo";
+  text->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
+}
+
+void BuildApplication(Scene& s, GameObject* panel) {
+  const float top = kPanelH / 2 - kBarH;
+  GameObject* icon = ui::ImageElement(s, panel, "IconImage", "", {0, top - 240}, {450, 320});
+  icon->tag = "IconImage";
+  ui::TextElement(s, panel, "ProductText", Define::ProductName, {0, top - 430}, {900, 70}, 44, kInk);
+  ui::TextElement(s, panel, "VerText", "", {0, top - 500}, {900, 60}, 32, kTealInk)->tag = "VerText";
+}
+
+}  // namespace
+
+void BuildMenu(Scene& s, GameObject* uiParent, MenuManager* mm) {
+  GameObject* canvas = s.Create("MenuCanvas", uiParent ? &uiParent->transform : nullptr);
+  canvas->AddComponent<eng::Canvas>()->order = 4;
+  canvas->AddComponent<eng::RectTransform>();
+  GameObject* panel = ui::ImageElement(s, canvas, "MenuPanel", "", {0, 0}, {kPanelW, kPanelH});
+  panel->GetComponent<eng::Image>()->color = kPaper;
+  panel->GetComponent<eng::RectTransform>()->autoLayout = false;
+  mm->MenuCanvas = canvas;
+  mm->MenuPanel = panel;
+
+  mm->Root = Panel(s, panel, "Root");
+  BuildRoot(s, mm->Root, mm);
+  mm->MyScore = Panel(s, panel, "MyScore");
+  BuildRecords(s, mm->MyScore);
+  mm->Language = Panel(s, panel, "Language");
+  BuildLanguages(s, mm->Language, mm);
+  mm->BackColor = Panel(s, panel, "BackColor");
+  BuildColours(s, mm->BackColor, mm);
+  mm->HowTo = Panel(s, panel, "HowTo");
+  BuildHowTo(s, mm->HowTo);
+  mm->Application = Panel(s, panel, "Application");
+  BuildApplication(s, mm->Application);
+
+  GameObject* bar =
+      ui::ImageElement(s, panel, "MenuTopBar", "", {0, kPanelH / 2 - kBarH / 2}, {kPanelW, kBarH});
+  bar->GetComponent<eng::Image>()->color = kTeal;
+  mm->TopBar = bar;
+  GameObject* back = ui::Element(s, bar, "MenuBackButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
+  ui::ImageElement(s, back, "ButtonWaku", "Back_w", {0, 0}, {84, 84});
+  back->AddComponent<eng::Button>()->onClick.push_back([mm] {
+    if (MenuFree()) mm->CloseMenu();
+  });
+  GameObject* title = ui::TextElement(s, bar, "MenuTitle", "", {0, 0}, {760, 90}, 28, {1, 1, 1, 1});
+  mm->MenuTitle = title->GetComponent<eng::Text>();
+  // Off the screen until the menu opens.
+  panel->transform.localPosition.x = -4 * kPanelW;
+}
+
+}  // namespace scenes

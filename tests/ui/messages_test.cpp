@@ -1,0 +1,118 @@
+#include "ui/messages.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "platform/shared/font_book.h"
+#include "savefmt/utf8.h"
+
+namespace {
+
+using L = Define::Language;
+
+L Lang(int v) { return static_cast<L>(v); }
+
+// Every text of every language, drawn in the face chosen for that language, finds a glyph for each
+// character: no empty boxes in any menu or dialog.
+TEST(Messages, EveryCharacterHasAGlyphInItsLanguagesFont) {
+  std::string error;
+  auto book = eng::FontBook::Create(&error);
+  ASSERT_TRUE(book) << error;
+  for (int lang = 0; lang < Messages::kLanguageCount; ++lang) {
+    eng::FontLocation loc = book->ResolveFont(Messages::GetLoacalizeFont(Lang(lang)), false);
+    ASSERT_FALSE(loc.file.empty()) << "language " << lang;
+    TTF_Font* font = TTF_OpenFontIndex(loc.file.c_str(), 20, loc.index);
+    ASSERT_TRUE(font) << loc.file;
+    std::vector<std::string> texts;
+    for (int k = 0; k < Messages::KeyCount(); ++k)
+      texts.push_back(Messages::GetLoacalizeMessage(Lang(lang), Messages::KeyAt(k)));
+    std::string s1, s2, s3;
+    texts.push_back(Messages::GetHowToText(Lang(lang), s1, s2, s3));
+    texts.insert(texts.end(), {s1, s2, s3});
+    for (const std::string& text : texts) {
+      std::string_view rest = text;
+      while (!rest.empty()) {
+        char32_t cp = 0;
+        size_t n = Utf8SequenceAt(rest, &cp);
+        ASSERT_GT(n, 0u) << "bad UTF-8 in " << text;
+        rest.remove_prefix(n);
+        if (cp < 0x20) continue;  // line breaks
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+            << "language " << lang << " font " << loc.file << " lacks U+" << std::hex
+            << static_cast<uint32_t>(cp) << " in \"" << text << "\"";
+      }
+    }
+    TTF_CloseFont(font);
+  }
+}
+
+TEST(Messages, TablesHoldEveryKeyInEveryLanguage) {
+  for (int lang = 0; lang < Messages::kLanguageCount; ++lang)
+    for (int k = 0; k < Messages::KeyCount(); ++k)
+      EXPECT_FALSE(Messages::GetLoacalizeMessage(Lang(lang), Messages::KeyAt(k)).empty())
+          << lang << " " << Messages::KeyAt(k);
+  EXPECT_EQ(Messages::KeyCount(), 37);
+  EXPECT_EQ(Messages::GetLoacalizeMessage(Lang(11), "M_001"), "");
+  EXPECT_EQ(Messages::GetLoacalizeMessage(Lang(-1), "M_001"), "");
+  EXPECT_EQ(Messages::GetLoacalizeMessage(L::English, "X_999"), "X_999");
+}
+
+TEST(Messages, TextsKeptExactlyAndTheMendedTranslations) {
+  struct Case {
+    L lang;
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {L::Spanish, "O_001", "Cerrar"},
+      {L::Italian, "O_001", "Chiudi"},
+      {L::Spanish, "M_019", "Partidas jugadas"},
+      {L::English, "Q_005", "Thank you for playing.\nIf you don't mind, would you please rate this app?"},
+      {L::Japanese, "M_009", "KELBRINについて"},
+      {L::German, "Q_002", "Zurücksetzen Sie?"},
+      {L::Korean, "Q_005", "연주 해줘서 고마워.\n당신이 괜찮다면,이 앱을 평가 해 주시겠습니까?"},
+      {L::Russian, "M_028", "Низ Вёрстка"},
+      {L::TraditionalChinese, "M_003", "破關紀錄"},
+      {L::SimplifiedChinese, "M_023", "接關"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Messages::GetLoacalizeMessage(c.lang, c.key), c.text) << c.key;
+}
+
+TEST(Messages, FontsSizesAndHowTo) {
+  EXPECT_EQ(Messages::GetLoacalizeFont(L::French), eng::kFontLatin);
+  EXPECT_EQ(Messages::GetLoacalizeFont(L::Japanese), eng::kFontJapanese);
+  EXPECT_EQ(Messages::GetLoacalizeFont(L::Korean), eng::kFontKorean);
+  EXPECT_EQ(Messages::GetLoacalizeFont(L::Russian), eng::kFontCyrillic);
+  for (int lang = 0; lang < Messages::kLanguageCount; ++lang) {
+    bool latin = lang <= 5;
+    EXPECT_EQ(Messages::IsAdjustFontSize(Lang(lang)), latin);
+    EXPECT_EQ(Messages::MediumFontSize(Lang(lang)), latin ? 22 : 20);
+    EXPECT_EQ(Messages::RegularFontSize(Lang(lang)), latin ? 32 : 28);
+    EXPECT_EQ(Messages::TitleFontSize(Lang(lang)), latin ? 28 : 26);
+  }
+  std::string s1, s2, s3;
+  std::string en = Messages::GetHowToText(L::English, s1, s2, s3);
+  EXPECT_EQ(s3, "3 - Wastepile Cards");
+  EXPECT_EQ(en.rfind("* No Undo Bonus - Achieve a pyramid without Undo\r\n"), en.size() - 50);
+  EXPECT_NE(en.find("King can be removed by itself.\r\nCard selection:"), std::string::npos);
+  EXPECT_EQ(Messages::GetHowToText(L::German, s1, s2, s3), en);
+  std::string ja = Messages::GetHowToText(L::Japanese, s1, s2, s3);
+  EXPECT_EQ(s1, "\u3000\u3000 1 - 場札");
+  EXPECT_EQ(ja.substr(0, 3), "場");
+}
+
+TEST(Messages, SystemLanguageNames) {
+  struct Case {
+    const char* name;
+    L lang;
+  } cases[] = {{"Chinese", L::SimplifiedChinese},
+               {"ChineseSimplified", L::SimplifiedChinese},
+               {"ChineseTraditional", L::TraditionalChinese},
+               {"Japanese", L::Japanese},
+               {"Russian", L::Russian},
+               {"Dutch", L::English},
+               {"English", L::English},
+               {"", L::English}};
+  for (const Case& c : cases) EXPECT_EQ(Messages::LanguageFromSystemName(c.name), c.lang) << c.name;
+}
+
+}  // namespace
