@@ -484,9 +484,10 @@ void MenuManager::LoadHowTo() {
   for (auto& [tag, str] : texts)
     for (eng::GameObject* go : AllTagged(tag))
       if (auto* t = go->GetComponent<eng::Text>()) {
-        t->text = *str;
         t->face = Messages::GetLoacalizeFont(l);
         t->fontSize = Messages::HowToFontSize(l);
+        auto* rt = go->GetComponent<eng::RectTransform>();
+        t->text = rt ? Messages::WrapToWidth(*str, rt->sizeDelta.x, t->fontSize) : *str;
       }
 }
 

@@ -143,3 +143,68 @@ int Messages::KeyCount() { return kMessageKeyCount; }
 const char* Messages::KeyAt(int index) {
   return index >= 0 && index < kMessageKeyCount ? kMessageKeys[index] : "";
 }
+
+namespace {
+// One code point of `s` at `i` (advanced past it); U+FFFD for a broken sequence.
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+  auto b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  uint32_t cp = b & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return more ? cp : 0xFFFD;
+}
+// The width of a character in em, a little over the fonts' own.
+float EmWidth(uint32_t cp) {
+  if (cp >= 0x2E80) return 1.0f;  // CJK and full-width forms
+  if (cp >= 0x0400 && cp < 0x0530) return 0.66f;
+  if (cp == ' ') return 0.3f;
+  if (cp >= 'A' && cp <= 'Z') return 0.68f;
+  return 0.56f;
+}
+}  // namespace
+
+std::string Messages::WrapToWidth(const std::string& utf8, float width, int fontSize) {
+  if (width <= 0 || fontSize <= 0) return utf8;
+  const float limit = width / static_cast<float>(fontSize);  // in em
+  std::string out, line;
+  float lineEm = 0;
+  size_t lastSpace = std::string::npos;  // in `line`
+  float emAtSpace = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t start = i;
+    uint32_t cp = NextCodePoint(utf8, i);
+    std::string ch = utf8.substr(start, i - start);
+    if (cp == '\n') {
+      out += line + ch;
+      line.clear();
+      lineEm = 0;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    float w = cp == '\r' ? 0 : EmWidth(cp);
+    if (lineEm + w > limit && !line.empty() && cp != ' ') {
+      if (lastSpace != std::string::npos) {
+        out += line.substr(0, lastSpace) + "\n";
+        line = line.substr(lastSpace + 1);
+        lineEm -= emAtSpace + EmWidth(' ');
+      } else {
+        out += line + "\n";
+        line.clear();
+        lineEm = 0;
+      }
+      lastSpace = std::string::npos;
+    }
+    if (cp == ' ') {
+      lastSpace = line.size();
+      emAtSpace = lineEm;
+    }
+    line += ch;
+    lineEm += w;
+  }
+  return out + line;
+}

@@ -33,4 +33,8 @@ class Messages {
   // Every key of the tables, in table order (for checks over all texts).
   static int KeyCount();
   static const char* KeyAt(int index);
+  // Breaks the lines of `utf8` that would run wider than `width` at `fontSize` (both in canvas pixels):
+  // at spaces, or between any two characters in scripts written without them. The widths are estimates
+  // per script, on the safe side.
+  static std::string WrapToWidth(const std::string& utf8, float width, int fontSize);
 };

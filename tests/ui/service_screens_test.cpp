@@ -9,6 +9,7 @@
 
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
+#include "ui/messages.h"
 #include "ui/service_screens.h"
 
 namespace {
@@ -276,4 +277,22 @@ TEST(ServiceScreenFormat, NumbersAndDates) {
   EXPECT_NE(ui::FormatDate(1798113600).find("Dec"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+// Long how-to lines are broken to fit their box: at spaces, or between characters in scripts without.
+TEST(WrapToWidth, BreaksLongLinesAndKeepsShortOnes) {
+  struct Case {
+    std::string in;
+    float width;
+    std::string out;
+  } cases[] = {
+      {"short line\r\nnext", 1000, "short line\r\nnext"},
+      {"aaaa bbbb cccc dddd", 60, "aaaa bbbb\ncccc dddd"},  // 6 em a line at size 10
+      {"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88", 20,
+       "\xe3\x81\x82\xe3\x81\x84\n\xe3\x81\x86\xe3\x81\x88"},
+      {"", 10, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(Messages::WrapToWidth(c.in, c.width, 10), c.out) << c.in;
+}
 }  // namespace
