@@ -6,16 +6,7 @@
 #include "ui/menu_manager.h"
 
 namespace {
-eng::AudioSource* Player(eng::GameObject* holder, int index) {
-  if (!holder) return nullptr;
-  int i = 0;
-  for (auto& c : holder->components())
-    if (auto* a = dynamic_cast<eng::AudioSource*>(c.get())) {
-      if (i == index) return a;
-      ++i;
-    }
-  return nullptr;
-}
+eng::AudioSource* Player(eng::GameObject* holder, int index) { return eng::AudioSourceAt(holder, index); }
 
 // The volume a music player had when its first running fade began, and how many fades run on it: a
 // second fade on the same player restores the same volume, not the lowered one it found.

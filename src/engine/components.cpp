@@ -75,4 +75,15 @@ Rect RectTransform::ScreenRect() const {
           std::fabs(c[2].y - c[0].y)};
 }
 
+AudioSource* AudioSourceAt(GameObject* holder, int index) {
+  if (!holder) return nullptr;
+  int i = 0;
+  for (auto& c : holder->components())
+    if (auto* a = dynamic_cast<AudioSource*>(c.get())) {
+      if (i == index) return a;
+      ++i;
+    }
+  return nullptr;
+}
+
 }  // namespace eng

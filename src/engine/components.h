@@ -108,4 +108,8 @@ class AudioSource : public Component {
   int voice_ = 0;
 };
 
+// The index-th AudioSource on `holder` in component order (the music and effect players are set up in
+// the order of their enumerations), or null.
+AudioSource* AudioSourceAt(GameObject* holder, int index);
+
 }  // namespace eng

@@ -20,16 +20,7 @@ void Show(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-eng::AudioSource* Player(eng::GameObject* holder, int index) {
-  if (!holder) return nullptr;
-  int i = 0;
-  for (auto& c : holder->components())
-    if (auto* a = dynamic_cast<eng::AudioSource*>(c.get())) {
-      if (i == index) return a;
-      ++i;
-    }
-  return nullptr;
-}
+eng::AudioSource* Player(eng::GameObject* holder, int index) { return eng::AudioSourceAt(holder, index); }
 
 struct TextRule {
   MenuDiv div;

@@ -7,35 +7,9 @@
 #include <random>
 
 #include "rules/auto_play.h"
+#include "support/dealt_board.h"
 
 namespace {
-
-// A deal from literal identifiers: 28 pyramid cards from the apex row by row, then 24 stock cards from
-// the top. Cards not named fill the rest of the order, so every board holds all 52.
-BoardState Dealt(std::vector<std::string> pyramid, std::vector<std::string> stock = {}) {
-  std::vector<std::string> all;
-  for (int n = 1; n <= 13; ++n)
-    for (auto m :
-         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
-      all.push_back(CardID(n, m));
-  auto named = [&](const std::string& id) {
-    return std::find(pyramid.begin(), pyramid.end(), id) != pyramid.end() ||
-           std::find(stock.begin(), stock.end(), id) != stock.end();
-  };
-  std::vector<std::string> rest;
-  for (auto& id : all)
-    if (!named(id)) rest.push_back(id);
-  size_t r = 0;
-  while (pyramid.size() < 28) pyramid.push_back(rest[r++]);
-  while (stock.size() < 24) stock.push_back(rest[r++]);
-  std::vector<std::pair<int, std::string>> dealt;
-  for (auto& id : pyramid) dealt.emplace_back(static_cast<int>(dealt.size()), id);
-  for (auto& id : stock) dealt.emplace_back(static_cast<int>(dealt.size()), id);
-  BoardState b;
-  rules::ResetDeal(b);
-  rules::Deal(b, dealt);
-  return b;
-}
 
 // The pyramid card at row y, place x.
 std::string At(const BoardState& b, int y, int x) {

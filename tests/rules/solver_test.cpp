@@ -12,6 +12,7 @@
 
 #include "rules/auto_play.h"
 #include "rules/board_rules.h"
+#include "support/dealt_board.h"
 
 namespace {
 
@@ -158,31 +159,6 @@ TEST(Solver, AgreesWithSlowSearchAlongSeededDeals) {
               losses, fromStart);
   EXPECT_GT(wins, 50);
   EXPECT_GT(losses, 50);
-}
-
-// A deal from literal identifiers: 28 pyramid cards from the apex row by row, then the stock from its
-// top. Cards not named fill the rest of the order.
-BoardState Dealt(std::vector<std::string> pyramid, std::vector<std::string> stock = {}) {
-  std::vector<std::string> all;
-  for (int n = 1; n <= 13; ++n)
-    for (auto m :
-         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia})
-      all.push_back(CardID(n, m));
-  std::vector<std::string> rest;
-  for (auto& id : all)
-    if (std::find(pyramid.begin(), pyramid.end(), id) == pyramid.end() &&
-        std::find(stock.begin(), stock.end(), id) == stock.end())
-      rest.push_back(id);
-  size_t r = 0;
-  while (pyramid.size() < 28) pyramid.push_back(rest[r++]);
-  while (stock.size() < 24) stock.push_back(rest[r++]);
-  std::vector<std::pair<int, std::string>> dealt;
-  for (auto& id : pyramid) dealt.emplace_back(static_cast<int>(dealt.size()), id);
-  for (auto& id : stock) dealt.emplace_back(static_cast<int>(dealt.size()), id);
-  BoardState b;
-  rules::ResetDeal(b);
-  rules::Deal(b, dealt);
-  return b;
 }
 
 // Every pyramid card removed but those listed (row, place).
