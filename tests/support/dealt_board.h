@@ -12,7 +12,8 @@
 inline BoardState Dealt(std::vector<std::string> pyramid, std::vector<std::string> stock = {}) {
   std::vector<std::string> rest;
   for (int n = 1; n <= 13; ++n)
-    for (auto m : {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia}) {
+    for (auto m :
+         {Define::CardMark::Spade, Define::CardMark::Hart, Define::CardMark::Club, Define::CardMark::Dia}) {
       std::string id = CardID(n, m);
       if (std::find(pyramid.begin(), pyramid.end(), id) == pyramid.end() &&
           std::find(stock.begin(), stock.end(), id) == stock.end())
