@@ -184,7 +184,6 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
   switch (action) {
     case MenuAction::MyScore:
       LoadScore();
-      panel = MyScore;
       break;
     case MenuAction::Achievements:
     case MenuAction::Leaderbord: {
@@ -196,15 +195,10 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
         callBack();
       return;
     }
-    case MenuAction::Language:
-      panel = Language;
-      break;
     case MenuAction::HowTo:
       LoadHowTo();
-      panel = HowTo;
       break;
     case MenuAction::Info:
-      panel = Application;
       if (auto* t = FirstTagged("VerText"))
         if (auto* text = t->GetComponent<eng::Text>()) text->text = std::string("Ver ") + Define::AppVersion;
       if (auto* i = FirstTagged("IconImage"))
@@ -219,12 +213,10 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
       Review();
       done();
       return;
-    case MenuAction::BackColor:
-      panel = BackColor;
-      break;
     default:
       break;
   }
+  panel = PanelOf(action);
   if (panel) {
     Show(panel, true);
     Show(Root, false);
@@ -233,6 +225,23 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
   SetLocalize(tmpLang);
   done();
   if (auto* e = eng::Engine::Current()) e->UnloadUnusedAssets();
+}
+
+eng::GameObject* MenuManager::PanelOf(MenuAction action) const {
+  switch (action) {
+    case MenuAction::MyScore:
+      return MyScore;
+    case MenuAction::Language:
+      return Language;
+    case MenuAction::HowTo:
+      return HowTo;
+    case MenuAction::Info:
+      return Application;
+    case MenuAction::BackColor:
+      return BackColor;
+    default:
+      return nullptr;
+  }
 }
 
 void MenuManager::CloseMenu() {
@@ -245,31 +254,13 @@ void MenuManager::CloseMenu() {
   }
   MenuAction last = MenuHistory.back();
   MenuHistory.pop_back();
-  eng::GameObject* panel = nullptr;
-  switch (last) {
-    case MenuAction::MyScore:
-      panel = MyScore;
-      break;
-    case MenuAction::Language:
-      panel = Language;
-      break;
-    case MenuAction::HowTo:
-      if (auto* i = FirstTagged("HowToImage"))
-        if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
-      panel = HowTo;
-      break;
-    case MenuAction::Info:
-      if (auto* i = FirstTagged("IconImage"))
-        if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
-      panel = Application;
-      break;
-    case MenuAction::BackColor:
-      panel = BackColor;
-      break;
-    default:
-      break;
-  }
-  if (panel) {
+  // The pictures of the panel going away are let go.
+  const char* picture = last == MenuAction::HowTo  ? "HowToImage"
+                        : last == MenuAction::Info ? "IconImage"
+                                                   : nullptr;
+  if (auto* i = picture ? FirstTagged(picture) : nullptr)
+    if (auto* img = i->GetComponent<eng::Image>()) img->sprite = {};
+  if (eng::GameObject* panel = PanelOf(last)) {
     Show(panel, false);
     Show(Root, true);
   }

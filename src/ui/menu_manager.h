@@ -77,6 +77,8 @@ class MenuManager : public eng::Behaviour {
 
   // Runtime.
   std::vector<Define::MenuAction> MenuHistory;  // sub-panels open above the root
+  // The sub-panel a menu action opens, or null for an action that opens none.
+  eng::GameObject* PanelOf(Define::MenuAction action) const;
   int tmpLang = 0;
   int tmpBackCol = 0;
   bool IsInit = false;
