@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "engine/time.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
 
@@ -21,7 +22,7 @@ double CpuMs(const rusage& r) {
 void BM_AutoPlayedGameCpu(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  double user = 0, sys = 0, writes = 0, moves = 0;
+  double user = 0, sys = 0, writes = 0, moves = 0, frames = 0;
   unsigned seed = 7;
   for (auto _ : state) {
     state.PauseTiming();
@@ -45,6 +46,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       rusage r0{}, r1{};
       getrusage(RUSAGE_SELF, &r0);
       int w0 = app.pm().StateWrites, n = 0;
+      const uint64_t f0 = eng::Time::frameCount;
       state.ResumeTiming();
       while (n < 2000 && app.AutoMove(0.25)) ++n;
       state.PauseTiming();
@@ -55,6 +57,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       sys += CpuMs(r1) - CpuMs(r0) - u;
       writes += app.pm().StateWrites - w0;
       moves += n;
+      frames += static_cast<double>(eng::Time::frameCount - f0);
     }
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
@@ -65,6 +68,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
   state.counters["sys_ms"] = sys / k;
   state.counters["state_writes"] = writes / k;
   state.counters["moves"] = moves / k;
+  state.counters["frames"] = frames / k;
 }
 BENCHMARK(BM_AutoPlayedGameCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
