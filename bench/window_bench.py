@@ -21,6 +21,7 @@ import tempfile
 import time
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+SETTLE_S = 0.3  # between one run's exit and the next start
 
 
 def start_xvfb(display):
@@ -125,6 +126,9 @@ def first_paint(args, display):
         for kind in ("first start", "normal start"):
             paint, exits, cpu = runs[kind]
             run = ["--script", script] if kind == "first start" else ["--frames", "1"]
+            # The X server is still tearing down the client that just quit (20-30 ms here): a start
+            # right after it would time the server, not the game.
+            time.sleep(SETTLE_S)
             t0 = time.monotonic_ns()
             out = subprocess.run([args.bin, "--data-dir", data, *run], env=game_env(display),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

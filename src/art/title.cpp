@@ -39,8 +39,12 @@ void MiniCard(cairo_t* cr, double cx, double cy, double w, double angle, int ran
     RoundedRect(cr, -w / 2 + m, -h / 2 + m, w - 2 * m, h - 2 * m, w * kCardRadius * 0.6);
     cairo_clip(cr);
     SetColor(cr, 0x4DB6AC);
-    cairo_set_line_width(cr, std::max(1.0, w * 0.035));
+    const double lw = std::max(1.0, w * 0.035);
+    cairo_set_line_width(cr, lw);
     for (double d = -2 * h; d < 2 * h; d += w * 0.18) {  // a diagonal lattice
+      // Over the card's width both lines of a step run from d + w/2 to d + 3w/2: the ones that miss the
+      // card altogether are not drawn.
+      if (d + 1.5 * w < -h / 2 - lw || d + 0.5 * w > h / 2 + lw) continue;
       cairo_move_to(cr, -w, d);
       cairo_line_to(cr, w, d + 2 * w);
       cairo_move_to(cr, w, d);
@@ -58,6 +62,33 @@ void MiniCard(cairo_t* cr, double cx, double cy, double w, double angle, int ran
     cairo_fill(cr);
   }
   cairo_restore(cr);
+}
+
+void PaintGlow(cairo_t* cr, double W, double H, double u) {
+  constexpr int kDown = 4;
+  const int gw = std::max(1, static_cast<int>(std::ceil(W / kDown)) + 1);
+  const int gh = std::max(1, static_cast<int>(std::ceil(H / kDown)) + 1);
+  cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gw, gh);
+  cairo_t* g = cairo_create(small);
+  cairo_scale(g, 1.0 / kDown, 1.0 / kDown);
+  cairo_translate(g, (W - 900 * u) / 2, (H - 640 * u) / 2);
+  cairo_scale(g, u, u);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(450, 300, 10, 450, 300, 295);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.22);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+  cairo_set_source(g, glow);
+  cairo_paint(g);
+  cairo_pattern_destroy(glow);
+  cairo_destroy(g);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_scale(cr, kDown, kDown);
+  cairo_set_source_surface(cr, small, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(small);
 }
 
 // The title's letters: a geometric face drawn as centre lines, stroked round by the caller. Each
@@ -137,13 +168,10 @@ void PaintTitle(Canvas& c) {
   cairo_translate(cr, (W - 900 * u) / 2, (H - 640 * u) / 2);
   cairo_scale(cr, u, u);
 
-  // A soft glow behind the cards.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(450, 300, 10, 450, 300, 295);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.22);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
+  // A soft glow behind the cards. A radial gradient costs pixman a few milliseconds at full size, and
+  // this picture is on the first frame: the glow has no edges, so it is made at a quarter of the size
+  // and drawn scaled up.
+  PaintGlow(cr, W, H, u);
 
   // The pyramid: three rows of cards, the top one an Ace of spades, a King and a Queen face up below.
   const double cw = 92;

@@ -387,7 +387,11 @@ void Engine::UpdateRendered() {
 void Engine::Frame() {
   clock_->Advance(Application::targetFrameRate);
   int64_t now = clock_->NowNs();
-  float dt = std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
+  // On a real clock the first frame has no frame before it, only the set-up: it takes no time, so what
+  // moves by the frame time is first drawn as it was set up (the title's whole cover, which spares the
+  // first frame the pictures under it).
+  float dt =
+      frame_ == 0 && !clock_->IsManual() ? 0.0f : std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
   lastNs_ = now;
   ++frame_;
   Time::time = now / 1e9;
