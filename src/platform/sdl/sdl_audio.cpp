@@ -79,6 +79,14 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
     sdl_detail::SetError(error, sdl_detail::WithSdlError("audio"));
     return nullptr;
   }
+  // The dummy driver plays into nothing: its device would only keep a thread waking once a buffer (45
+  // times a second) to mix silence that no one hears. Without a device the game plays through the null
+  // one, which answers as the dummy did (nothing plays).
+  if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
+    sdl_detail::SetError(error, "audio: the dummy driver has nothing to play to");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   if (Mix().OpenAudio(kClipRate, AUDIO_S16SYS, 2, 1024) != 0) {
     sdl_detail::SetError(error, sdl_detail::WithSdlError("mixer"));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,12 +97,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
   Mix().AllocateChannels(kChannels);
   a->channelVoice_.assign(kChannels, 0);
   Mix().HookMusic(&SdlAudio::MixLoops, a.get());
-  // Nothing is heard through the dummy driver: the clips are not rendered at all.
-  const char* driver = SDL_GetCurrentAudioDriver();
-  if (driver && std::strcmp(driver, "dummy") == 0)
-    a->ready_ = true;
-  else
-    a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
+  a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
   return a;
 }
 
