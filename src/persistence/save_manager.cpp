@@ -90,19 +90,20 @@ std::string SaveManager::FileSubFullPath(Define::SaveDiv saveDiv) { return FileF
 void SaveManager::SetFileWriter(FileWriter writer) { _fileWriter = std::move(writer); }
 
 bool SaveManager::SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv saveDiv) {
-  // Each copy is replaced whole (its data on the device before its rename); both renames reach the
-  // device with one flush of the folder at the end. A cut before that flush finds each name holding its
-  // old or its new file, both whole.
-  auto write = [&](const std::string& path) {
-    return _fileWriter ? _fileWriter(path, bytes) : ReplaceFile(path, bytes);
+  // Each copy is replaced whole; both renames reach the device with one flush of the folder at the end.
+  // The main copy's data is on the device before its rename, so after a power cut it holds the old or
+  // the new record, whole. The second copy, read only when the main one is damaged, is left to the
+  // system's write-back (a device flush fewer per save): a crash of the game still finds it whole.
+  auto write = [&](const std::string& path, bool flushData) {
+    return _fileWriter ? _fileWriter(path, bytes) : ReplaceFile(path, bytes, flushData);
   };
   const std::string full = FileFullPath(saveDiv);
   const std::string sub = FileSubFullPath(saveDiv);
-  if (!write(sub) && !write(sub)) {
+  if (!write(sub, false) && !write(sub, false)) {
     Analytics::LogEvent("SvSaveException");
     return false;
   }
-  if (!write(full) && !write(full)) {
+  if (!write(full, true) && !write(full, true)) {
     Analytics::LogEvent("SvSaveException");
     return false;
   }

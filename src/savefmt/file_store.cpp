@@ -109,14 +109,18 @@ namespace {
 // Opens path + ".tmp" for the new bytes, over the blocks of the file the last replacement set aside
 // (path + ".old") when there is one: writing over a file costs the device less than making one. Only a
 // plain file with no other name is written over; otherwise a new file is made.
-int OpenForNewBytes(const std::string& path, const std::string& tmp) {
+// *size is the length of what the file already holds.
+int OpenForNewBytes(const std::string& path, const std::string& tmp, off_t* size) {
   const std::string spare = path + ".old";
+  *size = 0;
   // Not followed if a link, and not opened at all if a folder or a pipe: those are left where they are.
   if (int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-        ::rename(spare.c_str(), tmp.c_str()) == 0)
+        ::rename(spare.c_str(), tmp.c_str()) == 0) {
+      *size = st.st_size;
       return fd;
+    }
     ::close(fd);
   }
   ::unlink(tmp.c_str());
@@ -125,15 +129,17 @@ int OpenForNewBytes(const std::string& path, const std::string& tmp) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool flushData) {
   const std::string tmp = path + ".tmp";
   {
-    Fd fd(OpenForNewBytes(path, tmp));
+    off_t held = 0;
+    Fd fd(OpenForNewBytes(path, tmp, &held));
     if (fd.get() < 0) return false;
-    // The data and the size that reads it back; the rest of the inode's times are not needed.
-    if (!WriteAllMaybeSlowly(fd.get(), bytes) ||
-        ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fdatasync(fd.get()) != 0 ||
-        !fd.Close()) {
+    // The data and the size that reads it back (cut only where the old bytes ran longer: a longer write
+    // sets it); the rest of the inode's times are not needed.
+    const off_t size = static_cast<off_t>(bytes.size());
+    if (!WriteAllMaybeSlowly(fd.get(), bytes) || (held > size && ::ftruncate(fd.get(), size) != 0) ||
+        (flushData && ::fdatasync(fd.get()) != 0) || !fd.Close()) {
       ::unlink(tmp.c_str());
       return false;
     }
@@ -143,8 +149,10 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   struct stat old;
   if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
       ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-    // A spare that already was a name of the old file leaves tmp in place: it goes too.
-    if (::rename(tmp.c_str(), (path + ".old").c_str()) != 0 || ::access(tmp.c_str(), F_OK) == 0)
+    // A spare that already was another name of the old file leaves tmp in place: it goes too (a file
+    // with one name has no other).
+    if (::rename(tmp.c_str(), (path + ".old").c_str()) != 0 ||
+        (old.st_nlink > 1 && ::access(tmp.c_str(), F_OK) == 0))
       ::unlink(tmp.c_str());
     return true;
   }

@@ -20,6 +20,8 @@ bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes)
 
 // ReplaceFileDurably without the folder's flush: the new file is whole on the device, and its name is
 // there once the folder is flushed (FlushFolderOf), so several files replaced together share one flush.
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
+// With flushData false the data is left to the system's own write-back: a crash of the program still
+// finds it whole, a power cut may not (for a second copy whose first is flushed).
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool flushData = true);
 // Flushes the folder that holds path to the device: the renames into it survive a power cut.
 bool FlushFolderOf(const std::string& path);
