@@ -285,6 +285,7 @@ void GameApp::RunFrames(int n) {
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
+    eng::RestSdlAudio();
     if (engine_->quitRequested) {
       quit_ = true;
       pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move

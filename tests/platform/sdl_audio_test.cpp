@@ -73,4 +73,49 @@ TEST_F(DiskAudioFixture, SoundReachesTheMixedOutputOnlyWhenSwitchedOn) {
   }
 }
 
+// A device with nothing to play closes after its rest time, so its thread stops waking; the next sound
+// opens it again and is heard.
+TEST(SdlAudioRest, AQuietDeviceClosesAndTheNextSoundOpensItAgain) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already opened in this process";
+  std::string file =
+      std::filesystem::temp_directory_path() / ("kelbrin_disk_rest_" + std::to_string(getpid()));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::string err;
+  {
+    auto device = eng::SdlAudio::Open({"Draw"}, &art::RenderClip, &err);
+    if (!device) GTEST_SKIP() << "no disk audio driver: " << err;
+    device->WaitClips();
+    device->restAfterMs = 150;
+    ASSERT_GT(device->Play("Draw", 1, false), 0);
+    auto restUntil = [&](bool open, int ms) {
+      for (int waited = 0; waited < ms && device->DeviceOpen() != open; waited += 10) {
+        device->Rest();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return device->DeviceOpen() == open;
+    };
+    EXPECT_FALSE(restUntil(false, 100)) << "closed while the effect still sounds";
+    ASSERT_TRUE(restUntil(false, 5000)) << "still open long after the effect ended";
+    EXPECT_EQ(device->Play("Nothing", 1, false), 0) << "an unknown clip opens nothing";
+    EXPECT_FALSE(device->DeviceOpen());
+    const int voice = device->Play("Draw", 1, false);
+    ASSERT_GT(voice, 0);
+    EXPECT_TRUE(device->DeviceOpen());
+    EXPECT_TRUE(device->IsPlaying(voice));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver mixes in real time
+  }
+  // The disk driver starts its file anew at each opening: what it holds was mixed after the reopening.
+  std::ifstream f(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+  std::filesystem::remove(file);
+  int peak = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int16_t v;
+    std::memcpy(&v, &bytes[i], 2);
+    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
+  EXPECT_GT(peak, 3000);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ constexpr int kChannels = 32;
 // dozen libraries that clips rendered here never use. It stays loaded to the end.
 struct MixerApi {
   decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
   decltype(&Mix_QuerySpec) QuerySpec = nullptr;
   decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
   decltype(&Mix_HookMusic) HookMusic = nullptr;
@@ -50,6 +51,7 @@ bool LoadMixer() {
       all = all && fn;
     };
     get(gMixer.OpenAudio, "Mix_OpenAudio");
+    get(gMixer.OpenAudioDevice, "Mix_OpenAudioDevice");
     get(gMixer.QuerySpec, "Mix_QuerySpec");
     get(gMixer.AllocateChannels, "Mix_AllocateChannels");
     get(gMixer.HookMusic, "Mix_HookMusic");
@@ -93,6 +95,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
     return nullptr;
   }
   std::unique_ptr<SdlAudio> a(new SdlAudio());
+  a->open_ = true;
   Mix().QuerySpec(&a->deviceFreq_, &a->deviceFormat_, &a->deviceChannels_);
   Mix().AllocateChannels(kChannels);
   a->channelVoice_.assign(kChannels, 0);
@@ -104,11 +107,67 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
 SdlAudio::~SdlAudio() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
+  CloseMixer();
+  for (auto& [name, c] : chunks_) Mix().FreeChunk(c);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::CloseMixer() {
+  if (!open_) return;
+  open_ = false;
   Mix().HookMusic(nullptr, nullptr);
   Mix().HaltChannel(-1);
-  for (auto& [name, c] : chunks_) Mix().FreeChunk(c);
   Mix().CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace {
+int64_t NowMs() { return static_cast<int64_t>(SDL_GetTicks64()); }
+}  // namespace
+
+bool SdlAudio::Sounding() {
+  bool any = false;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const Voice& v = it->second;
+    if (open_ && v.channel >= 0 && !v.loop && !Mix().Playing(v.channel)) {
+      channelVoice_[static_cast<size_t>(v.channel)] = 0;
+      it = voices_.erase(it);
+    } else {
+      any = true;  // a loop, an effect still sounding, or one waiting for its clip
+      ++it;
+    }
+  }
+  return any;
+}
+
+void SdlAudio::Rest() {
+  // Not while clips are still being made: the worker loads them into the open mixer.
+  if (!open_ || !ready_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int64_t now = NowMs();
+  if (Sounding()) {
+    quietSinceMs_ = -1;
+    return;
+  }
+  if (quietSinceMs_ < 0) quietSinceMs_ = now;
+  if (now - quietSinceMs_ < restAfterMs) return;
+  quietSinceMs_ = -1;
+  CloseMixer();
+  std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
+}
+
+bool SdlAudio::Reopen() {
+  const int64_t now = NowMs();
+  if (reopenFailedMs_ >= 0 && now - reopenFailedMs_ < 1000) return false;  // not a try per sound
+  // The format the clips were made for, exactly: SDL converts if the device now wants another.
+  if (Mix().OpenAudioDevice(deviceFreq_, deviceFormat_, deviceChannels_, 1024, nullptr, 0) != 0) {
+    reopenFailedMs_ = now;
+    return false;
+  }
+  reopenFailedMs_ = -1;
+  open_ = true;
+  Mix().AllocateChannels(kChannels);
+  Mix().HookMusic(&SdlAudio::MixLoops, this);
+  return true;
 }
 
 void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
@@ -166,6 +225,7 @@ void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
 void SdlAudio::Silence() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
+  if (!open_) return;
   Mix().HookMusic(nullptr, nullptr);
   Mix().HaltChannel(-1);
 }
@@ -210,18 +270,11 @@ void SdlAudio::StartVoice(int id, Voice& v) {
 
 int SdlAudio::Play(const std::string& clip, float volume, bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // Forget voices whose one-shot has ended.
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    const Voice& v = it->second;
-    if (v.channel >= 0 && !v.loop && !Mix().Playing(v.channel)) {
-      channelVoice_[static_cast<size_t>(v.channel)] = 0;
-      it = voices_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  Sounding();
   bool known = Chunk(clip) || (loop && loops_.count(clip));
   if (!known && (ready_ || !loop)) return 0;
+  if (!open_ && !Reopen()) return 0;
+  quietSinceMs_ = -1;
   int id = nextVoice_++;
   Voice& v = voices_[id];
   v.clip = clip;
@@ -239,7 +292,7 @@ void SdlAudio::Stop(int voice) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice) {
+  if (int ch = it->second.channel; ch >= 0 && open_ && channelVoice_[static_cast<size_t>(ch)] == voice) {
     Mix().HaltChannel(ch);
     channelVoice_[static_cast<size_t>(ch)] = 0;
   } else if (ch == kStreamed) {
@@ -260,7 +313,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
     for (Stream& st : streams_)
       if (st.voice == voice) st.volume = std::clamp(volume, 0.0f, 1.0f);
   }
-  if (int ch = it->second.channel; ch >= 0 && channelVoice_[static_cast<size_t>(ch)] == voice)
+  if (int ch = it->second.channel; ch >= 0 && open_ && channelVoice_[static_cast<size_t>(ch)] == voice)
     Mix().Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
@@ -270,7 +323,7 @@ bool SdlAudio::IsPlaying(int voice) const {
   if (it == voices_.end()) return false;
   int ch = it->second.channel;
   if (ch < 0) return true;  // waiting for its clip, or a loop (which plays until stopped)
-  return channelVoice_[static_cast<size_t>(ch)] == voice && Mix().Playing(ch);
+  return open_ && channelVoice_[static_cast<size_t>(ch)] == voice && Mix().Playing(ch);
 }
 
 void SdlAudio::MixLoops(void* self, uint8_t* stream, int len) {
@@ -326,6 +379,10 @@ bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
     }
   }
   return opened;
+}
+
+void RestSdlAudio() {
+  if (ProcessDevice()) ProcessDevice()->Rest();
 }
 
 void StopSdlAudio() {

@@ -6,8 +6,11 @@
 //  - Effects are mixer chunks in the device's format, each Play on a channel of its own (when all are
 //    busy the oldest one-shot is cut). Loops are kept compact (mono, kLoopRate) and streamed through
 //    the mixer's music hook, resampled to the device; up to kLoopVoices sound at once.
-//  - SDL_AUDIODRIVER picks the device as usual: "disk" writes SDL_DISKAUDIOFILE; under "dummy", which
-//    plays nothing, no clip is rendered (Play returns 0) and headless runs stay cheap.
+//  - SDL_AUDIODRIVER picks the device as usual: "disk" writes SDL_DISKAUDIOFILE; "dummy", which plays
+//    nothing, opens no device at all (the game plays through the null device).
+//  - A device with nothing to play for kRestAfterMs (no loop, no effect still sounding) is closed, so
+//    its thread stops waking once a buffer; the next Play opens it again in the same format. Rest()
+//    is what looks, once a frame.
 #pragma once
 #include <array>
 #include <atomic>
@@ -39,6 +42,13 @@ class SdlAudio : public AudioDevice {
   void SetVolume(int voice, float volume) override;
   bool IsPlaying(int voice) const override;
 
+  // Called once a frame from the main thread: closes the device once nothing has sounded for
+  // restAfterMs (real time).
+  void Rest();
+  bool DeviceOpen() const { return open_; }
+  int restAfterMs = kRestAfterMs;
+  static constexpr int kRestAfterMs = 5000;
+
   bool ClipsReady() const { return ready_; }
   void WaitClips();  // blocks until every clip is rendered (tests, benchmarks)
   // Stops the rendering and every sound; the device stays open (the process is ending).
@@ -61,12 +71,17 @@ class SdlAudio : public AudioDevice {
   };
   void Render(std::vector<std::string> names, ClipRenderer render);
   void StartVoice(int id, Voice& v);  // mutex_ held
+  bool Sounding();                    // mutex_ held; forgets the voices whose one-shot has ended
+  bool Reopen();                      // mutex_ held
+  void CloseMixer();
   Mix_Chunk* Chunk(const std::string& clip) const;
   static void MixLoops(void* self, uint8_t* stream, int len);
 
   mutable std::mutex mutex_;
   std::thread worker_;
   std::atomic<bool> ready_{false}, quitting_{false};
+  bool open_ = false;
+  int64_t quietSinceMs_ = -1, reopenFailedMs_ = -1;
   int deviceFreq_ = 0, deviceChannels_ = 0;
   uint16_t deviceFormat_ = 0;
   std::map<std::string, std::vector<uint8_t>> buffers_;  // in the device's format; the chunks borrow them
@@ -83,6 +98,8 @@ class SdlAudio : public AudioDevice {
 // Opens the process's audio device once, renders the game's clips with `render`, and installs it as
 // eng::Audio() for the life of the process. Later calls return whether the first one succeeded.
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
+// The process device's Rest(), when there is one.
+void RestSdlAudio();
 // Closes that device and goes back to the null device; StartSdlAudio does not open another (benchmarks
 // that measure without audio after one with it).
 void StopSdlAudio();
