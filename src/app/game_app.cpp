@@ -218,6 +218,15 @@ void GameApp::WaitForFrame() {
   const int quiet = engine_->quietFrames();
   // Sequences that only wait for a time let the loop sleep up to the first of them.
   const int64_t timeDue = engine_->scheduler().NextTimeDue();
+  // A sequence woke for its time and went back to waiting for one (the ads' ten-second look at the
+  // network): the frames that let behaviours react before the quiet is trusted run back to back, in
+  // the same wake-up, each standing for a frame time.
+  if (quiet == 0) checkingWake_ = engine_->onlySequencesResumed();
+  if (checkingWake_ && quiet < kQuietTrusted && fps <= kIdleMaxFrameRate &&
+      timeDue != eng::Scheduler::kDueAnyFrame && timeDue > lastFrameNs_ + interval) {
+    lastFrameNs_ += interval;
+    return;
+  }
   const bool idle =
       fps <= kIdleMaxFrameRate && quiet >= kQuietTrusted && timeDue != eng::Scheduler::kDueAnyFrame;
   int framesToLook = 1;

@@ -63,9 +63,10 @@ class GameApp {
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;
   bool audioStarted_ = false;
-  int64_t lastFrameNs_ = 0;  // when the last frame started (clock time), 0 before the first
-  int64_t deadlineNs_ = 0;   // a script's wait ends here: an idle sleep does not run past it
-  int burst_ = 0;            // quiet frames still to run back to back up to the one-second look
+  int64_t lastFrameNs_ = 0;    // when the last frame started (clock time), 0 before the first
+  int64_t deadlineNs_ = 0;     // a script's wait ends here: an idle sleep does not run past it
+  bool checkingWake_ = false;  // the frames after a sequence woke for its time run back to back
+  int burst_ = 0;              // quiet frames still to run back to back up to the one-second look
   bool trace_ = false, firstShown_ = false;
   WindowKeeper windowKeeper_;
   std::string windowFolder_;  // where the window file lives

@@ -419,8 +419,11 @@ void Engine::Frame() {
     if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy())
       b->Update();
   scheduler_.Tick();
-  bool active = input || physicsMoved_ || scheduler_.resumes() != resumesBefore ||
-                scene_->objects().size() != objectsBefore || Application::targetFrameRate > 15;
+  const bool others = input || physicsMoved_ || scene_->objects().size() != objectsBefore ||
+                      Application::targetFrameRate > 15;
+  const bool resumed = scheduler_.resumes() != resumesBefore;
+  bool active = others || resumed;
+  onlyResumed_ = resumed && !others;
   quietFrames_ = active ? 0 : quietFrames_ + 1;
   // Behaviours react to a change in the frame after it; a quiet spell is trusted from the third frame,
   // and looked at again once a second all the same.

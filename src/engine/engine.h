@@ -49,6 +49,9 @@ class Engine {
   // Frames in a row in which nothing ran that could change the picture (no input, no sequence step,
   // no physics motion, nothing moving); such frames skip the visibility pass and the draw list.
   int quietFrames() const { return quietFrames_; }
+  // The last frame was busy only because sequences resumed (no input, motion, new or gone objects, or a
+  // moving frame rate).
+  bool onlySequencesResumed() const { return onlyResumed_; }
   bool worldPointerDispatch = true;
   float dragThreshold = 5;
 
@@ -134,6 +137,7 @@ class Engine {
   int64_t lastNs_ = 0;
   float physicsAccum_ = 0;
   int quietFrames_ = 0;
+  bool onlyResumed_ = false;
   bool physicsMoved_ = false;
   int renderedFrames_ = 0;
 
