@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui.h"
 
@@ -38,6 +39,40 @@ Rect SpriteRenderer::Bounds() const {
   float hs = pose.rotation.HorizontalScale();
   float w = sprite->size.x * std::fabs(sc.x) * hs, h = sprite->size.y * std::fabs(sc.y);
   return {p.x + offset.x - w / 2, p.y + offset.y - h / 2, w, h};
+}
+
+Rendered::Level Rendered::LevelOf(const Transform* t) {
+  return {t->localPosition, t->localRotation, t->localScale};
+}
+
+bool Rendered::Same(const SpriteRenderer* sr, uint64_t view) const {
+  if (depth_ == 0 || view != view_ || sr != renderer_ || sr->sprite.get() != sprite_) return false;
+  if (std::memcmp(&sr->sprite->size, &size_, sizeof size_) != 0 ||
+      std::memcmp(&sr->offset, &offset_, sizeof offset_) != 0)
+    return false;
+  int i = 0;
+  for (const Transform* t = &sr->gameObject->transform; t; t = t->parent(), ++i) {
+    if (i >= depth_) return false;
+    Level l = LevelOf(t);
+    if (std::memcmp(&l, &levels_[i], sizeof l) != 0) return false;
+  }
+  return i == depth_;
+}
+
+void Rendered::Remember(const SpriteRenderer* sr, uint64_t view, bool visible) {
+  depth_ = 0;
+  int n = 0;
+  for (const Transform* t = &sr->gameObject->transform; t; t = t->parent()) {
+    if (n >= kLevels) return;  // too deep to keep: worked out each time
+    levels_[n++] = LevelOf(t);
+  }
+  depth_ = n;
+  renderer_ = sr;
+  sprite_ = sr->sprite.get();
+  size_ = sr->sprite->size;
+  offset_ = sr->offset;
+  view_ = view;
+  visible_ = visible;
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {

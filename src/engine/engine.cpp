@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace eng {
@@ -368,16 +369,30 @@ static SpriteRenderer* VisibleRenderer(GameObject* go) {
 
 void Engine::UpdateRendered() {
   if (!mainCamera) return;
+  // Each mark remembers the inputs of its last answer; a change of the camera or the screen renews them all.
+  View view{mainCamera->gameObject->transform.position(),
+            mainCamera->orthographicSize,
+            mainCamera->pixelWidth,
+            mainCamera->pixelHeight,
+            screenW_,
+            screenH_};
+  if (std::memcmp(&view, &view_, sizeof view) != 0) {
+    view_ = view;
+    ++viewGeneration_;
+  }
   for (auto* go : scene_->renderedMarks()) {
     auto* r = go->GetComponent<Rendered>();
     bool vis = false;
     if (go->activeInHierarchy()) {
-      if (auto* sr = VisibleRenderer(go)) {
+      if (auto* sr = VisibleRenderer(go); sr && r->Same(sr, viewGeneration_)) {
+        vis = r->visible_;
+      } else if (sr) {
         Rect b = sr->Bounds();
         float m = std::max(b.w, b.h) * 0.5f;  // a spinning card needs its diagonal
         Vec3 lo = mainCamera->WorldToScreenPoint({b.x - m, b.y - m, 0});
         Vec3 hi = mainCamera->WorldToScreenPoint({b.x + b.w + m, b.y + b.h + m, 0});
         vis = hi.x > 0 && lo.x < screenW_ && hi.y > 0 && lo.y < screenH_;
+        r->Remember(sr, viewGeneration_, vis);
       }
     }
     r->IsRendered = vis;
