@@ -104,10 +104,14 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 }
 
 Rect RectTransform::ScreenRect() const {
-  Vec3 c[4];
-  GetWorldCorners(c);
-  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
-          std::fabs(c[2].y - c[0].y)};
+  return ScreenRectAt(gameObject->transform.position(), gameObject->transform.lossyScale());
+}
+
+Rect RectTransform::ScreenRectAt(Vec3 p, Vec3 sc) const {
+  // The bottom-left and top-right corners of GetWorldCorners.
+  float hw = sizeDelta.x * sc.x / 2, hh = sizeDelta.y * sc.y / 2;
+  Vec3 c0{p.x - hw, p.y - hh, p.z}, c2{p.x + hw, p.y + hh, p.z};
+  return {std::min(c0.x, c2.x), std::min(c0.y, c2.y), std::fabs(c2.x - c0.x), std::fabs(c2.y - c0.y)};
 }
 
 AudioSource* AudioSourceAt(GameObject* holder, int index) {

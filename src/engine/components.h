@@ -100,17 +100,23 @@ class Rendered : public Component {
 // Holds the boolean parameters the game sets; a pressed card is drawn slightly larger.
 class Animator : public Component {
  public:
-  std::map<std::string, bool, std::less<>> bools;  // looked up without building a string
   void SetBool(std::string_view k, bool v) {
-    if (auto it = bools.find(k); it != bools.end())
+    ++changes_;
+    if (auto it = bools_.find(k); it != bools_.end())
       it->second = v;
     else
-      bools.emplace(std::string(k), v);
+      bools_.emplace(std::string(k), v);
   }
   bool GetBool(std::string_view k) const {
-    auto it = bools.find(k);
-    return it != bools.end() && it->second;
+    auto it = bools_.find(k);
+    return it != bools_.end() && it->second;
   }
+  // Counts the SetBool calls: what was read stays true while it has not moved.
+  uint64_t changes() const { return changes_; }
+
+ private:
+  std::map<std::string, bool, std::less<>> bools_;  // looked up without building a string
+  uint64_t changes_ = 0;
 };
 
 // A player of one clip through the installed AudioDevice (engine/audio.h). `volume` is the player's

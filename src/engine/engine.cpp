@@ -170,10 +170,10 @@ void Engine::StepPhysics(float dt) {
     physicsAccum_ -= kFixedStep;
     for (auto* go : scene_->bodies()) {
       auto* rb = go->GetComponent<Rigidbody2D>();
-      if (!rb || !rb->simulated || !go->activeInHierarchy()) continue;
+      if (!rb || !rb->simulated) continue;
       bool moving = rb->gravityScale != 0 || rb->velocity.x != 0 || rb->velocity.y != 0 ||
                     rb->angularVelocity != 0 || rb->pendingForce.x != 0 || rb->pendingForce.y != 0;
-      if (!moving) continue;
+      if (!moving || !go->activeInHierarchy()) continue;
       physicsMoved_ = true;
       rb->velocity = rb->velocity + rb->pendingForce * (kFixedStep / rb->mass);
       rb->pendingForce = {};
@@ -206,14 +206,17 @@ void Engine::StartBehaviours() {
 
 std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::vector<GameObject*> hits;
-  std::function<void(Transform*)> visit = [&](Transform* t) {
+  // Each world pose from its parent's, carried down the walk (the sums Transform::WorldPose does).
+  auto visit = [&](auto& self, Transform* t, const Transform::Pose& world) -> void {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled) return;
     auto* g = go->GetComponent<Graphic>();
     auto* rt = go->GetComponent<RectTransform>();
-    if (g && g->enabled && g->raycastTarget && rt && rt->ScreenRect().Contains(p)) hits.push_back(go);
-    for (auto* ch : t->children()) visit(ch);
+    if (g && g->enabled && g->raycastTarget && rt &&
+        rt->ScreenRectAt(world.position, world.scale).Contains(p))
+      hits.push_back(go);
+    for (auto* ch : t->children()) self(self, ch, ch->PoseUnder(world));
   };
   // Canvases in drawing order, as the renderer sorts them.
   std::vector<Transform*> canvases;
@@ -222,7 +225,7 @@ std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) visit(c);
+  for (auto* c : canvases) visit(visit, c, {c->localPosition, c->localRotation, c->localScale});
   std::reverse(hits.begin(), hits.end());  // later drawn = on top
   return hits;
 }

@@ -86,15 +86,16 @@ Transform::Pose Transform::WorldPose() const {
     const Transform* root = chain[--n];
     w = {root->localPosition, root->localRotation, root->localScale};
   }
-  while (n > 0) {
-    const Transform* c = chain[--n];
-    Vec3 scaled{c->localPosition.x * w.scale.x, c->localPosition.y * w.scale.y,
-                c->localPosition.z * w.scale.z};
-    w.position = w.position + Rotate(w.rotation, scaled);
-    w.rotation = Mul(w.rotation, c->localRotation).Normalized();
-    w.scale = {w.scale.x * c->localScale.x, w.scale.y * c->localScale.y, w.scale.z * c->localScale.z};
-  }
+  while (n > 0) w = chain[--n]->PoseUnder(w);
   return w;
+}
+
+Transform::Pose Transform::PoseUnder(const Pose& parentWorld) const {
+  const Pose& w = parentWorld;
+  Vec3 scaled{localPosition.x * w.scale.x, localPosition.y * w.scale.y, localPosition.z * w.scale.z};
+  return {w.position + Rotate(w.rotation, scaled),
+          Mul(w.rotation, localRotation).Normalized(),
+          {w.scale.x * localScale.x, w.scale.y * localScale.y, w.scale.z * localScale.z}};
 }
 
 Vec3 Transform::position() const { return parent_ ? WorldPose().position : localPosition; }
@@ -181,6 +182,7 @@ void GameObject::Attached(Component* c) {
   if (!hadBody && cache_.rigid) scene_->bodies_.push_back(this);
   if (!hadMark && cache_.rendered) scene_->rendered_.push_back(this);
   keep(cache_.rect);
+  keep(cache_.graphic);
   keep(cache_.image);
   keep(cache_.text);
   keep(cache_.button);

@@ -23,6 +23,7 @@ class Rigidbody2D;
 class BoxCollider2D;
 class Rendered;
 class RectTransform;
+class Graphic;
 class Image;
 class Text;
 class Button;
@@ -84,6 +85,8 @@ class Transform {
     Vec3 scale;
   };
   Pose WorldPose() const;  // the three below in one walk up the parents
+  // This transform's world pose when its parent's is `parentWorld`: one step of WorldPose's walk.
+  Pose PoseUnder(const Pose& parentWorld) const;
   Vec3 position() const;
   void SetPosition(Vec3 p);
   Quat rotation() const;
@@ -143,6 +146,8 @@ class GameObject {
       return cache_.rendered;
     else if constexpr (std::is_same_v<T, RectTransform>)
       return cache_.rect;
+    else if constexpr (std::is_same_v<T, Graphic>)
+      return cache_.graphic;
     else if constexpr (std::is_same_v<T, Image>)
       return cache_.image;
     else if constexpr (std::is_same_v<T, Text>)
@@ -182,6 +187,7 @@ class GameObject {
     BoxCollider2D* box = nullptr;
     Rendered* rendered = nullptr;
     RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
