@@ -53,8 +53,12 @@ bool Rendered::Same(const SpriteRenderer* sr, uint64_t view) const {
   int i = 0;
   for (const Transform* t = &sr->gameObject->transform; t; t = t->parent(), ++i) {
     if (i >= depth_) return false;
-    Level l = LevelOf(t);
-    if (std::memcmp(&l, &levels_[i], sizeof l) != 0) return false;
+    // Straight from the transform: a copy first would be read back before its stores have landed.
+    const Level& l = levels_[i];
+    if (std::memcmp(&t->localPosition, &l.position, sizeof l.position) != 0 ||
+        std::memcmp(&t->localRotation, &l.rotation, sizeof l.rotation) != 0 ||
+        std::memcmp(&t->localScale, &l.scale, sizeof l.scale) != 0)
+      return false;
   }
   return i == depth_;
 }

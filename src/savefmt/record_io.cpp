@@ -2,6 +2,7 @@
 #include "savefmt/record_io.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 uint32_t LoadLE(const uint8_t* p) {
@@ -14,13 +15,20 @@ uint32_t LoadLE(const uint8_t* p) {
 
 void RecordWriter::PutAt(size_t at, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) buf_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(buf_.data() + at, &u, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) buf_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+  }
 }
 
 void RecordWriter::Int(int32_t v) {
-  buf_.resize(buf_.size() + 4);
-  PutAt(buf_.size() - 4, v);
+  size_t at = buf_.size();
+  buf_.resize(at + 4);
+  PutAt(at, v);
 }
+
+void RecordWriter::Reserve(size_t bytes) { buf_.reserve(bytes); }
 
 void RecordWriter::Float(float v) { Int(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
 

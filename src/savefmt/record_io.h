@@ -176,6 +176,7 @@ class RecordWriter {
     }
   }
 
+  void Reserve(size_t bytes);
   const std::vector<uint8_t>& Bytes() const { return buf_; }
   std::vector<uint8_t> Take() { return std::move(buf_); }
 
@@ -326,8 +327,12 @@ class RecordReader {
 // Encodes a top-level record: exactly its byteSize bytes.
 template <class R>
 std::vector<uint8_t> EncodeTopRecord(const R& record) {
+  // Room for what the last record of the kind took: the buffer grows once, if at all.
+  static thread_local size_t lastSize = 0;
   RecordWriter w;
+  w.Reserve(lastSize + lastSize / 8);
   w.Value(record);
+  lastSize = w.Bytes().size();
   return w.Take();
 }
 
