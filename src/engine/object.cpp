@@ -135,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++owner_->scene()->hierarchyChanges_;
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -239,6 +240,7 @@ GameObject* Scene::Create(std::string name, Transform* parent) {
   go->slot_ = slot;
   go->generation_ = s.generation;
   order_.push_back(go);
+  ++hierarchyChanges_;
   if (parent) go->transform.SetParent(parent, false);
   return go;
 }
@@ -277,6 +279,7 @@ void Scene::DestroyImmediate(GameObject* go) {
 
 void Scene::Unregister(GameObject* go) {
   order_.erase(std::find(order_.begin(), order_.end(), go));
+  ++hierarchyChanges_;
   auto own = [go](Behaviour* b) { return b->gameObject == go; };
   std::erase_if(behaviours_, own);
   std::erase_if(unstarted_, own);
@@ -332,10 +335,13 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 std::vector<Transform*> Scene::Roots() const {
-  std::vector<Transform*> r;
-  for (auto* go : order_)
-    if (!go->transform.parent()) r.push_back(&go->transform);
-  return r;
+  if (rootsAt_ != hierarchyChanges_) {
+    roots_.clear();
+    for (auto* go : order_)
+      if (!go->transform.parent()) roots_.push_back(&go->transform);
+    rootsAt_ = hierarchyChanges_;
+  }
+  return roots_;
 }
 
 void Scene::Started(Behaviour* b) {

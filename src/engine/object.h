@@ -289,7 +289,13 @@ class Scene {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> unstarted_;
   std::vector<GameObject*> bodies_, rendered_;
+  // Roots() as last worked out, and the count of hierarchy changes (objects made or gone, parents
+  // changed) it was worked out at.
+  uint64_t hierarchyChanges_ = 0;
+  mutable uint64_t rootsAt_ = UINT64_MAX;
+  mutable std::vector<Transform*> roots_;
   friend class GameObject;
+  friend class Transform;
 };
 
 }  // namespace eng
