@@ -328,6 +328,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
   struct SavePoses;                         // what a record's resting poses are worked out from
   SavePoses* savePoses_ = nullptr;          // set while a record is made
+  struct SavePosesFree {
+    void operator()(SavePoses* p) const;
+  };
+  std::unique_ptr<SavePoses, SavePosesFree> savePosesKept_;  // their storage, kept from record to record
   eng::SequenceHandle pendingWrite_;
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places

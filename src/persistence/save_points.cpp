@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <sstream>
+#include <typeinfo>
 
 #include "common/saturate.h"
 #include "common/timing.h"
@@ -58,6 +60,33 @@ struct PyramidManager::SavePoses {
   std::vector<int> deckPlace;   // in the stock table's order: the place in its pile, -1 once removed
   size_t pileSize[2] = {0, 0};  // the stock's and the waste's
   const eng::Vec2 *deck = nullptr, *altDeck = nullptr;
+  // By card (Dense): its place in the pyramid's and the stock's tables (kAbsent when not in one), and
+  // its view.
+  static constexpr size_t kAbsent = SIZE_MAX;
+  static constexpr int kCards = 52;
+  size_t layoutAt[kCards], deckAt[kCards];
+  Card* view[kCards] = {};
+  // 0..51 for a card's identifier, -1 for any other string (two strings never share a number).
+  static int Dense(const std::string& id) {
+    int number;
+    Define::CardMark mark;
+    if (!ParseCardID(id, &number, &mark)) return -1;
+    int m = static_cast<int>(mark);
+    return m >= 0 && m < 4 ? m * 13 + number - 1 : -1;
+  }
+  // The entry's place in `table` as IndexOf gives it.
+  template <class Table>
+  static size_t IndexIn(const Table& table, const size_t* dense, const std::string& id) {
+    int d = Dense(id);
+    if (d < 0) return table.IndexOf(id);
+    return dense[d] == kAbsent ? table.size() : dense[d];
+  }
+  Card* ViewOf(const PyramidManager& pm, const std::string& key) const {
+    int d = Dense(key);
+    if (d >= 0) return view[d];
+    Card* const* c = pm.Cards.Find(key);
+    return c ? *c : nullptr;
+  }
   static constexpr int kSpots = 8;  // rows and places of the pyramid kept (1 to 7 are used)
   struct Spot {
     bool known = false;
@@ -65,11 +94,30 @@ struct PyramidManager::SavePoses {
   };
   Spot spots[kSpots][kSpots];
 
-  void Gather(const BoardState& b, const LocationTable& places) {
+  // Everything from `b` and `pm` afresh (the tables are kept from record to record for their storage).
+  void Gather(const BoardState& b, const PyramidManager& pm) {
+    const LocationTable& places = pm.CardLocationInfo;
+    pileSize[0] = pileSize[1] = 0;
+    for (auto& row : spots)
+      for (Spot& spot : row) spot = {};
+    std::fill(std::begin(view), std::end(view), nullptr);
+    std::fill(std::begin(layoutAt), std::end(layoutAt), kAbsent);
+    std::fill(std::begin(deckAt), std::end(deckAt), kAbsent);
+    size_t i = 0;
+    for (auto& [k, l] : b.LayoutCards) {
+      if (int d = Dense(k); d >= 0) layoutAt[d] = i;
+      ++i;
+    }
+    i = 0;
     deckPlace.clear();
     deckPlace.reserve(b.DeckCards.size());
-    for (auto& [k, d] : b.DeckCards)
+    for (auto& [k, d] : b.DeckCards) {
       deckPlace.push_back(d.IsRemoved ? -1 : static_cast<int>(pileSize[d.IsTrashed ? 1 : 0]++));
+      if (int n = Dense(k); n >= 0) deckAt[n] = i;
+      ++i;
+    }
+    for (auto& [k, c] : pm.Cards)
+      if (int d = Dense(k); d >= 0) view[d] = c;
     deck = places.Find("DECK");
     altDeck = places.Find("ALTDECK");
   }
@@ -90,8 +138,9 @@ class PyramidManager::SavePoses::Scope {
  public:
   explicit Scope(PyramidManager& pm) : pm_(pm), mine_(!pm.savePoses_) {
     if (!mine_) return;
-    own_.emplace().Gather(pm.SaveSource(), pm.CardLocationInfo);
-    pm.savePoses_ = &*own_;
+    if (!pm.savePosesKept_) pm.savePosesKept_.reset(new SavePoses);
+    pm.savePosesKept_->Gather(pm.SaveSource(), pm);
+    pm.savePoses_ = pm.savePosesKept_.get();
   }
   ~Scope() {
     if (mine_) pm_.savePoses_ = nullptr;
@@ -102,8 +151,9 @@ class PyramidManager::SavePoses::Scope {
  private:
   PyramidManager& pm_;
   bool mine_;
-  std::optional<SavePoses> own_;
 };
+
+void PyramidManager::SavePosesFree::operator()(SavePoses* p) const { delete p; }
 
 void PyramidManager::SaveBaseInfo() {
   if (!OnMemorySaveData) return;
@@ -133,22 +183,20 @@ void PyramidManager::SaveOpenCardInfo() {
 }
 
 namespace {
-CardStateSave DeckSave(PyramidManager& pm, const std::string& key, const DeckCard& rec) {
+CardStateSave DeckSave(PyramidManager& pm, Card* view, const std::string& key, const DeckCard& rec) {
   CardStateSave save;
   save.DeckIndex = rec.DeckIndex;
   save.IsTrashed = rec.IsTrashed;
-  Card** view = pm.Cards.Find(key);
-  pm.SaveCommonCardInfo(save, view ? *view : nullptr, rec);
+  pm.SaveCommonCardInfo(save, view, rec);
   save.ID = key;
   return save;
 }
 
-CardStateSave LayoutSave(PyramidManager& pm, const std::string& key, const LayoutCard& rec) {
+CardStateSave LayoutSave(PyramidManager& pm, Card* view, const std::string& key, const LayoutCard& rec) {
   CardStateSave save;
   save.XIndex = rec.XIndex;
   save.YIndex = rec.YIndex;
-  Card** view = pm.Cards.Find(key);
-  pm.SaveCommonCardInfo(save, view ? *view : nullptr, rec);
+  pm.SaveCommonCardInfo(save, view, rec);
   save.ID = key;
   return save;
 }
@@ -172,20 +220,25 @@ void Refill(Out& out, const In& in, Make make) {
 void PyramidManager::SaveCardInfo() {
   if (!OnMemorySaveData) return;
   SavePoses::Scope poses(*this);
+  const SavePoses& p = *savePoses_;
   Refill(OnMemorySaveData->DeckCards, SaveSource().DeckCards,
-         [this](const std::string& key, const DeckCard& rec) { return DeckSave(*this, key, rec); });
+         [&](const std::string& key, const DeckCard& rec) {
+           return DeckSave(*this, p.ViewOf(*this, key), key, rec);
+         });
   Refill(OnMemorySaveData->LayoutCards, SaveSource().LayoutCards,
-         [this](const std::string& key, const LayoutCard& rec) { return LayoutSave(*this, key, rec); });
+         [&](const std::string& key, const LayoutCard& rec) {
+           return LayoutSave(*this, p.ViewOf(*this, key), key, rec);
+         });
 }
 
 void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
   SavePoses::Scope poses(*this);
-  OnMemorySaveData->DeckCards[key] = DeckSave(*this, key, rec);
+  OnMemorySaveData->DeckCards[key] = DeckSave(*this, savePoses_->ViewOf(*this, key), key, rec);
 }
 
 void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec) {
   SavePoses::Scope poses(*this);
-  OnMemorySaveData->LayoutCards[key] = LayoutSave(*this, key, rec);
+  OnMemorySaveData->LayoutCards[key] = LayoutSave(*this, savePoses_->ViewOf(*this, key), key, rec);
 }
 
 void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt) {
@@ -195,18 +248,21 @@ void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const C
   SavePoses& poses = *savePoses_;
   std::string id = view ? view->ID : save.ID.value_or("");
   RestingPose pose;
-  if (auto* lc = dynamic_cast<const LayoutCard*>(&cardSt)) {
+  // The two kinds are final: their type alone says which a record is.
+  const auto* lc = typeid(cardSt) == typeid(LayoutCard) ? static_cast<const LayoutCard*>(&cardSt) : nullptr;
+  const auto* dc = typeid(cardSt) == typeid(DeckCard) ? static_cast<const DeckCard*>(&cardSt) : nullptr;
+  if (lc) {
     // z: the card's place in the pyramid's table (past its end when not in it).
-    size_t index = b.LayoutCards.IndexOf(id);
+    size_t index = SavePoses::IndexIn(b.LayoutCards, poses.layoutAt, id);
     eng::Vec3 at = SavePoses::At(poses.LayoutSpot(CardLocationInfo, lc->YIndex, lc->XIndex),
                                  static_cast<float>(index) * -0.01f);
     pose = {at, CardView::LayoutOrder(lc->YIndex, lc->XIndex), !lc->IsRemoved};
-  } else if (auto* dc = dynamic_cast<const DeckCard*>(&cardSt)) {
+  } else if (dc) {
     // Each pile: the cards still in it in table order; the top and bottom ones cast a shadow, and the
     // waste is stacked in the order it was laid.
     const size_t pileSize = poses.pileSize[dc->IsTrashed ? 1 : 0];
     size_t place = pileSize;
-    if (size_t at = b.DeckCards.IndexOf(id); at < b.DeckCards.size()) {
+    if (size_t at = SavePoses::IndexIn(b.DeckCards, poses.deckAt, id); at < b.DeckCards.size()) {
       const DeckCard& d = b.DeckCards.At(at).second;
       if (!d.IsRemoved && d.IsTrashed == dc->IsTrashed) place = static_cast<size_t>(poses.deckPlace[at]);
     }
