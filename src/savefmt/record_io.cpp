@@ -13,26 +13,7 @@ uint32_t LoadLE(const uint8_t* p) {
 
 // Writer
 
-void RecordWriter::PutAt(size_t at, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(buf_.data() + at, &u, 4);
-  } else {
-    for (int i = 0; i < 4; ++i) buf_[at + i] = static_cast<uint8_t>(u >> (8 * i));
-  }
-}
-
-void RecordWriter::Int(int32_t v) {
-  size_t at = buf_.size();
-  buf_.resize(at + 4);
-  PutAt(at, v);
-}
-
 void RecordWriter::Reserve(size_t bytes) { buf_.reserve(bytes); }
-
-void RecordWriter::Float(float v) { Int(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
-
-void RecordWriter::Bool(bool v) { buf_.push_back(v ? 1 : 0); }
 
 void RecordWriter::String(const std::string& s) {
   Int(static_cast<int32_t>(s.size()));
@@ -43,11 +24,6 @@ void RecordWriter::BeginRecord(int lastIndex) {
   open_.push_back({buf_.size(), lastIndex});
   // Header and table; unused indices keep their 0 entry.
   buf_.resize(buf_.size() + 8 + 4 * static_cast<size_t>(lastIndex + 1), 0);
-}
-
-void RecordWriter::Property(int index) {
-  const Open& o = open_.back();
-  PutAt(o.start + 8 + 4 * static_cast<size_t>(index), static_cast<int32_t>(buf_.size() - o.start));
 }
 
 void RecordWriter::EndRecord() {
