@@ -168,11 +168,12 @@ void Engine::StepPhysics(float dt) {
   physicsAccum_ += dt;
   while (physicsAccum_ >= kFixedStep - 1e-6f) {
     physicsAccum_ -= kFixedStep;
-    for (auto* go : scene_->bodies()) {
-      auto* rb = go->GetComponent<Rigidbody2D>();
-      if (!rb || !rb->simulated) continue;
+    // The bodies themselves first: one at rest is passed over without a look at its object.
+    for (Rigidbody2D* rb : scene_->rigidBodies()) {
+      if (!rb->simulated) continue;
       bool moving = rb->gravityScale != 0 || rb->velocity.x != 0 || rb->velocity.y != 0 ||
                     rb->angularVelocity != 0 || rb->pendingForce.x != 0 || rb->pendingForce.y != 0;
+      GameObject* go = rb->gameObject;
       if (!moving || !go->activeInHierarchy()) continue;
       physicsMoved_ = true;
       rb->velocity = rb->velocity + rb->pendingForce * (kFixedStep / rb->mass);

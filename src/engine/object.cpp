@@ -180,7 +180,10 @@ void GameObject::Attached(Component* c) {
   keep(cache_.rigid);
   keep(cache_.box);
   keep(cache_.rendered);
-  if (!hadBody && cache_.rigid) scene_->bodies_.push_back(this);
+  if (!hadBody && cache_.rigid) {
+    scene_->bodies_.push_back(this);
+    scene_->rigidBodies_.push_back(cache_.rigid);
+  }
   if (!hadMark && cache_.rendered) scene_->rendered_.push_back(this);
   keep(cache_.rect);
   keep(cache_.graphic);
@@ -283,7 +286,10 @@ void Scene::Unregister(GameObject* go) {
   auto own = [go](Behaviour* b) { return b->gameObject == go; };
   std::erase_if(behaviours_, own);
   std::erase_if(unstarted_, own);
-  if (go->cache_.rigid) std::erase(bodies_, go);
+  if (go->cache_.rigid) {
+    std::erase(bodies_, go);
+    std::erase(rigidBodies_, go->cache_.rigid);
+  }
   if (go->cache_.rendered) std::erase(rendered_, go);
   uint32_t slot = go->slot_;
   slots_[slot].generation++;

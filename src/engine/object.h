@@ -265,6 +265,7 @@ class Scene {
   void Started(Behaviour* b);
   // Objects with a rigid body, and objects with a Rendered mark, in the order they got it.
   const std::vector<GameObject*>& bodies() const { return bodies_; }
+  const std::vector<Rigidbody2D*>& rigidBodies() const { return rigidBodies_; }  // theirs, in that order
   const std::vector<GameObject*>& renderedMarks() const { return rendered_; }
 
   double now = 0;  // scene time, set by the engine for timed destroys
@@ -289,6 +290,7 @@ class Scene {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> unstarted_;
   std::vector<GameObject*> bodies_, rendered_;
+  std::vector<Rigidbody2D*> rigidBodies_;
   // Roots() as last worked out, and the count of hierarchy changes (objects made or gone, parents
   // changed) it was worked out at.
   uint64_t hierarchyChanges_ = 0;
