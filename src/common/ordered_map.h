@@ -28,6 +28,11 @@ class OrderedMap {
   const V& at(const K& k) const { return items_.at(index_.at(k)).second; }
   V& at(const K& k) { return items_.at(index_.at(k)).second; }
   bool Contains(const K& k) const { return index_.count(k) != 0; }
+  // The entry's place in the order; size() when absent.
+  size_t IndexOf(const K& k) const {
+    auto it = index_.find(k);
+    return it == index_.end() ? items_.size() : it->second;
+  }
   // Removes an entry, keeping the order of the others; false when absent.
   bool Erase(const K& k) {
     auto it = index_.find(k);
@@ -50,6 +55,7 @@ class OrderedMap {
   const value_type& front() const { return items_.front(); }
   const value_type& back() const { return items_.back(); }
   const value_type& At(size_t i) const { return items_[i]; }
+  V& ValueAt(size_t i) { return items_[i].second; }
 
  private:
   std::vector<value_type> items_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui.h"
 
@@ -40,6 +41,44 @@ Rect SpriteRenderer::Bounds() const {
   return {p.x + offset.x - w / 2, p.y + offset.y - h / 2, w, h};
 }
 
+Rendered::Level Rendered::LevelOf(const Transform* t) {
+  return {t->localPosition, t->localRotation, t->localScale};
+}
+
+bool Rendered::Same(const SpriteRenderer* sr, uint64_t view) const {
+  if (depth_ == 0 || view != view_ || sr != renderer_ || sr->sprite.get() != sprite_) return false;
+  if (std::memcmp(&sr->sprite->size, &size_, sizeof size_) != 0 ||
+      std::memcmp(&sr->offset, &offset_, sizeof offset_) != 0)
+    return false;
+  int i = 0;
+  for (const Transform* t = &sr->gameObject->transform; t; t = t->parent(), ++i) {
+    if (i >= depth_) return false;
+    // Straight from the transform: a copy first would be read back before its stores have landed.
+    const Level& l = levels_[i];
+    if (std::memcmp(&t->localPosition, &l.position, sizeof l.position) != 0 ||
+        std::memcmp(&t->localRotation, &l.rotation, sizeof l.rotation) != 0 ||
+        std::memcmp(&t->localScale, &l.scale, sizeof l.scale) != 0)
+      return false;
+  }
+  return i == depth_;
+}
+
+void Rendered::Remember(const SpriteRenderer* sr, uint64_t view, bool visible) {
+  depth_ = 0;
+  int n = 0;
+  for (const Transform* t = &sr->gameObject->transform; t; t = t->parent()) {
+    if (n >= kLevels) return;  // too deep to keep: worked out each time
+    levels_[n++] = LevelOf(t);
+  }
+  depth_ = n;
+  renderer_ = sr;
+  sprite_ = sr->sprite.get();
+  size_ = sr->sprite->size;
+  offset_ = sr->offset;
+  view_ = view;
+  visible_ = visible;
+}
+
 void Rigidbody2D::MovePosition(Vec2 p) {
   Vec3 cur = gameObject->transform.position();
   gameObject->transform.SetPosition({p.x, p.y, cur.z});
@@ -69,10 +108,14 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 }
 
 Rect RectTransform::ScreenRect() const {
-  Vec3 c[4];
-  GetWorldCorners(c);
-  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
-          std::fabs(c[2].y - c[0].y)};
+  return ScreenRectAt(gameObject->transform.position(), gameObject->transform.lossyScale());
+}
+
+Rect RectTransform::ScreenRectAt(Vec3 p, Vec3 sc) const {
+  // The bottom-left and top-right corners of GetWorldCorners.
+  float hw = sizeDelta.x * sc.x / 2, hh = sizeDelta.y * sc.y / 2;
+  Vec3 c0{p.x - hw, p.y - hh, p.z}, c2{p.x + hw, p.y + hh, p.z};
+  return {std::min(c0.x, c2.x), std::min(c0.y, c2.y), std::fabs(c2.x - c0.x), std::fabs(c2.y - c0.y)};
 }
 
 AudioSource* AudioSourceAt(GameObject* holder, int index) {

@@ -73,22 +73,50 @@ class BoxCollider2D : public Component {
 class Rendered : public Component {
  public:
   bool IsRendered = false;
+
+ private:
+  friend class Engine;
+  // What the last look worked the answer out from: the picture tested, its size and offset, the local
+  // pose of each level from it up to the root, and the camera's generation. The same inputs give the
+  // same answer, so an unmoved card is not worked out again.
+  struct Level {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  static constexpr int kLevels = 4;
+  static Level LevelOf(const Transform* t);
+  bool Same(const SpriteRenderer* sr, uint64_t view) const;
+  void Remember(const SpriteRenderer* sr, uint64_t view, bool visible);
+  Level levels_[kLevels];
+  int depth_ = 0;  // 0: nothing remembered
+  const SpriteRenderer* renderer_ = nullptr;
+  const Sprite* sprite_ = nullptr;
+  Vec2 size_, offset_;
+  uint64_t view_ = 0;
+  bool visible_ = false;
 };
 
 // Holds the boolean parameters the game sets; a pressed card is drawn slightly larger.
 class Animator : public Component {
  public:
-  std::map<std::string, bool, std::less<>> bools;  // looked up without building a string
   void SetBool(std::string_view k, bool v) {
-    if (auto it = bools.find(k); it != bools.end())
+    ++changes_;
+    if (auto it = bools_.find(k); it != bools_.end())
       it->second = v;
     else
-      bools.emplace(std::string(k), v);
+      bools_.emplace(std::string(k), v);
   }
   bool GetBool(std::string_view k) const {
-    auto it = bools.find(k);
-    return it != bools.end() && it->second;
+    auto it = bools_.find(k);
+    return it != bools_.end() && it->second;
   }
+  // Counts the SetBool calls: what was read stays true while it has not moved.
+  uint64_t changes() const { return changes_; }
+
+ private:
+  std::map<std::string, bool, std::less<>> bools_;  // looked up without building a string
+  uint64_t changes_ = 0;
 };
 
 // A player of one clip through the installed AudioDevice (engine/audio.h). `volume` is the player's

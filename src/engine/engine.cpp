@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace eng {
@@ -167,12 +168,13 @@ void Engine::StepPhysics(float dt) {
   physicsAccum_ += dt;
   while (physicsAccum_ >= kFixedStep - 1e-6f) {
     physicsAccum_ -= kFixedStep;
-    for (auto* go : scene_->bodies()) {
-      auto* rb = go->GetComponent<Rigidbody2D>();
-      if (!rb || !rb->simulated || !go->activeInHierarchy()) continue;
+    // The bodies themselves first: one at rest is passed over without a look at its object.
+    for (Rigidbody2D* rb : scene_->rigidBodies()) {
+      if (!rb->simulated) continue;
       bool moving = rb->gravityScale != 0 || rb->velocity.x != 0 || rb->velocity.y != 0 ||
                     rb->angularVelocity != 0 || rb->pendingForce.x != 0 || rb->pendingForce.y != 0;
-      if (!moving) continue;
+      GameObject* go = rb->gameObject;
+      if (!moving || !go->activeInHierarchy()) continue;
       physicsMoved_ = true;
       rb->velocity = rb->velocity + rb->pendingForce * (kFixedStep / rb->mass);
       rb->pendingForce = {};
@@ -205,14 +207,17 @@ void Engine::StartBehaviours() {
 
 std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::vector<GameObject*> hits;
-  std::function<void(Transform*)> visit = [&](Transform* t) {
+  // Each world pose from its parent's, carried down the walk (the sums Transform::WorldPose does).
+  auto visit = [&](auto& self, Transform* t, const Transform::Pose& world) -> void {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled) return;
     auto* g = go->GetComponent<Graphic>();
     auto* rt = go->GetComponent<RectTransform>();
-    if (g && g->enabled && g->raycastTarget && rt && rt->ScreenRect().Contains(p)) hits.push_back(go);
-    for (auto* ch : t->children()) visit(ch);
+    if (g && g->enabled && g->raycastTarget && rt &&
+        rt->ScreenRectAt(world.position, world.scale).Contains(p))
+      hits.push_back(go);
+    for (auto* ch : t->children()) self(self, ch, ch->PoseUnder(world));
   };
   // Canvases in drawing order, as the renderer sorts them.
   std::vector<Transform*> canvases;
@@ -221,7 +226,7 @@ std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) visit(c);
+  for (auto* c : canvases) visit(visit, c, {c->localPosition, c->localRotation, c->localScale});
   std::reverse(hits.begin(), hits.end());  // later drawn = on top
   return hits;
 }
@@ -368,16 +373,30 @@ static SpriteRenderer* VisibleRenderer(GameObject* go) {
 
 void Engine::UpdateRendered() {
   if (!mainCamera) return;
+  // Each mark remembers the inputs of its last answer; a change of the camera or the screen renews them all.
+  View view{mainCamera->gameObject->transform.position(),
+            mainCamera->orthographicSize,
+            mainCamera->pixelWidth,
+            mainCamera->pixelHeight,
+            screenW_,
+            screenH_};
+  if (std::memcmp(&view, &view_, sizeof view) != 0) {
+    view_ = view;
+    ++viewGeneration_;
+  }
   for (auto* go : scene_->renderedMarks()) {
     auto* r = go->GetComponent<Rendered>();
     bool vis = false;
     if (go->activeInHierarchy()) {
-      if (auto* sr = VisibleRenderer(go)) {
+      if (auto* sr = VisibleRenderer(go); sr && r->Same(sr, viewGeneration_)) {
+        vis = r->visible_;
+      } else if (sr) {
         Rect b = sr->Bounds();
         float m = std::max(b.w, b.h) * 0.5f;  // a spinning card needs its diagonal
         Vec3 lo = mainCamera->WorldToScreenPoint({b.x - m, b.y - m, 0});
         Vec3 hi = mainCamera->WorldToScreenPoint({b.x + b.w + m, b.y + b.h + m, 0});
         vis = hi.x > 0 && lo.x < screenW_ && hi.y > 0 && lo.y < screenH_;
+        r->Remember(sr, viewGeneration_, vis);
       }
     }
     r->IsRendered = vis;

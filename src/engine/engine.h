@@ -116,6 +116,14 @@ class Engine {
   void StartBehaviours();
   void DispatchPointers();
   void UpdateRendered();
+  // The camera and screen the visibility pass last worked with.
+  struct View {
+    Vec3 camera;
+    float size;
+    int pixelWidth, pixelHeight, screenWidth, screenHeight;
+  };
+  View view_{};
+  uint64_t viewGeneration_ = 1;
   void BuildDrawList(std::vector<DrawCmd>& out);
   static void CullCovered(std::vector<DrawCmd>& list, size_t from);
   void DropHidden(std::vector<DrawCmd>& list);

@@ -86,15 +86,16 @@ Transform::Pose Transform::WorldPose() const {
     const Transform* root = chain[--n];
     w = {root->localPosition, root->localRotation, root->localScale};
   }
-  while (n > 0) {
-    const Transform* c = chain[--n];
-    Vec3 scaled{c->localPosition.x * w.scale.x, c->localPosition.y * w.scale.y,
-                c->localPosition.z * w.scale.z};
-    w.position = w.position + Rotate(w.rotation, scaled);
-    w.rotation = Mul(w.rotation, c->localRotation).Normalized();
-    w.scale = {w.scale.x * c->localScale.x, w.scale.y * c->localScale.y, w.scale.z * c->localScale.z};
-  }
+  while (n > 0) w = chain[--n]->PoseUnder(w);
   return w;
+}
+
+Transform::Pose Transform::PoseUnder(const Pose& parentWorld) const {
+  const Pose& w = parentWorld;
+  Vec3 scaled{localPosition.x * w.scale.x, localPosition.y * w.scale.y, localPosition.z * w.scale.z};
+  return {w.position + Rotate(w.rotation, scaled),
+          Mul(w.rotation, localRotation).Normalized(),
+          {w.scale.x * localScale.x, w.scale.y * localScale.y, w.scale.z * localScale.z}};
 }
 
 Vec3 Transform::position() const { return parent_ ? WorldPose().position : localPosition; }
@@ -134,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++owner_->scene()->hierarchyChanges_;
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -178,9 +180,13 @@ void GameObject::Attached(Component* c) {
   keep(cache_.rigid);
   keep(cache_.box);
   keep(cache_.rendered);
-  if (!hadBody && cache_.rigid) scene_->bodies_.push_back(this);
+  if (!hadBody && cache_.rigid) {
+    scene_->bodies_.push_back(this);
+    scene_->rigidBodies_.push_back(cache_.rigid);
+  }
   if (!hadMark && cache_.rendered) scene_->rendered_.push_back(this);
   keep(cache_.rect);
+  keep(cache_.graphic);
   keep(cache_.image);
   keep(cache_.text);
   keep(cache_.button);
@@ -237,6 +243,7 @@ GameObject* Scene::Create(std::string name, Transform* parent) {
   go->slot_ = slot;
   go->generation_ = s.generation;
   order_.push_back(go);
+  ++hierarchyChanges_;
   if (parent) go->transform.SetParent(parent, false);
   return go;
 }
@@ -275,10 +282,14 @@ void Scene::DestroyImmediate(GameObject* go) {
 
 void Scene::Unregister(GameObject* go) {
   order_.erase(std::find(order_.begin(), order_.end(), go));
+  ++hierarchyChanges_;
   auto own = [go](Behaviour* b) { return b->gameObject == go; };
   std::erase_if(behaviours_, own);
   std::erase_if(unstarted_, own);
-  if (go->cache_.rigid) std::erase(bodies_, go);
+  if (go->cache_.rigid) {
+    std::erase(bodies_, go);
+    std::erase(rigidBodies_, go->cache_.rigid);
+  }
   if (go->cache_.rendered) std::erase(rendered_, go);
   uint32_t slot = go->slot_;
   slots_[slot].generation++;
@@ -330,10 +341,13 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 std::vector<Transform*> Scene::Roots() const {
-  std::vector<Transform*> r;
-  for (auto* go : order_)
-    if (!go->transform.parent()) r.push_back(&go->transform);
-  return r;
+  if (rootsAt_ != hierarchyChanges_) {
+    roots_.clear();
+    for (auto* go : order_)
+      if (!go->transform.parent()) roots_.push_back(&go->transform);
+    rootsAt_ = hierarchyChanges_;
+  }
+  return roots_;
 }
 
 void Scene::Started(Behaviour* b) {

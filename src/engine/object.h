@@ -23,6 +23,7 @@ class Rigidbody2D;
 class BoxCollider2D;
 class Rendered;
 class RectTransform;
+class Graphic;
 class Image;
 class Text;
 class Button;
@@ -84,6 +85,8 @@ class Transform {
     Vec3 scale;
   };
   Pose WorldPose() const;  // the three below in one walk up the parents
+  // This transform's world pose when its parent's is `parentWorld`: one step of WorldPose's walk.
+  Pose PoseUnder(const Pose& parentWorld) const;
   Vec3 position() const;
   void SetPosition(Vec3 p);
   Quat rotation() const;
@@ -143,6 +146,8 @@ class GameObject {
       return cache_.rendered;
     else if constexpr (std::is_same_v<T, RectTransform>)
       return cache_.rect;
+    else if constexpr (std::is_same_v<T, Graphic>)
+      return cache_.graphic;
     else if constexpr (std::is_same_v<T, Image>)
       return cache_.image;
     else if constexpr (std::is_same_v<T, Text>)
@@ -182,6 +187,7 @@ class GameObject {
     BoxCollider2D* box = nullptr;
     Rendered* rendered = nullptr;
     RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
@@ -259,6 +265,7 @@ class Scene {
   void Started(Behaviour* b);
   // Objects with a rigid body, and objects with a Rendered mark, in the order they got it.
   const std::vector<GameObject*>& bodies() const { return bodies_; }
+  const std::vector<Rigidbody2D*>& rigidBodies() const { return rigidBodies_; }  // theirs, in that order
   const std::vector<GameObject*>& renderedMarks() const { return rendered_; }
 
   double now = 0;  // scene time, set by the engine for timed destroys
@@ -283,7 +290,14 @@ class Scene {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> unstarted_;
   std::vector<GameObject*> bodies_, rendered_;
+  std::vector<Rigidbody2D*> rigidBodies_;
+  // Roots() as last worked out, and the count of hierarchy changes (objects made or gone, parents
+  // changed) it was worked out at.
+  uint64_t hierarchyChanges_ = 0;
+  mutable uint64_t rootsAt_ = UINT64_MAX;
+  mutable std::vector<Transform*> roots_;
   friend class GameObject;
+  friend class Transform;
 };
 
 }  // namespace eng

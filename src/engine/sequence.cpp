@@ -272,8 +272,9 @@ void Scheduler::Tick() {
   // Collecting is held off until the loop ends, so removing finished ones never shifts the index.
   ++depth_;
   for (size_t i = 0; i < states_.size(); ++i) {
-    auto s = states_[i];
-    if (Due(s.get(), false)) Resume(s.get());
+    if (!Due(states_[i].get(), false)) continue;
+    auto s = states_[i];  // held through its step
+    Resume(s.get());
   }
   --depth_;
   Collect();
@@ -282,8 +283,9 @@ void Scheduler::Tick() {
 void Scheduler::TickEndOfFrame() {
   ++depth_;
   for (size_t i = 0; i < states_.size(); ++i) {
+    if (!Due(states_[i].get(), true)) continue;
     auto s = states_[i];
-    if (Due(s.get(), true)) Resume(s.get());
+    Resume(s.get());
   }
   --depth_;
   Collect();
@@ -291,11 +293,14 @@ void Scheduler::TickEndOfFrame() {
 
 void Scheduler::Collect() {
   if (depth_ != 0) return;
-  size_t w = 0;
+  auto gone = [](const std::shared_ptr<SeqState>& s) { return s->done || s->stopped; };
+  auto first = std::find_if(states_.begin(), states_.end(), gone);
+  if (first == states_.end()) return;
+  size_t w = static_cast<size_t>(first - states_.begin());
   std::vector<std::shared_ptr<SeqState>> dead;
-  for (size_t i = 0; i < states_.size(); ++i) {
+  for (size_t i = w; i < states_.size(); ++i) {
     auto& s = states_[i];
-    if (s->done || s->stopped)
+    if (gone(s))
       dead.push_back(std::move(s));
     else
       states_[w++] = std::move(s);

@@ -21,6 +21,8 @@ class RectTransform : public Component {
   // Screen-pixel corners: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec3 out[4]) const;
   Rect ScreenRect() const;
+  // The same for a world position and scale already known.
+  Rect ScreenRectAt(Vec3 position, Vec3 scale) const;
 };
 
 class Canvas : public Component {

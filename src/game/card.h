@@ -1,6 +1,7 @@
 // The card view: one scene object per card with its face, back, shadow and outline parts.
 // Owned by the scene; the game manager keeps them in Cards for the life of the board scene.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,7 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   void UnmarkPartner();
   float pressScale_ = 1;
   eng::Animator* animator_ = nullptr;
+  uint64_t animatorSeen_ = UINT64_MAX;  // the animator's changes() when "CardPressed" was last read
+  bool pressed_ = false;
   std::optional<MySceneManager::ObjectMove> pressMove_;  // held while the press animation runs
 };

@@ -191,8 +191,11 @@ void Card::SelectAnimate(bool isSelect) {
 
 void Card::Update() {
   if (!animator_) animator_ = gameObject->GetComponent<eng::Animator>();
-  auto* anim = animator_;
-  float target = anim && anim->GetBool("CardPressed") ? 1.06f : 1.0f;
+  if (animator_ && animator_->changes() != animatorSeen_) {
+    animatorSeen_ = animator_->changes();
+    pressed_ = animator_->GetBool("CardPressed");
+  }
+  float target = animator_ && pressed_ ? 1.06f : 1.0f;
   if (pressScale_ == target) return;
   // The press animation runs at the moving frame rate.
   if (!pressMove_) pressMove_.emplace();

@@ -269,6 +269,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec);
   void SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt);
   void SaveHistoryinfo(const History& hist);
+  void FillHistory(HistorySave& entry, const History& hist);  // every field of `entry` from `hist`
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();
   void SaveAllGameState();
@@ -325,6 +326,12 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   std::string dealCodeWritten_;        // the DealCode file's line as last written
   const BoardState& SaveSource() const;
   const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
+  struct SavePoses;                         // what a record's resting poses are worked out from
+  SavePoses* savePoses_ = nullptr;          // set while a record is made
+  struct SavePosesFree {
+    void operator()(SavePoses* p) const;
+  };
+  std::unique_ptr<SavePoses, SavePosesFree> savePosesKept_;  // their storage, kept from record to record
   eng::SequenceHandle pendingWrite_;
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places

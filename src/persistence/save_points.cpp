@@ -11,8 +11,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <sstream>
+#include <typeinfo>
 
 #include "common/saturate.h"
 #include "common/timing.h"
@@ -50,6 +54,107 @@ struct RestingPose {
 
 const BoardState& PyramidManager::SaveSource() const { return saveSource_ ? *saveSource_ : *this; }
 
+// Gathered once for a whole record: each stock and waste card's place in its pile and the piles' sizes,
+// and the places of the board as they are asked for.
+struct PyramidManager::SavePoses {
+  std::vector<int> deckPlace;   // in the stock table's order: the place in its pile, -1 once removed
+  size_t pileSize[2] = {0, 0};  // the stock's and the waste's
+  const eng::Vec2 *deck = nullptr, *altDeck = nullptr;
+  // By card (Dense): its place in the pyramid's and the stock's tables (kAbsent when not in one), and
+  // its view.
+  static constexpr size_t kAbsent = SIZE_MAX;
+  static constexpr int kCards = 52;
+  size_t layoutAt[kCards], deckAt[kCards];
+  Card* view[kCards] = {};
+  // 0..51 for a card's identifier, -1 for any other string (two strings never share a number).
+  static int Dense(const std::string& id) {
+    int number;
+    Define::CardMark mark;
+    if (!ParseCardID(id, &number, &mark)) return -1;
+    int m = static_cast<int>(mark);
+    return m >= 0 && m < 4 ? m * 13 + number - 1 : -1;
+  }
+  // The entry's place in `table` as IndexOf gives it.
+  template <class Table>
+  static size_t IndexIn(const Table& table, const size_t* dense, const std::string& id) {
+    int d = Dense(id);
+    if (d < 0) return table.IndexOf(id);
+    return dense[d] == kAbsent ? table.size() : dense[d];
+  }
+  Card* ViewOf(const PyramidManager& pm, const std::string& key) const {
+    int d = Dense(key);
+    if (d >= 0) return view[d];
+    Card* const* c = pm.Cards.Find(key);
+    return c ? *c : nullptr;
+  }
+  static constexpr int kSpots = 8;  // rows and places of the pyramid kept (1 to 7 are used)
+  struct Spot {
+    bool known = false;
+    const eng::Vec2* at = nullptr;
+  };
+  Spot spots[kSpots][kSpots];
+
+  // Everything from `b` and `pm` afresh (the tables are kept from record to record for their storage).
+  void Gather(const BoardState& b, const PyramidManager& pm) {
+    const LocationTable& places = pm.CardLocationInfo;
+    pileSize[0] = pileSize[1] = 0;
+    for (auto& row : spots)
+      for (Spot& spot : row) spot = {};
+    std::fill(std::begin(view), std::end(view), nullptr);
+    std::fill(std::begin(layoutAt), std::end(layoutAt), kAbsent);
+    std::fill(std::begin(deckAt), std::end(deckAt), kAbsent);
+    size_t i = 0;
+    for (auto& [k, l] : b.LayoutCards) {
+      if (int d = Dense(k); d >= 0) layoutAt[d] = i;
+      ++i;
+    }
+    i = 0;
+    deckPlace.clear();
+    deckPlace.reserve(b.DeckCards.size());
+    for (auto& [k, d] : b.DeckCards) {
+      deckPlace.push_back(d.IsRemoved ? -1 : static_cast<int>(pileSize[d.IsTrashed ? 1 : 0]++));
+      if (int n = Dense(k); n >= 0) deckAt[n] = i;
+      ++i;
+    }
+    for (auto& [k, c] : pm.Cards)
+      if (int d = Dense(k); d >= 0) view[d] = c;
+    deck = places.Find("DECK");
+    altDeck = places.Find("ALTDECK");
+  }
+  const eng::Vec2* LayoutSpot(const LocationTable& places, int row, int place) {
+    if (row < 0 || row >= kSpots || place < 0 || place >= kSpots) return places.Find(LayoutKey(row, place));
+    Spot& s = spots[row][place];
+    if (!s.known) s = {true, places.Find(LayoutKey(row, place))};
+    return s.at;
+  }
+  static eng::Vec3 At(const eng::Vec2* p, float z) {
+    return p ? eng::Vec3{p->x, p->y, z} : eng::Vec3{0, 0, z};
+  }
+
+  class Scope;  // the tables for a scope, unless an outer one has them already
+};
+
+class PyramidManager::SavePoses::Scope {
+ public:
+  explicit Scope(PyramidManager& pm) : pm_(pm), mine_(!pm.savePoses_) {
+    if (!mine_) return;
+    if (!pm.savePosesKept_) pm.savePosesKept_.reset(new SavePoses);
+    pm.savePosesKept_->Gather(pm.SaveSource(), pm);
+    pm.savePoses_ = pm.savePosesKept_.get();
+  }
+  ~Scope() {
+    if (mine_) pm_.savePoses_ = nullptr;
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  PyramidManager& pm_;
+  bool mine_;
+};
+
+void PyramidManager::SavePosesFree::operator()(SavePoses* p) const { delete p; }
+
 void PyramidManager::SaveBaseInfo() {
   if (!OnMemorySaveData) return;
   const BoardState& b = SaveSource();
@@ -77,61 +182,97 @@ void PyramidManager::SaveOpenCardInfo() {
   OnMemorySaveData->AltDeckOpenCardID = SaveSource().AltDeckOpenCardID;
 }
 
-void PyramidManager::SaveCardInfo() {
-  if (!OnMemorySaveData) return;
-  OnMemorySaveData->DeckCards = {};
-  OnMemorySaveData->LayoutCards = {};
-  for (auto& [key, rec] : SaveSource().DeckCards) SaveDeckCardInfo(key, rec);
-  for (auto& [key, rec] : SaveSource().LayoutCards) SaveLayoutCardInfo(key, rec);
-}
-
-void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
+namespace {
+CardStateSave DeckSave(PyramidManager& pm, Card* view, const std::string& key, const DeckCard& rec) {
   CardStateSave save;
   save.DeckIndex = rec.DeckIndex;
   save.IsTrashed = rec.IsTrashed;
-  SaveCommonCardInfo(save, Cards.Find(key) ? *Cards.Find(key) : nullptr, rec);
+  pm.SaveCommonCardInfo(save, view, rec);
   save.ID = key;
-  OnMemorySaveData->DeckCards[key] = save;
+  return save;
 }
 
-void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec) {
+CardStateSave LayoutSave(PyramidManager& pm, Card* view, const std::string& key, const LayoutCard& rec) {
   CardStateSave save;
   save.XIndex = rec.XIndex;
   save.YIndex = rec.YIndex;
-  SaveCommonCardInfo(save, Cards.Find(key) ? *Cards.Find(key) : nullptr, rec);
+  pm.SaveCommonCardInfo(save, view, rec);
   save.ID = key;
-  OnMemorySaveData->LayoutCards[key] = save;
+  return save;
+}
+
+// `out` as `in` turned by `make`: while a deal's cards stay the same the table keeps its entries and
+// only their values are replaced.
+template <class Out, class In, class Make>
+void Refill(Out& out, const In& in, Make make) {
+  bool same = out.size() == in.size() && std::equal(out.begin(), out.end(), in.begin(),
+                                                    [](auto& a, auto& b) { return a.first == b.first; });
+  if (!same) {
+    out = {};
+    for (auto& [key, rec] : in) out[key] = make(key, rec);
+    return;
+  }
+  size_t i = 0;
+  for (auto& [key, rec] : in) out.ValueAt(i++) = make(key, rec);
+}
+}  // namespace
+
+void PyramidManager::SaveCardInfo() {
+  if (!OnMemorySaveData) return;
+  SavePoses::Scope poses(*this);
+  const SavePoses& p = *savePoses_;
+  Refill(OnMemorySaveData->DeckCards, SaveSource().DeckCards,
+         [&](const std::string& key, const DeckCard& rec) {
+           return DeckSave(*this, p.ViewOf(*this, key), key, rec);
+         });
+  Refill(OnMemorySaveData->LayoutCards, SaveSource().LayoutCards,
+         [&](const std::string& key, const LayoutCard& rec) {
+           return LayoutSave(*this, p.ViewOf(*this, key), key, rec);
+         });
+}
+
+void PyramidManager::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
+  SavePoses::Scope poses(*this);
+  OnMemorySaveData->DeckCards[key] = DeckSave(*this, savePoses_->ViewOf(*this, key), key, rec);
+}
+
+void PyramidManager::SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec) {
+  SavePoses::Scope poses(*this);
+  OnMemorySaveData->LayoutCards[key] = LayoutSave(*this, savePoses_->ViewOf(*this, key), key, rec);
 }
 
 void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt) {
   // The pose is the one the card will rest in, whatever is still moving on screen.
   const BoardState& b = SaveSource();
+  SavePoses::Scope scope(*this);
+  SavePoses& poses = *savePoses_;
   std::string id = view ? view->ID : save.ID.value_or("");
   RestingPose pose;
-  if (auto* lc = dynamic_cast<const LayoutCard*>(&cardSt)) {
-    size_t index = 0;
-    for (auto& [k, l] : b.LayoutCards) {
-      if (k == id) break;
-      ++index;
-    }
-    eng::Vec3 at = Location(LayoutKey(lc->YIndex, lc->XIndex), static_cast<float>(index) * -0.01f);
+  // The two kinds are final: their type alone says which a record is.
+  const auto* lc = typeid(cardSt) == typeid(LayoutCard) ? static_cast<const LayoutCard*>(&cardSt) : nullptr;
+  const auto* dc = typeid(cardSt) == typeid(DeckCard) ? static_cast<const DeckCard*>(&cardSt) : nullptr;
+  if (lc) {
+    // z: the card's place in the pyramid's table (past its end when not in it).
+    size_t index = SavePoses::IndexIn(b.LayoutCards, poses.layoutAt, id);
+    eng::Vec3 at = SavePoses::At(poses.LayoutSpot(CardLocationInfo, lc->YIndex, lc->XIndex),
+                                 static_cast<float>(index) * -0.01f);
     pose = {at, CardView::LayoutOrder(lc->YIndex, lc->XIndex), !lc->IsRemoved};
-  } else if (auto* dc = dynamic_cast<const DeckCard*>(&cardSt)) {
+  } else if (dc) {
     // Each pile: the cards still in it in table order; the top and bottom ones cast a shadow, and the
     // waste is stacked in the order it was laid.
-    std::vector<const std::string*> pile;
-    for (auto& [k, d] : b.DeckCards)
-      if (!d.IsRemoved && d.IsTrashed == dc->IsTrashed) pile.push_back(&k);
-    size_t place = pile.size();
-    for (size_t i = 0; i < pile.size(); ++i)
-      if (*pile[i] == id) place = i;
-    bool inPile = place < pile.size();
+    const size_t pileSize = poses.pileSize[dc->IsTrashed ? 1 : 0];
+    size_t place = pileSize;
+    if (size_t at = SavePoses::IndexIn(b.DeckCards, poses.deckAt, id); at < b.DeckCards.size()) {
+      const DeckCard& d = b.DeckCards.At(at).second;
+      if (!d.IsRemoved && d.IsTrashed == dc->IsTrashed) place = static_cast<size_t>(poses.deckPlace[at]);
+    }
+    bool inPile = place < pileSize;
     if (dc->IsTrashed) {
-      pose = {Location("ALTDECK", dc->DeckIndex * -0.001f), inPile ? static_cast<int>(place) : 0,
-              inPile && (place == 0 || place + 1 == pile.size())};
+      pose = {SavePoses::At(poses.altDeck, dc->DeckIndex * -0.001f), inPile ? static_cast<int>(place) : 0,
+              inPile && (place == 0 || place + 1 == pileSize)};
     } else {
-      pose = {Location("DECK", dc->DeckIndex * 0.001f), CardView::DeckOrder(dc->DeckIndex),
-              inPile && (place == 0 || place + 1 == pile.size())};
+      pose = {SavePoses::At(poses.deck, dc->DeckIndex * 0.001f), CardView::DeckOrder(dc->DeckIndex),
+              inPile && (place == 0 || place + 1 == pileSize)};
     }
   }
   if (cardSt.IsRemoved) pose.position.y = -7;
@@ -149,10 +290,31 @@ void PyramidManager::SaveCommonCardInfo(CardStateSave& save, Card* view, const C
   save.Sort = cardSt.Sort;
 }
 
+namespace {
+// Whether two entries share a GUID (a record read from a crafted file may repeat one): their hashes
+// first, the strings only when two hashes meet.
+bool RepeatsGUID(const std::vector<History>& list) {
+  std::vector<size_t> hashes;
+  hashes.reserve(list.size());
+  for (auto& h : list) hashes.push_back(std::hash<std::string>{}(h.GUID));
+  std::sort(hashes.begin(), hashes.end());
+  return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
+}  // namespace
+
 void PyramidManager::SaveHistoryinfo() {
   if (!OnMemorySaveData) return;
-  OnMemorySaveData->Historys.clear();
-  for (auto& h : SaveSource().Historys) SaveHistoryinfo(h);
+  SavePoses::Scope poses(*this);
+  const std::vector<History>& source = SaveSource().Historys;
+  auto& list = OnMemorySaveData->Historys;
+  if (RepeatsGUID(source)) {
+    list.clear();
+    for (auto& h : source) SaveHistoryinfo(h);
+  } else {
+    // Each entry written over the one in its place: their strings keep their storage.
+    list.resize(source.size());
+    for (size_t i = 0; i < source.size(); ++i) FillHistory(list[i], source[i]);
+  }
   OnMemorySaveData->ExScoreHistorys = SaveSource().ExScoreHistorys;
   OnMemorySaveData->ComboCountsDeal = SaveSource().ComboCountsDeal;
 }
@@ -162,6 +324,12 @@ void PyramidManager::SaveHistoryinfo(const History& hist) {
   for (auto& e : list)
     if (e.GUID && *e.GUID == hist.GUID) return;
   HistorySave hs;
+  FillHistory(hs, hist);
+  list.push_back(std::move(hs));
+}
+
+void PyramidManager::FillHistory(HistorySave& hs, const History& hist) {
+  SavePoses::Scope poses(*this);
   hs.Action = hist.Action;
   auto state = [&](const std::optional<std::string>& id,
                    const std::shared_ptr<CardState>& st) -> std::optional<CardStateSave> {
@@ -181,7 +349,6 @@ void PyramidManager::SaveHistoryinfo(const History& hist) {
   hs.BackupID2 = hs.BackupState2 ? hist.BackupID2 : std::nullopt;
   hs.GUID = hist.GUID;
   hs.Score = hist.Score;
-  list.push_back(std::move(hs));
 }
 
 void PyramidManager::SaveAllGameState() {
@@ -195,10 +362,13 @@ void PyramidManager::SaveAllGameState() {
     rules::Deal(*next, NextDeal);
     saveSource_ = &*next;
   }
-  SaveBaseInfo();
-  SaveOpenCardInfo();
-  SaveCardInfo();
-  SaveHistoryinfo();
+  {
+    SavePoses::Scope poses(*this);
+    SaveBaseInfo();
+    SaveOpenCardInfo();
+    SaveCardInfo();
+    SaveHistoryinfo();
+  }
   saveSource_ = nullptr;
 }
 

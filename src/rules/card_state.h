@@ -20,7 +20,7 @@ struct CardState {
   virtual ~CardState() = default;
 };
 
-struct LayoutCard : CardState {
+struct LayoutCard final : CardState {
   int YIndex = 1;
   int XIndex = 1;
   LayoutCard() { Area = Define::CardArea::Layout; }
@@ -28,7 +28,7 @@ struct LayoutCard : CardState {
       : CardState(surface, Define::CardArea::Layout, sort), YIndex(yIndex), XIndex(xIndex) {}
 };
 
-struct DeckCard : CardState {
+struct DeckCard final : CardState {
   int DeckIndex = 1;
   bool IsTrashed = false;
   DeckCard() = default;

@@ -2,6 +2,7 @@
 #include "savefmt/record_io.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 uint32_t LoadLE(const uint8_t* p) {
@@ -12,19 +13,7 @@ uint32_t LoadLE(const uint8_t* p) {
 
 // Writer
 
-void RecordWriter::PutAt(size_t at, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) buf_[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-void RecordWriter::Int(int32_t v) {
-  buf_.resize(buf_.size() + 4);
-  PutAt(buf_.size() - 4, v);
-}
-
-void RecordWriter::Float(float v) { Int(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
-
-void RecordWriter::Bool(bool v) { buf_.push_back(v ? 1 : 0); }
+void RecordWriter::Reserve(size_t bytes) { buf_.reserve(bytes); }
 
 void RecordWriter::String(const std::string& s) {
   Int(static_cast<int32_t>(s.size()));
@@ -35,11 +24,6 @@ void RecordWriter::BeginRecord(int lastIndex) {
   open_.push_back({buf_.size(), lastIndex});
   // Header and table; unused indices keep their 0 entry.
   buf_.resize(buf_.size() + 8 + 4 * static_cast<size_t>(lastIndex + 1), 0);
-}
-
-void RecordWriter::Property(int index) {
-  const Open& o = open_.back();
-  PutAt(o.start + 8 + 4 * static_cast<size_t>(index), static_cast<int32_t>(buf_.size() - o.start));
 }
 
 void RecordWriter::EndRecord() {

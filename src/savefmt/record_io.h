@@ -1,8 +1,10 @@
 // The byte-level writer and reader of the save-file record layout: little-endian values, records with a
 // size, a last index and a table of property offsets. Stateless helpers; each call owns its buffer.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -114,13 +116,20 @@ class RecordWriter {
   // Opens a record with property indices 0..lastIndex at the end of the buffer.
   void BeginRecord(int lastIndex);
   // Stores the current end of the buffer as the start of property `index` of the open record.
-  void Property(int index);
+  void Property(int index) {
+    const Open& o = open_.back();
+    PutAt(o.start + 8 + 4 * static_cast<size_t>(index), static_cast<int32_t>(buf_.size() - o.start));
+  }
   // Closes the innermost record: fills in its byteSize and lastIndex.
   void EndRecord();
 
-  void Int(int32_t v);
-  void Float(float v);
-  void Bool(bool v);
+  void Int(int32_t v) {
+    size_t at = buf_.size();
+    buf_.resize(at + 4);
+    PutAt(at, v);
+  }
+  void Float(float v) { Int(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
+  void Bool(bool v) { buf_.push_back(v ? 1 : 0); }
   void Null() { Int(-1); }
   void String(const std::string& s);
 
@@ -176,11 +185,20 @@ class RecordWriter {
     }
   }
 
+  void Reserve(size_t bytes);
   const std::vector<uint8_t>& Bytes() const { return buf_; }
   std::vector<uint8_t> Take() { return std::move(buf_); }
 
  private:
-  void PutAt(size_t at, int32_t v);
+  // Little-endian, as the layout stores every integer.
+  void PutAt(size_t at, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(buf_.data() + at, &u, 4);
+    } else {
+      for (int i = 0; i < 4; ++i) buf_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+    }
+  }
   struct Open {
     size_t start;
     int lastIndex;
@@ -326,8 +344,12 @@ class RecordReader {
 // Encodes a top-level record: exactly its byteSize bytes.
 template <class R>
 std::vector<uint8_t> EncodeTopRecord(const R& record) {
+  // Room for what the last record of the kind took: the buffer grows once, if at all.
+  static thread_local size_t lastSize = 0;
   RecordWriter w;
+  w.Reserve(lastSize + lastSize / 8);
   w.Value(record);
+  lastSize = w.Bytes().size();
   return w.Take();
 }
 

@@ -1,6 +1,7 @@
 // Camera conversions, the fixed-step 2D physics, and the collider queries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/engine.h"
@@ -89,6 +90,124 @@ TEST_F(EngineCameraTest, TheCameraTakesTheScreenSizeEachFrame) {
   Vec3 s = c->WorldToScreenPoint({2.8125f, 5, 0});
   EXPECT_NEAR(s.x, 540, 1e-3);
   EXPECT_NEAR(s.y, 960, 1e-3);
+}
+
+// The on-screen mark is worked out again whenever anything it depends on changes, however deep.
+TEST_F(EngineCameraTest, TheOnScreenMarkFollowsEveryChangeOfWhatItDependsOn) {
+  GameObject* card = scene().Create("Card");
+  auto* mark = card->AddComponent<Rendered>();
+  GameObject* face = scene().Create("Face", &card->transform);
+  auto* sr = face->AddComponent<SpriteRenderer>();
+  sr->sprite = MakeSprite("Face", {1, 1});
+  GameObject* holder = scene().Create("Holder");
+  holder->transform.localPosition = {10, 0, 0};
+  // Five levels, more than a mark keeps: its pose is worked out each time.
+  GameObject* deep = scene().Create("Deep");
+  GameObject* tip = deep;
+  for (int i = 0; i < 4; ++i) tip = scene().Create("Level", &tip->transform);
+  tip->AddComponent<SpriteRenderer>()->sprite = MakeSprite("Tip", {1, 1});
+  auto* deepMark = deep->AddComponent<Rendered>();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool cardShown, deepShown;
+  };
+  const Step steps[] = {
+      {"at rest in the middle", [] {}, true, true},
+      {"the card slides off to the right",
+       [&] {
+         card->transform.localPosition = {10, 0, 0};
+       },
+       false, true},
+      {"and back", [&] { card->transform.localPosition = {}; }, true, true},
+      {"the camera looks away",
+       [&] {
+         cam->gameObject->transform.localPosition = {20, 0, -10};
+       },
+       false, false},
+      {"and back",
+       [&] {
+         cam->gameObject->transform.localPosition = {0, 0, -10};
+       },
+       true, true},
+      {"the face moves within the card",
+       [&] {
+         face->transform.localPosition = {-10, 0, 0};
+       },
+       false, true},
+      {"and back", [&] { face->transform.localPosition = {}; }, true, true},
+      {"the card goes under a holder off screen", [&] { card->transform.SetParent(&holder->transform); },
+       false, true},
+      {"the holder comes in", [&] { holder->transform.localPosition = {}; }, true, true},
+      {"the card slides out along the holder",
+       [&] {
+         card->transform.localPosition = {5, 0, 0};
+       },
+       false, true},
+      {"the holder turns it round to the front",
+       [&] { holder->transform.localRotation = Quat::Euler(0, 90, 0); }, true, true},
+      {"and back", [&] { holder->transform.localRotation = Quat::Identity(); }, false, true},
+      {"the card is taken out again", [&] { card->transform.SetParent(nullptr); }, false, true},
+      {"to the middle", [&] { card->transform.localPosition = {}; }, true, true},
+      {"the card waits just off the edge",
+       [&] {
+         card->transform.localPosition = {4, 0, 0};
+       },
+       false, true},
+      {"the camera widens its view", [&] { cam->orthographicSize = 10; }, true, true},
+      {"and narrows it", [&] { cam->orthographicSize = 5; }, false, true},
+      {"the card grows",
+       [&] {
+         card->transform.localScale = {4, 4, 1};
+       },
+       true, true},
+      {"and shrinks",
+       [&] {
+         card->transform.localScale = {1, 1, 1};
+       },
+       false, true},
+      {"its picture grows",
+       [&] {
+         sr->sprite->size = {8, 1};
+       },
+       true, true},
+      {"and shrinks",
+       [&] {
+         sr->sprite->size = {1, 1};
+       },
+       false, true},
+      {"its picture is drawn offset",
+       [&] {
+         sr->offset = {-4, 0};
+       },
+       true, true},
+      {"and drawn centred", [&] { sr->offset = {}; }, false, true},
+      {"a new, wider picture",
+       [&] {
+         sr->sprite = MakeSprite("Other", {8, 1});
+       },
+       true, true},
+      {"the face is hidden", [&] { face->SetActive(false); }, false, true},
+      {"and shown", [&] { face->SetActive(true); }, true, true},
+      {"the deep tip moves away",
+       [&] {
+         tip->transform.localPosition = {10, 0, 0};
+       },
+       true, false},
+      {"the deep root brings it back",
+       [&] {
+         deep->transform.localPosition = {-10, 0, 0};
+       },
+       true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    engine.Frame();
+    EXPECT_EQ(mark->IsRendered, s.cardShown);
+    EXPECT_EQ(deepMark->IsRendered, s.deepShown);
+  }
 }
 
 class EnginePhysicsTest : public EngineFixture {

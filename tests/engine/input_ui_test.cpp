@@ -243,6 +243,30 @@ TEST_F(EngineUiTest, RaycastReturnsTopmostFirstAndSkipsHiddenOrNonTargets) {
   EXPECT_EQ(names({540, 960}), "A1 A B");
 }
 
+// The walk works each pose out from its parent's: its hits are the elements' own screen rectangles,
+// however scaled, moved and turned their parents are.
+TEST_F(EngineUiTest, RaycastHitsAreTheElementsScreenRectangles) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* panel = Element("Panel", canvas, {0.3f, 0.6f}, {25, -40}, {500, 300});
+  panel->transform.localScale = {1.5f, 0.75f, 1};
+  panel->transform.localRotation = Quat::Euler(0, 0, 10);
+  GameObject* inner = Element("Inner", panel, {0.8f, 0.2f}, {-30, 10}, {120, 90});
+  inner->transform.localScale = {-1.25f, 2, 1};
+  GameObject* deepest = Element("Deepest", inner, {0, 1}, {7, -3}, {33, 21});
+  engine.LayoutCanvases();
+  int hits = 0;
+  for (float x = 0; x <= 1080; x += 7.5f)
+    for (float y = 0; y <= 1920; y += 7.5f) {
+      std::vector<GameObject*> want;
+      for (GameObject* g : {deepest, inner, panel})
+        if (g->GetComponent<RectTransform>()->ScreenRect().Contains({x, y})) want.push_back(g);
+      auto got = engine.RaycastUI({x, y});
+      ASSERT_EQ(got, want) << x << "," << y;
+      hits += !got.empty();
+    }
+  EXPECT_GT(hits, 100);
+}
+
 TEST_F(EngineUiTest, ACanvasDrawnLaterIsHitFirst) {
   GameObject* dialog = MakeCanvas("Dialog", 10);  // made first, drawn above
   GameObject* board = MakeCanvas("Board", 0);

@@ -232,6 +232,35 @@ TEST_F(EngineObjectTest, SiblingOrderFollowsCreationAndCanBeChanged) {
   EXPECT_EQ(q->transform.GetSiblingIndex(), 1);  // roots in creation order: P, Q
 }
 
+// The roots are the parentless objects in creation order, after every change of the hierarchy.
+TEST_F(EngineObjectTest, RootsFollowEveryChangeOfTheHierarchy) {
+  auto roots = [&] {
+    std::string s;
+    for (auto* t : scene().Roots()) s += t->gameObject()->name;
+    return s;
+  };
+  GameObject* a = scene().Create("A");
+  GameObject* b = scene().Create("B");
+  EXPECT_EQ(roots(), "AB");
+  GameObject* c = scene().Create("C", &a->transform);
+  EXPECT_EQ(roots(), "AB");
+  b->transform.SetParent(&a->transform);
+  EXPECT_EQ(roots(), "A");
+  c->transform.SetParent(nullptr);
+  EXPECT_EQ(roots(), "AC");
+  b->transform.SetParent(nullptr);
+  EXPECT_EQ(roots(), "ABC");  // back in creation order
+  scene().DestroyImmediate(b);
+  EXPECT_EQ(roots(), "AC");
+  scene().Create("D");
+  EXPECT_EQ(roots(), "ACD");
+  EXPECT_EQ(c->transform.GetSiblingIndex(), 1);
+  scene().Destroy(a);
+  EXPECT_EQ(roots(), "ACD");  // still there until the frame ends
+  engine.Frame();
+  EXPECT_EQ(roots(), "CD");
+}
+
 TEST_F(EngineObjectTest, WorldPoseComposesParentPositionRotationAndScale) {
   GameObject* p = scene().Create("P");
   p->transform.localPosition = {1, 2, 0};

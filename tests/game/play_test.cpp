@@ -35,6 +35,22 @@ TEST_F(PlayFixture, KingGoesWithOneTapFromRowSevenStockAndWaste) {
   EXPECT_EQ(pm->Score, 15);
 }
 
+// A picked card grows a little while it is held and goes back to its size when let go, each time.
+TEST_F(PlayFixture, APickedCardGrowsWhileHeld) {
+  Arrange();
+  Card* c = C("s_12");
+  auto scale = [&] { return c->gameObject->transform.localScale.x; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    c->SelectAnimate(true);
+    Wait(0.3);
+    EXPECT_FLOAT_EQ(scale(), 1.06f);
+    c->SelectAnimate(false);
+    Wait(0.3);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+  }
+}
+
 TEST_F(PlayFixture, SelectingDeselectingAndPairing) {
   Arrange();
   int cancels = Played(SoundEffect::Cancel), selects = Played(SoundEffect::Select);

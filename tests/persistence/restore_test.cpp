@@ -80,6 +80,53 @@ TEST_F(SaveFixture, TheSavedRecordMatchesTheBoard) {
   EXPECT_EQ(pm->OnMemorySaveData->Historys.size(), 2u);
 }
 
+// The record is kept from move to move and only brought up to date: it stays the one made afresh
+// through removals, draws, re-decks, undos and new pyramids.
+TEST_F(SaveFixture, TheKeptRecordIsTheOneMadeAfresh) {
+  auto fresh = [&] {
+    auto kept = pm->OnMemorySaveData;
+    auto made = std::make_shared<SaveData>(*kept);
+    made->DeckCards = {};
+    made->LayoutCards = {};
+    made->Historys.clear();
+    pm->OnMemorySaveData = made;
+    pm->SaveAllGameState();
+    pm->OnMemorySaveData = kept;
+    return EncodeSaveData(*made);
+  };
+  int undos = 0, newTables = 0;
+  auto keys = [&] {
+    std::string k;
+    for (auto& [id, rec] : pm->DeckCards) k += id;
+    return k;
+  };
+  std::string lastKeys = keys();
+  for (int step = 0; step < 300 && !pm->IsGameOverState(); ++step) {
+    SCOPED_TRACE(step);
+    if (step % 9 == 8 && !pm->Historys.empty()) {
+      pm->Undo(false);
+      ++undos;
+    } else if (auto hint = pm->SearchHint(); !hint.empty()) {
+      for (Card* c : hint) pm->SelectCard(c);
+    } else if (pm->DealButton && pm->DealButton->activeSelf()) {
+      pm->DealCard();
+    } else {
+      pm->DrawCard();
+    }
+    SettleAll();
+    pm->SaveAllGameState();
+    ASSERT_EQ(EncodeSaveData(*pm->OnMemorySaveData), fresh());
+    if (keys() != lastKeys) ++newTables, lastKeys = keys();
+  }
+  EXPECT_GT(undos, 3);
+  EXPECT_GT(newTables, 0);
+  // A cleared pyramid schedules the next deal, written at once: tables of the same sizes, their cards in
+  // other places.
+  pm->ScheduleNextDeal();
+  pm->SaveAllGameState();
+  EXPECT_EQ(EncodeSaveData(*pm->OnMemorySaveData), fresh());
+}
+
 TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
   Arrange({"c_2", "s_11", "d_2", "d_3"});
   pm->SelectCard(C("h_13"));  // a removed pyramid card

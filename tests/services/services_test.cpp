@@ -2,6 +2,7 @@
 // that grows with the number of games played.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -155,6 +156,74 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   EXPECT_EQ(service->showLeaderboardsRequests, 1);
   EXPECT_EQ(called, 2);
   EXPECT_FALSE(SocialWrap::IsShowing);
+}
+
+// Each report leaves the row as it should, whether it changes it or finds it so already.
+TEST(LocalGameService, ReportsThatChangeNothingLeaveTheRowAsItWas) {
+  fs::path dir = fs::temp_directory_path() / ("kelbrin_service_same_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string db = (dir / "GameService.db").string();
+  LocalGameService s(db);
+  s.Authenticate(nullptr);
+  s.Pump();
+  const std::string draws = ServiceIds::achievement_total_draw_200, master = ServiceIds::achievement_master;
+  auto row = [&](const std::string& id) {
+    for (auto& r : s.AchievementRows())
+      if (r.state.id == id) return r;
+    return LocalGameService::AchievementRow{};
+  };
+  struct Step {
+    const char* what;
+    std::string id;
+    std::function<void()> report;
+    int steps;
+    bool completed, hidden;
+  };
+  const Step steps[] = {
+      {"nothing added", draws, [&] { s.Increment(draws, 0, nullptr); }, 0, false, false},
+      {"a step", draws, [&] { s.Increment(draws, 1, nullptr); }, 1, false, false},
+      {"a share below the steps", draws, [&] { s.ReportProgress(draws, 0.2, nullptr); }, 1, false, false},
+      {"a share above them", draws, [&] { s.ReportProgress(draws, 10, nullptr); }, 20, false, false},
+      {"a hidden one, still hidden", master, [&] { s.Increment(master, 0, nullptr); }, 0, false, true},
+      {"revealed with no step", master, [&] { s.ReportProgress(master, 0, nullptr); }, 0, false, false},
+      {"revealed again", master, [&] { s.ReportProgress(master, 0, nullptr); }, 0, false, false},
+      {"unlocked", draws, [&] { s.ReportProgress(draws, 100, nullptr); }, 200, true, false},
+      {"unlocked again", draws, [&] { s.ReportProgress(draws, 100, nullptr); }, 200, true, false},
+      {"a step past the end", draws, [&] { s.Increment(draws, 5, nullptr); }, 200, true, false},
+  };
+  int64_t unlockedAt = 0;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.report();
+    auto r = row(st.id);
+    EXPECT_EQ(r.state.steps, st.steps);
+    EXPECT_EQ(r.state.completed, st.completed);
+    EXPECT_EQ(r.state.hidden, st.hidden);
+    if (st.id == draws && r.state.completed) {
+      if (!unlockedAt) unlockedAt = r.unlockedAt;
+      EXPECT_EQ(r.unlockedAt, unlockedAt);
+      EXPECT_GT(unlockedAt, 0);
+    }
+  }
+  int answered = 0;
+  s.Increment(draws, 0, [&](bool ok) { answered += ok; });
+  s.ReportProgress(draws, 100, [&](bool ok) { answered += ok; });
+  s.Increment("kp.no_such_achievement", 0, [&](bool ok) { answered += ok ? 10 : 0; });
+  s.Pump();
+  EXPECT_EQ(answered, 2);
+
+  // A target that a later catalogue lowered under the steps made: the next report unlocks it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+  const std::string lower =
+      "UPDATE achievements SET target = 5, steps = 7, unlocked_at = NULL WHERE id = '" + draws + "'";
+  EXPECT_EQ(sqlite3_exec(other, lower.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_FALSE(row(draws).state.completed);
+  s.ReportProgress(draws, 0, nullptr);
+  EXPECT_TRUE(row(draws).state.completed);
+  EXPECT_EQ(row(draws).state.steps, 7);
+  fs::remove_all(dir);
 }
 
 TEST(LocalGameService, KeepsItsStoreAndSetsADamagedOneAside) {

@@ -15,13 +15,22 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
-// A prepared statement that finalizes itself.
+// A prepared statement that finalizes itself, or one of the store's kept statements, reset for its next
+// use when done with.
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
     if (db && sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) st_ = nullptr;
   }
-  ~Statement() { sqlite3_finalize(st_); }
+  explicit Statement(sqlite3_stmt* kept) : st_(kept), owned_(false) {}
+  ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(st_);
+    } else if (st_) {
+      sqlite3_reset(st_);  // no read stays open
+      sqlite3_clear_bindings(st_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   explicit operator bool() const { return st_ != nullptr; }
@@ -41,9 +50,11 @@ class Statement {
     return p ? p : "";
   }
   bool IsNull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
+  bool IsInt(int col) const { return sqlite3_column_type(st_, col) == SQLITE_INTEGER; }
 
  private:
   sqlite3_stmt* st_ = nullptr;
+  bool owned_ = true;
 };
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -77,7 +88,22 @@ void LocalGameService::OpenStore() {
 }
 
 LocalGameService::~LocalGameService() {
+  for (auto& [sql, st] : kept_) sqlite3_finalize(st);
   if (db_) sqlite3_close(db_);
+}
+
+sqlite3_stmt* LocalGameService::Kept(const char* sql) const {
+  auto it = kept_.find(sql);
+  if (it != kept_.end()) return it->second;
+  sqlite3_stmt* st = nullptr;
+  if (db_ && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
+  if (st) kept_.emplace(sql, st);
+  return st;
+}
+
+bool LocalGameService::Run(const char* sql) const {
+  Statement st(Kept(sql));
+  return st && st.Step() == SQLITE_DONE;
 }
 
 bool LocalGameService::Open(const std::string& path) {
@@ -181,34 +207,55 @@ void LocalGameService::LoadAchievements(std::function<void(bool, std::vector<Ser
 }
 
 bool LocalGameService::UpdateAchievement(const std::string& id, double percent, std::optional<int> addSteps) {
-  if (!EnsureOpen() || !Exec("BEGIN IMMEDIATE")) return false;
+  if (!EnsureOpen()) return false;
+  // What the report makes of the row; nothing is written when that is what it holds already.
+  struct Update {
+    int64_t steps = 0;
+    bool reveal = false, changes = true;
+  };
+  auto work = [&](Statement& get) {
+    Update u;
+    int64_t target = std::max<int64_t>(1, get.Int(0)), steps = get.Int(1);
+    if (addSteps) {
+      u.steps = std::min<int64_t>(target, steps + std::max(0, *addSteps));
+    } else if (percent >= 100) {
+      u.steps = target;
+      u.reveal = true;
+    } else if (percent <= 0) {
+      u.steps = steps;
+      u.reveal = true;
+    } else {
+      u.steps = std::max<int64_t>(steps, static_cast<int64_t>(std::floor(target * percent / 100)));
+    }
+    // The UPDATE's own conditions, on the values as stored.
+    if (get.IsInt(0) && get.IsInt(1) && get.IsInt(3)) {
+      bool reached = u.steps >= get.Int(0);
+      u.changes =
+          u.steps != steps || (get.IsNull(2) && reached) || (get.Int(3) != 0 && (u.reveal || reached));
+    }
+    return u;
+  };
+  static constexpr const char* kGet =
+      "SELECT target, steps, unlocked_at, hidden FROM achievements WHERE id = ?1";
+  {
+    Statement get(Kept(kGet));
+    if (get.Bind(1, id).Step() != SQLITE_ROW) return false;
+    if (!work(get).changes) return true;
+  }
+  if (!Run("BEGIN IMMEDIATE")) return false;
   bool ok = false;
   {
-    Statement get(db_, "SELECT target, steps, unlocked_at FROM achievements WHERE id = ?1");
+    Statement get(Kept(kGet));
     if (get.Bind(1, id).Step() == SQLITE_ROW) {
-      int64_t target = std::max<int64_t>(1, get.Int(0)), steps = get.Int(1);
-      bool unlocked = !get.IsNull(2);
-      bool reveal = false;
-      if (addSteps) {
-        steps = std::min<int64_t>(target, steps + std::max(0, *addSteps));
-      } else if (percent >= 100) {
-        steps = target;
-        reveal = true;
-      } else if (percent <= 0) {
-        reveal = true;
-      } else {
-        steps = std::max<int64_t>(steps, static_cast<int64_t>(std::floor(target * percent / 100)));
-      }
+      Update u = work(get);
       Statement set(
-          db_,
-          "UPDATE achievements SET steps = ?2,"
-          " unlocked_at = CASE WHEN unlocked_at IS NULL AND ?2 >= target THEN ?3 ELSE unlocked_at END,"
-          " hidden = CASE WHEN ?4 OR ?2 >= target THEN 0 ELSE hidden END WHERE id = ?1");
-      ok = set.Bind(1, id).Bind(2, steps).Bind(3, Now()).Bind(4, int64_t{reveal}).Step() == SQLITE_DONE;
-      (void)unlocked;
+          Kept("UPDATE achievements SET steps = ?2,"
+               " unlocked_at = CASE WHEN unlocked_at IS NULL AND ?2 >= target THEN ?3 ELSE unlocked_at END,"
+               " hidden = CASE WHEN ?4 OR ?2 >= target THEN 0 ELSE hidden END WHERE id = ?1"));
+      ok = set.Bind(1, id).Bind(2, u.steps).Bind(3, Now()).Bind(4, int64_t{u.reveal}).Step() == SQLITE_DONE;
     }
   }
-  Exec(ok ? "COMMIT" : "ROLLBACK");
+  Run(ok ? "COMMIT" : "ROLLBACK");
   return ok;
 }
 
@@ -229,13 +276,16 @@ void LocalGameService::Increment(const std::string& id, int steps, Done done) {
 
 void LocalGameService::ReportScore(const std::string& board, int64_t score, Done done) {
   bool ok = false;
-  if (authenticated_ && !behaviour.failing && EnsureOpen() && Exec("BEGIN IMMEDIATE")) {
-    Statement known(db_, "SELECT 1 FROM leaderboards WHERE id = ?1");
-    if (known.Bind(1, board).Step() == SQLITE_ROW) {
-      Statement add(db_, "INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)");
+  if (authenticated_ && !behaviour.failing && EnsureOpen() && Run("BEGIN IMMEDIATE")) {
+    {
+      Statement known(Kept("SELECT 1 FROM leaderboards WHERE id = ?1"));
+      ok = known.Bind(1, board).Step() == SQLITE_ROW;
+    }
+    if (ok) {
+      Statement add(Kept("INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)"));
       ok = add.Bind(1, board).Bind(2, score).Bind(3, Now()).Step() == SQLITE_DONE;
     }
-    Exec(ok ? "COMMIT" : "ROLLBACK");
+    Run(ok ? "COMMIT" : "ROLLBACK");
   }
   Answer([ok, done] {
     if (done) done(ok);
@@ -245,8 +295,8 @@ void LocalGameService::ReportScore(const std::string& board, int64_t score, Done
 std::vector<LocalGameService::AchievementRow> LocalGameService::AchievementRows() const {
   std::vector<AchievementRow> rows;
   if (!EnsureOpen()) return rows;
-  Statement q(
-      db_, "SELECT id, title, description, target, hidden, steps, unlocked_at FROM achievements ORDER BY id");
+  Statement q(Kept(
+      "SELECT id, title, description, target, hidden, steps, unlocked_at FROM achievements ORDER BY id"));
   while (q && q.Step() == SQLITE_ROW) {
     AchievementRow r;
     r.state.id = q.Text(0);

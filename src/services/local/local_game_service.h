@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "services/game_service.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class LocalGameService : public GameServiceSdk {
  public:
@@ -71,6 +73,9 @@ class LocalGameService : public GameServiceSdk {
   bool Open(const std::string& path);
   bool Migrate();
   bool Exec(const char* sql) const;
+  // Statements prepared once and kept for the store's life, by their text (string literals only).
+  sqlite3_stmt* Kept(const char* sql) const;
+  bool Run(const char* sql) const;  // a kept statement that returns no rows
   void Answer(std::function<void()> f);
   bool UpdateAchievement(const std::string& id, double percent, std::optional<int> addSteps);
 
@@ -80,4 +85,5 @@ class LocalGameService : public GameServiceSdk {
   bool wasReset_ = false;
   bool triedOpen_ = false;
   std::vector<std::pair<int, std::function<void()>>> pending_;
+  mutable std::map<const char*, sqlite3_stmt*> kept_;
 };
