@@ -1,7 +1,7 @@
 // A whole game auto-played headless at a quick player's pace (a move every 0.25 s of game time), from the
 // first move to the end of the game: the process's CPU (user and kernel) it takes, saving included.
-// file_ms is the share spent in the file system writing the saves (the record built and encoded is not
-// in it), game_ms all the rest.
+// file_ms is the share spent in the file system replacing files (the saves, the deal code; the records
+// built and encoded are not in it), game_ms all the rest.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,7 +13,7 @@
 #include "engine/time.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
-#include "persistence/save_manager.h"
+#include "savefmt/file_store.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       getrusage(RUSAGE_SELF, &r0);
       int w0 = app.pm().StateWrites, n = 0;
       const uint64_t f0 = eng::Time::frameCount;
-      const int64_t file0 = SaveManager::FileCpuNs;
+      const int64_t file0 = FileWriteCpuNs();
       state.ResumeTiming();
       while (n < 2000 && app.AutoMove(0.25)) ++n;
       state.PauseTiming();
@@ -62,7 +62,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       writes += app.pm().StateWrites - w0;
       moves += n;
       frames += static_cast<double>(eng::Time::frameCount - f0);
-      files += static_cast<double>(SaveManager::FileCpuNs - file0) / 1e6;
+      files += static_cast<double>(FileWriteCpuNs() - file0) / 1e6;
     }
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
@@ -74,7 +74,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
   state.counters["state_writes"] = writes / k;
   state.counters["moves"] = moves / k;
   state.counters["frames"] = frames / k;
-  // Of cpu_ms, the part spent writing the save files (both copies, the flushes) and the rest.
+  // Of cpu_ms, the part spent replacing files (both copies, the flushes) and the rest.
   state.counters["file_ms"] = files / k;
   state.counters["game_ms"] = (user + sys - files) / k;
 }

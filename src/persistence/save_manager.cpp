@@ -1,12 +1,9 @@
 // The save files: two copies per record, written second copy first, read main file first.
 #include "persistence/save_manager.h"
 
-#include <time.h>
-
 #include <optional>
 #include <vector>
 
-#include "engine/guard.h"
 #include "savefmt/file_store.h"
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
@@ -92,17 +89,7 @@ std::string SaveManager::FileSubFullPath(Define::SaveDiv saveDiv) { return FileF
 
 void SaveManager::SetFileWriter(FileWriter writer) { _fileWriter = std::move(writer); }
 
-namespace {
-int64_t ThreadCpuNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-}  // namespace
-
 bool SaveManager::SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv saveDiv) {
-  const int64_t cpu0 = ThreadCpuNs();
-  eng::ScopeExit count([cpu0] { FileCpuNs += ThreadCpuNs() - cpu0; });
   // Each copy is replaced whole; both renames reach the device with one flush of the folder at the end.
   // The main copy's data is on the device before its rename, so after a power cut it holds the old or
   // the new record, whole. The second copy, read only when the main one is damaged, is left to the

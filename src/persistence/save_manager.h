@@ -29,9 +29,6 @@ class SaveManager {
   static bool Save(const ScoreState& data, Define::SaveDiv saveDiv);
   static bool Save(const SettingState& data, Define::SaveDiv saveDiv);
   static bool SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv saveDiv);
-  // The calling thread's CPU time spent in SaveBytes so far, in nanoseconds (the file system's share of
-  // saving, for the benchmarks).
-  static inline int64_t FileCpuNs = 0;
 
   // Reads the main file, twice if need be, then the second copy twice ("SvLoadException" logged before
   // the second copy and again when it fails too). True when a read finished; data is then the record,

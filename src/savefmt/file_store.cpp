@@ -4,15 +4,37 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace {
+
+std::atomic<int64_t> gWriteCpuNs{0};
+
+int64_t ThreadCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Adds the thread's CPU time from here to the end of the scope to gWriteCpuNs.
+class CountCpu {
+ public:
+  CountCpu() : start_(ThreadCpuNs()) {}
+  ~CountCpu() { gWriteCpuNs += ThreadCpuNs() - start_; }
+  CountCpu(const CountCpu&) = delete;
+  CountCpu& operator=(const CountCpu&) = delete;
+
+ private:
+  int64_t start_;
+};
 
 // Save files are a few kilobytes; anything this large is not ours.
 constexpr off_t kMaxFileBytes = 256 * 1024 * 1024;
@@ -130,6 +152,7 @@ int OpenForNewBytes(const std::string& path, const std::string& tmp, off_t* size
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool flushData) {
+  CountCpu count;
   const std::string tmp = path + ".tmp";
   {
     off_t held = 0;
@@ -163,7 +186,12 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool f
   return true;
 }
 
-bool FlushFolderOf(const std::string& path) { return SyncFolder(FolderOf(path)); }
+bool FlushFolderOf(const std::string& path) {
+  CountCpu count;
+  return SyncFolder(FolderOf(path));
+}
+
+int64_t FileWriteCpuNs() { return gWriteCpuNs.load(); }
 
 bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes) {
   return ReplaceFile(path, bytes) && FlushFolderOf(path);

@@ -25,3 +25,7 @@ bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes)
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool flushData = true);
 // Flushes the folder that holds path to the device: the renames into it survive a power cut.
 bool FlushFolderOf(const std::string& path);
+
+// CPU time (of the threads that called them) spent so far in ReplaceFile and FlushFolderOf, in
+// nanoseconds: the file system's share of saving, for the benchmarks.
+int64_t FileWriteCpuNs();
