@@ -417,7 +417,9 @@ void PyramidManager::FlushPendingSave() {
 // ---- the deal code of the record on disk ----
 
 // "DealCode" beside the save files: the game, the pyramid's place in it and its code, so a restored game
-// can show its code; the State file's bytes stay as its format fixes them.
+// can show its code; the State file's bytes stay as its format fixes them. Replaced whole but left to
+// the system's write-back: after a power cut it may still name the deal before, which the restore tells
+// apart by the game, pyramid and re-deck it names.
 void PyramidManager::WriteDealCodeFile() {
   if (!OnMemorySaveData) return;
   std::optional<uint64_t> seed = NextDeal.empty() ? DealSeed : NextDealSeed;
@@ -427,8 +429,8 @@ void PyramidManager::WriteDealCodeFile() {
            std::to_string(OnMemorySaveData->DeelRefresh) + " " + rules::EncodeDealCode(*seed) + "\n";
   if (line == dealCodeWritten_) return;
   dealCodeWritten_ = line;
-  ReplaceFileDurably(SaveManager::FilePath() + "/DealCode",
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+  ReplaceFile(SaveManager::FilePath() + "/DealCode",
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()), false);
 }
 
 std::optional<uint64_t> PyramidManager::ReadDealCodeFile(const SaveData& r) {
