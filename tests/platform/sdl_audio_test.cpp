@@ -15,6 +15,21 @@
 
 namespace {
 
+// The largest 16-bit sample the disk driver wrote to `file`, which is then removed; *size its length.
+int TakePeak(const std::string& file, size_t* size = nullptr) {
+  std::ifstream f(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+  std::filesystem::remove(file);
+  int peak = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int16_t v;
+    std::memcpy(&v, &bytes[i], 2);
+    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
+  if (size) *size = bytes.size();
+  return peak;
+}
+
 class DiskAudioFixture : public BoardFixture {
  protected:
   // Plays `play` through a fresh device writing to a file and returns the largest sample written.
@@ -37,16 +52,9 @@ class DiskAudioFixture : public BoardFixture {
         if (auto* a = dynamic_cast<eng::AudioSource*>(comp.get())) a->Stop();
       eng::SetAudioDevice(nullptr);
     }
-    std::ifstream f(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
-    std::filesystem::remove(file);
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      int16_t v;
-      std::memcpy(&v, &bytes[i], 2);
-      peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    EXPECT_GT(bytes.size(), 1000u) << "the disk driver wrote nothing";
+    size_t written = 0;
+    int peak = TakePeak(file, &written);
+    EXPECT_GT(written, 1000u) << "the disk driver wrote nothing";
     return peak;
   }
 };
@@ -106,16 +114,7 @@ TEST(SdlAudioRest, AQuietDeviceClosesAndTheNextSoundOpensItAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver mixes in real time
   }
   // The disk driver starts its file anew at each opening: what it holds was mixed after the reopening.
-  std::ifstream f(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
-  std::filesystem::remove(file);
-  int peak = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    int16_t v;
-    std::memcpy(&v, &bytes[i], 2);
-    peak = std::max(peak, std::abs(static_cast<int>(v)));
-  }
-  EXPECT_GT(peak, 3000);
+  EXPECT_GT(TakePeak(file), 3000);
 }
 
 }  // namespace

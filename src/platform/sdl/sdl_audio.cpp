@@ -151,8 +151,7 @@ void SdlAudio::Rest() {
   if (quietSinceMs_ < 0) quietSinceMs_ = now;
   if (now - quietSinceMs_ < restAfterMs) return;
   quietSinceMs_ = -1;
-  CloseMixer();
-  std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
+  CloseMixer();  // no voice is left: Sounding forgot every ended one and its channel
 }
 
 bool SdlAudio::Reopen() {
