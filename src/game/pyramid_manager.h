@@ -13,6 +13,7 @@
 #include "common/define.h"
 #include "engine/engine.h"
 #include "game/card.h"
+#include "game/game_events.h"
 #include "rules/board_rules.h"
 #include "rules/board_state.h"
 #include "rules/card_state.h"
@@ -79,6 +80,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Template CommonIconLine, CommonIconTextLine, LineClear, Combo, ComboScore, BonusSocre, Buwa;
   std::function<float(float)> MovingCurve;
   BannerView banners;  // its canvas, camera and easing are set in Awake
+  // Raised for the parts above src/game/, which connect when the board scene is built.
+  GameEvents events;
   eng::GameObject* DrawButton = nullptr;
   eng::GameObject* DealButton = nullptr;
   eng::GameObject* EndButton = nullptr;
