@@ -82,6 +82,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   BannerView banners;  // its canvas, camera and easing are set in Awake
   // Raised for the parts above src/game/, which connect when the board scene is built.
   GameEvents events;
+  // The parts the scene gave the manager to keep (they live as long as it does and start their sequences
+  // on it, so they stop with it).
+  void AdoptPart(std::shared_ptr<void> part) { parts_.push_back(std::move(part)); }
+  ~PyramidManager() override { StopOwnedSequences(); }
   eng::GameObject* DrawButton = nullptr;
   eng::GameObject* DealButton = nullptr;
   eng::GameObject* EndButton = nullptr;
@@ -324,6 +328,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 
  private:
+  std::vector<std::shared_ptr<void>> parts_;
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
   const char* lastMoveKind_ = "move";  // of the last SaveMove, for the move log
   std::string dealCodeWritten_;        // the DealCode file's line as last written
