@@ -1,4 +1,4 @@
-// Frame loop, boot and the script driver.
+// Frame loop, boot and what the script driver does (its commands: script_commands.cpp).
 #include "app/game_app.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/frame_pacing.h"
@@ -143,35 +142,6 @@ void GameApp::StartAudioOnce() {
   audioStarted_ = true;
   eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
 }
-
-namespace {
-// The script's names of keys that are not one character; 0 for any other.
-int NamedKey(const std::string& k) {
-  static const std::pair<const char*, int> kNames[] = {
-      {"up", eng::kKeyUp},
-      {"down", eng::kKeyDown},
-      {"left", eng::kKeyLeft},
-      {"right", eng::kKeyRight},
-      {"pageup", eng::kKeyPageUp},
-      {"pagedown", eng::kKeyPageDown},
-      {"home", eng::kKeyHome},
-      {"end", eng::kKeyEnd},
-      {"enter", eng::kKeyEnter},
-      {"return", eng::kKeyEnter},
-      {"space", eng::kKeySpace},
-      {"tab", eng::kKeyTab},
-      {"shifttab", eng::kKeyBackTab},
-      {"backtab", eng::kKeyBackTab},
-      {"f1", eng::kKeyF1},
-      {"backspace", eng::kKeyBackspace},
-      {"paste", eng::kKeyPaste},
-  };
-  for (auto [name, code] : kNames)
-    if (k == name) return code;
-  return 0;
-}
-
-}  // namespace
 
 void GameApp::ConnectAds() {
   HouseAdsConfig config;
@@ -403,137 +373,14 @@ bool GameApp::WriteDump(const std::string& path) {
   return static_cast<bool>(f);
 }
 
-bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
-  std::istringstream in(raw);
-  std::string cmd;
-  if (!(in >> cmd) || cmd[0] == '#') return true;
-  auto fail = [&](const std::string& m) {
-    *error = m + ": " + raw;
-    return false;
-  };
-  if (cmd == "wait") {
-    double s;
-    if (!(in >> s) || s < 0) return fail("wait wants seconds");
-    RunSeconds(s);
-  } else if (cmd == "waitwinnable") {
-    // Until the winnable badge has its verdict for the board as it is (at most S real seconds, 30 when
-    // not given): one frame to hand the board over, the wait, and one frame to show the answer.
-    double s;
-    if (!(in >> s)) s = 30;
-    if (!(s >= 0 && s <= 600)) return fail("waitwinnable wants 0 to 600 seconds");
-    RunFrames(1);
-    if (WinnableBadge* badge = WinnableBadge::Instance())
-      badge->WaitForSearch(std::chrono::milliseconds(static_cast<long long>(s * 1000)));
-    RunFrames(1);
-  } else if (cmd == "frames") {
-    int n;
-    if (!(in >> n) || n < 0) return fail("frames wants a count");
-    RunFrames(n);
-  } else if (cmd == "tap") {
-    float x, y;
-    if (!(in >> x >> y)) return fail("tap wants X Y");
-    Tap({x, y});
-  } else if (cmd == "hover") {
-    // The mouse at rest with no button held: at X Y, over an object's centre, or away.
-    std::string what;
-    if (!(in >> what)) return fail("hover wants X Y, an object name or off");
-    if (what == "off") {
-      engine_->InjectHover(false);
-    } else if (eng::GameObject* go = engine_->scene().Find(what)) {
-      auto* rt = go->GetComponent<eng::RectTransform>();
-      eng::Vec2 c = rt ? eng::Vec2{rt->ScreenRect().x + rt->ScreenRect().w / 2,
-                                   rt->ScreenRect().y + rt->ScreenRect().h / 2}
-                    : engine_->mainCamera
-                        ? engine_->mainCamera->WorldToScreenPoint(go->transform.position()).xy()
-                        : eng::Vec2{};
-      engine_->InjectHover(true, c);
-    } else {
-      float x = 0, y = 0;
-      std::istringstream xy(raw);
-      std::string skip;
-      if (!(xy >> skip >> x >> y)) return fail("hover wants X Y, an object name or off");
-      engine_->InjectHover(true, {x, engine_->screenHeight() - y});
-    }
-    RunFrames(1);
-  } else if (cmd == "tapcard") {
-    std::string id;
-    if (!(in >> id) || !TapCard(id)) return fail("tapcard wants a card identifier");
-  } else if (cmd == "drag") {
-    std::string a, b;
-    if (!(in >> a >> b) || !Drag(a, b)) return fail("drag wants two card identifiers");
-  } else if (cmd == "button") {
-    std::string name;
-    if (!(in >> name) || !PressButton(name)) return fail("no such button");
-  } else if (cmd == "auto") {
-    int n;
-    if (!(in >> n) || n < 0) return fail("auto wants a count");
-    double pace = 0.25;  // seconds from one move to the next: a quick player's taps
-    if (!(in >> pace)) pace = 0.25;
-    if (!(pace >= 0 && pace <= 60)) return fail("auto wants a pace of 0 to 60 seconds");
-    AutoPlay(n, pace);
-  } else if (cmd == "key") {
-    std::string k;
-    in >> k;
-    if (k == "back") {
-      engine_->InjectBackKey();
-    } else if (int code = NamedKey(k)) {
-      engine_->InjectKey(code);
-    } else if (k.size() == 1) {
-      engine_->InjectKey(k[0]);
-    } else {
-      return fail("unknown key");
-    }
-    RunFrames(1);
-  } else if (cmd == "type" || cmd == "clipboard") {
-    // The rest of the line, after one space: typed into the text entry, or put on the clipboard.
-    std::string rest;
-    std::getline(in, rest);
-    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-    if (cmd == "type") {
-      if (rest.empty()) return fail("type wants text");
-      engine_->InjectText(rest);
-      RunFrames(1);
-    } else {
-      engine_->platform()->SetClipboard(rest);
-    }
-  } else if (cmd == "focus") {
-    std::string v;
-    in >> v;
-    if (v != "on" && v != "off") return fail("focus wants on or off");
-    engine_->InjectFocus(v == "on");
-    RunFrames(1);
-  } else if (cmd == "show") {
-    // The service's screens as the menu will open them: the button lock held until the request ends.
-    std::string what;
-    in >> what;
-    if (what != "achievements" && what != "leaderboards")
-      return fail("show wants achievements or leaderboards");
-    UIController::ActionDiv = Define::GUIAction::Menu;
-    auto release = [] { UIController::ActionDiv = Define::GUIAction::None; };
-    if (what == "achievements")
-      SocialWrap::ShowAchievements(release);
-    else
-      SocialWrap::ShowLearderbords(release);
-    RunFrames(1);
-  } else if (cmd == "screenshot") {
-    std::string p;
-    if (!(in >> p) || !engine_->SaveScreenshot(p)) return fail("screenshot failed");
-  } else if (cmd == "dump") {
-    std::string p;
-    if (!(in >> p) || !WriteDump(p)) return fail("dump failed");
-  } else if (cmd == "resize") {
-    int w = 0, h = 0;
-    if (!(in >> w >> h) || w < 1 || h < 1 || w > 100000 || h > 100000) return fail("resize wants W H");
-    if (window_) window_->ResizeWindow(w, h);
-    if (headless_ && !headless_->Resize(w, h)) return fail("resize failed");
-    RunFrames(1);
-  } else if (cmd == "quit") {
-    quit_ = true;
-    pm_->FlushPendingSave();
-  } else {
-    return fail("unknown command");
-  }
-  return true;
+bool GameApp::ResizeScreen(int w, int h) {
+  if (window_) window_->ResizeWindow(w, h);
+  return !headless_ || headless_->Resize(w, h);
+}
+
+void GameApp::Quit() {
+  quit_ = true;
+  pm_->FlushPendingSave();
 }
 
 void GameApp::KeepWindowFrame(bool atQuit) {

@@ -26,7 +26,8 @@ class GameApp {
   // Runs to the end (window closed, quit, frames or script done); returns the exit code.
   int Run();
 
-  // Script commands, also used by tests. Returns false with a message on a bad line.
+  // One line of a script (app/script_commands.h), also used by tests. Returns false with a message on a
+  // bad line or one that could not be carried out.
   bool RunScriptLine(const std::string& line, std::string* error);
   void RunFrames(int n);
   void RunSeconds(double s);
@@ -39,6 +40,10 @@ class GameApp {
   bool AutoMove(double pace);
   void AutoPlay(int moves, double pace);
   bool WriteDump(const std::string& path);
+  // A player's resize: the window's new size in window units, or the headless screen's in pixels.
+  bool ResizeScreen(int w, int h);
+  // Ends the run after this frame; a save still waiting for its debounce is written first.
+  void Quit();
 
   eng::Engine& engine() { return *engine_; }
   PyramidManager& pm() { return *pm_; }
