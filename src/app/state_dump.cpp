@@ -1,9 +1,10 @@
-// JSON writer for the state dump.
+// The state dump, built as a JSON value in the order the fields are listed and written compact.
 #include "app/state_dump.h"
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "game/key_focus.h"
@@ -24,10 +25,14 @@
 
 namespace {
 
-// A JSON string: quotes, backslashes and control characters escaped, bytes that are not UTF-8 each
-// replaced by U+FFFD, so the dump is valid JSON whatever a record held.
-std::string Quote(std::string_view s) {
-  std::string o = "\"";
+// Keeps the fields in the order they are added: the dump lists them as the game manager names them.
+using Json = nlohmann::ordered_json;
+
+// A string for the dump: each byte that is not part of a UTF-8 sequence is replaced by U+FFFD, so the
+// dump is valid JSON whatever a record held.
+std::string Text(std::string_view s) {
+  std::string o;
+  o.reserve(s.size());
   while (!s.empty()) {
     char32_t cp = 0;
     size_t n = Utf8SequenceAt(s, &cp);
@@ -36,130 +41,104 @@ std::string Quote(std::string_view s) {
       s.remove_prefix(1);
       continue;
     }
-    if (cp == '"' || cp == '\\') {
-      o += '\\';
-      o += static_cast<char>(cp);
-    } else if (cp < 0x20 || cp == 0x7F) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(cp));
-      o += b;
-    } else {
-      o.append(s.substr(0, n));
-    }
+    o.append(s.substr(0, n));
     s.remove_prefix(n);
   }
-  return o + "\"";
+  return o;
 }
 
-// A JSON number, or null for infinities and NaN (JSON has no such numbers).
-std::string Num(double f) {
-  if (!std::isfinite(f)) return "null";
+Json OptText(const NullableString& s) { return s ? Json(Text(*s)) : Json(nullptr); }
+
+// A position or a time to four decimals (the dump is compared across runs and builds; the float's last
+// bits are noise there), or null for infinities and NaN (JSON has no such numbers).
+Json Num(double f) {
+  if (!std::isfinite(f)) return nullptr;
   char b[48];
   std::snprintf(b, sizeof b, "%.4f", f);
-  return b;
+  return std::strtod(b, nullptr);
 }
 
-void CardCommon(std::ostringstream& o, const PyramidManager& pm, const std::string& id, const CardState& st) {
-  o << "\"ID\":" << Quote(id) << ",\"Surface\":" << static_cast<int>(st.Surface)
-    << ",\"Area\":" << static_cast<int>(st.Area) << ",\"IsRemoved\":" << (st.IsRemoved ? "true" : "false")
-    << ",\"Sort\":" << st.Sort;
+void CardCommon(Json& o, const PyramidManager& pm, const std::string& id, const CardState& st) {
+  o["ID"] = Text(id);
+  o["Surface"] = static_cast<int>(st.Surface);
+  o["Area"] = static_cast<int>(st.Area);
+  o["IsRemoved"] = st.IsRemoved;
+  o["Sort"] = st.Sort;
   if (const auto* c = pm.Cards.Find(id)) {
     auto* go = (*c)->gameObject;
     auto* sr = go->GetComponent<eng::SpriteRenderer>();
     eng::Vec3 p = go->transform.position();
-    o << ",\"SortingOrder\":" << (sr ? sr->sortingOrder : 0)
-      << ",\"IsBack\":" << ((*c)->IsBack() ? "true" : "false") << ",\"x\":" << Num(p.x)
-      << ",\"y\":" << Num(p.y) << ",\"z\":" << Num(p.z);
+    o["SortingOrder"] = sr ? sr->sortingOrder : 0;
+    o["IsBack"] = (*c)->IsBack();
+    o["x"] = Num(p.x);
+    o["y"] = Num(p.y);
+    o["z"] = Num(p.z);
   }
 }
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
-
-std::string OptQuote(const NullableString& s) { return s ? Quote(*s) : "null"; }
-
-void Game(std::ostringstream& o, const std::optional<GameScore>& g) {
-  if (!g) {
-    o << "null";
-    return;
-  }
-  o << "{\"GUID\":" << OptQuote(g->GUID) << ",\"Continues\":" << g->Continues << ",\"Score\":" << g->Score
-    << ",\"MaxCombos\":" << g->MaxCombos << ",\"Pyramids\":" << g->Pyramids << ",\"Undos\":" << g->Undos
-    << ",\"Hints\":" << g->Hints << ",\"Combos\":" << g->Combos << ",\"DrawCount\":" << g->DrawCount << "}";
+Json Game(const std::optional<GameScore>& g) {
+  if (!g) return nullptr;
+  return {{"GUID", OptText(g->GUID)},  {"Continues", g->Continues}, {"Score", g->Score},
+          {"MaxCombos", g->MaxCombos}, {"Pyramids", g->Pyramids},   {"Undos", g->Undos},
+          {"Hints", g->Hints},         {"Combos", g->Combos},       {"DrawCount", g->DrawCount}};
 }
 
-void Games(std::ostringstream& o, const char* key, const std::vector<GameScore>& list) {
-  o << ",\"" << key << "\":[";
-  for (size_t i = 0; i < list.size(); ++i) {
-    o << (i ? "," : "");
-    Game(o, list[i]);
-  }
-  o << "]";
+Json Games(const std::vector<GameScore>& list) {
+  Json a = Json::array();
+  for (const GameScore& g : list) a.push_back(Game(g));
+  return a;
 }
 
 // The statistics as the file holds them (they are not kept in memory); null when there is none.
-void Statistics(std::ostringstream& o) {
+Json Statistics() {
   std::shared_ptr<ScoreState> st;
   SaveManager::Load(st, Define::SaveDiv::Score);
-  o << ",\"ScoreState\":";
-  if (!st) {
-    o << "null";
-    return;
-  }
-  o << "{\"Total\":";
-  Game(o, st->Total);
-  o << ",\"Last\":";
-  Game(o, st->Last);
-  Games(o, "ScoreTops", st->ScoreTops);
-  Games(o, "MaxCombosTops", st->MaxCombosTops);
-  Games(o, "PyramidsTops", st->PyramidsTops);
-  o << ",\"GameCount\":" << st->GameCount << ",\"LastAdded\":";
-  Game(o, st->LastAdded);
-  o << "}";
+  if (!st) return nullptr;
+  Json o;
+  o["Total"] = Game(st->Total);
+  o["Last"] = Game(st->Last);
+  o["ScoreTops"] = Games(st->ScoreTops);
+  o["MaxCombosTops"] = Games(st->MaxCombosTops);
+  o["PyramidsTops"] = Games(st->PyramidsTops);
+  o["GameCount"] = st->GameCount;
+  o["LastAdded"] = Game(st->LastAdded);
+  return o;
 }
 
-void Settings(std::ostringstream& o, const PyramidManager& pm) {
-  o << ",\"SettingState\":";
+Json Settings(const PyramidManager& pm) {
   const SettingState* s = pm.menuManager ? pm.menuManager->OnMemorySettingState.get() : nullptr;
-  if (!s) {
-    o << "null";
-    return;
-  }
-  o << "{\"BootCount\":" << s->BootCount << ",\"IsPlayBGM\":" << Bool(s->IsPlayBGM)
-    << ",\"IsPlaySoundEffect\":" << Bool(s->IsPlaySoundEffect)
-    << ",\"Language\":" << static_cast<int>(s->Language) << ",\"Coin\":" << s->Coin
-    << ",\"ScreenRotate\":" << s->ScreenRotate << ",\"LayoutType\":" << static_cast<int>(s->LayoutType)
-    << ",\"RightLeftLayoutType\":" << s->RightLeftLayoutType
-    << ",\"DailyBounusGetTime\":" << OptQuote(s->DailyBounusGetTime)
-    << ",\"IsReviewOK\":" << Bool(s->IsReviewOK)
-    << ",\"IsVideoAdLoadOnlyWifi\":" << Bool(s->IsVideoAdLoadOnlyWifi) << ",\"BackColor\":" << s->BackColor
-    << "}";
+  if (!s) return nullptr;
+  Json o;
+  o["BootCount"] = s->BootCount;
+  o["IsPlayBGM"] = s->IsPlayBGM;
+  o["IsPlaySoundEffect"] = s->IsPlaySoundEffect;
+  o["Language"] = static_cast<int>(s->Language);
+  o["Coin"] = s->Coin;
+  o["ScreenRotate"] = s->ScreenRotate;
+  o["LayoutType"] = static_cast<int>(s->LayoutType);
+  o["RightLeftLayoutType"] = s->RightLeftLayoutType;
+  o["DailyBounusGetTime"] = OptText(s->DailyBounusGetTime);
+  o["IsReviewOK"] = s->IsReviewOK;
+  o["IsVideoAdLoadOnlyWifi"] = s->IsVideoAdLoadOnlyWifi;
+  o["BackColor"] = s->BackColor;
+  return o;
 }
 
 // What the game service holds: every achievement and every leaderboard's best (null: none yet).
-void GameService(std::ostringstream& o) {
+void GameService(Json& o) {
   auto* svc = dynamic_cast<LocalGameService*>(SocialWrap::Service());
-  o << ",\"Achievements\":[";
-  bool first = true;
-  if (svc)
-    for (auto& r : svc->AchievementRows()) {
-      o << (first ? "" : ",") << "{\"id\":" << Quote(r.state.id)
-        << ",\"unlocked\":" << Bool(r.state.completed) << ",\"visible\":" << Bool(!r.state.hidden)
-        << ",\"steps\":" << r.state.steps << "}";
-      first = false;
-    }
-  o << "],\"Leaderboards\":[";
-  first = true;
-  if (svc)
-    for (auto& b : svc->BoardRows(1)) {
-      o << (first ? "" : ",") << "{\"id\":" << Quote(b.id) << ",\"best\":";
-      if (b.best)
-        o << *b.best;
-      else
-        o << "null";
-      o << "}";
-      first = false;
-    }
-  o << "]";
+  Json achievements = Json::array(), boards = Json::array();
+  if (svc) {
+    for (auto& r : svc->AchievementRows())
+      achievements.push_back({{"id", Text(r.state.id)},
+                              {"unlocked", r.state.completed},
+                              {"visible", !r.state.hidden},
+                              {"steps", r.state.steps}});
+    for (auto& b : svc->BoardRows(1))
+      boards.push_back({{"id", Text(b.id)}, {"best", b.best ? Json(*b.best) : Json(nullptr)}});
+  }
+  o["Achievements"] = std::move(achievements);
+  o["Leaderboards"] = std::move(boards);
 }
 
 std::string ScenePath(const eng::GameObject* go) {
@@ -170,119 +149,123 @@ std::string ScenePath(const eng::GameObject* go) {
 }
 
 // Every text a player can read now: active, enabled, not empty and not transparent.
-void Texts(std::ostringstream& o) {
-  o << ",\"Texts\":[";
-  bool first = true;
+Json Texts() {
+  Json a = Json::array();
   for (const eng::GameObject* go : eng::CurrentScene().objects()) {
     if (!go->activeInHierarchy()) continue;
     auto* t = go->GetComponent<eng::Text>();
     if (!t || !t->enabled || t->text.empty() || t->color.a <= 0) continue;
-    o << (first ? "" : ",") << "{\"Path\":" << Quote(ScenePath(go)) << ",\"Text\":" << Quote(t->text)
-      << ",\"Font\":" << Quote(eng::FontFamily(t->face)) << ",\"Size\":" << t->fontSize << "}";
-    first = false;
+    a.push_back({{"Path", Text(ScenePath(go))},
+                 {"Text", Text(t->text)},
+                 {"Font", Text(eng::FontFamily(t->face))},
+                 {"Size", t->fontSize}});
   }
-  o << "]";
+  return a;
 }
 
 }  // namespace
 
 std::string DumpState(const PyramidManager& pm) {
-  std::ostringstream o;
-  o << "{";
-  o << "\"Score\":" << pm.Score << ",\"Pyramids\":" << pm.Pyramids << ",\"Draws\":" << pm.Draws
-    << ",\"DeelRefresh\":" << pm.DeelRefresh << ",\"StockCount\":" << pm.StockCount()
-    << ",\"DeckOpenCardID\":" << Quote(pm.DeckOpenCardID)
-    << ",\"AltDeckOpenCardID\":" << Quote(pm.AltDeckOpenCardID)
-    << ",\"MovingCount\":" << PyramidManager::MovingCount.load()
-    << ",\"ObjectMovingCount\":" << MySceneManager::ObjectMovingCount.load()
-    << ",\"ComboCount\":" << pm.ComboCount << ",\"MaxComboCount\":" << pm.MaxComboCount
-    << ",\"ComboCountGame\":" << pm.ComboCountGame << ",\"DrawCountDeal\":" << pm.DrawCountDeal
-    << ",\"DrawCount\":" << pm.DrawCount << ",\"CantDrawCount\":" << pm.CantDrawCount
-    << ",\"UndoCountDeal\":" << pm.UndoCountDeal << ",\"UndoCount\":" << pm.UndoCount
-    << ",\"HintCountDeal\":" << pm.HintCountDeal << ",\"HintCount\":" << pm.HintCount
-    << ",\"Continues\":" << pm.Continues << ",\"Coin\":" << pm.Coin
-    << ",\"ScoreGUID\":" << Quote(pm.ScoreGUID)
-    << ",\"SelectedCard\":" << Quote(pm.SelectedCard ? pm.SelectedCard->ID : "")
-    << ",\"IsStartEnd\":" << (pm.IsStartEnd ? "true" : "false")
-    << ",\"IsCanStart\":" << (pm.IsCanStart ? "true" : "false")
-    << ",\"IsSaveStart\":" << (pm.IsSaveStart ? "true" : "false")
-    << ",\"IsShowDialog\":" << (pm.IsShowDialog ? "true" : "false")
-    << ",\"IsWillShowInterstitial\":" << (pm.IsWillShowInterstitial ? "true" : "false")
-    << ",\"SceneDiv\":" << static_cast<int>(UIController::SceneDiv)
-    << ",\"ActionDiv\":" << static_cast<int>(UIController::ActionDiv)
-    << ",\"IsLoadEnd\":" << Bool(pm.IsLoadEnd) << ",\"IsCanGetDailyBounus\":" << Bool(pm.IsCanGetDailyBounus)
-    << ",\"IsUseHintInCombo\":" << Bool(pm.IsUseHintInCombo) << ",\"SaveQue\":" << pm.SaveQue
-    << ",\"StateWrites\":" << pm.StateWrites << ",\"UnshownBonus\":" << pm.UnshownBonus
-    << ",\"ShownScore\":" << pm.ShownScore() << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate
-    << ",\"Time\":" << Num(static_cast<float>(eng::Time::time));
+  Json o;
+  o["Score"] = pm.Score;
+  o["Pyramids"] = pm.Pyramids;
+  o["Draws"] = pm.Draws;
+  o["DeelRefresh"] = pm.DeelRefresh;
+  o["StockCount"] = pm.StockCount();
+  o["DeckOpenCardID"] = Text(pm.DeckOpenCardID);
+  o["AltDeckOpenCardID"] = Text(pm.AltDeckOpenCardID);
+  o["MovingCount"] = PyramidManager::MovingCount.load();
+  o["ObjectMovingCount"] = MySceneManager::ObjectMovingCount.load();
+  o["ComboCount"] = pm.ComboCount;
+  o["MaxComboCount"] = pm.MaxComboCount;
+  o["ComboCountGame"] = pm.ComboCountGame;
+  o["DrawCountDeal"] = pm.DrawCountDeal;
+  o["DrawCount"] = pm.DrawCount;
+  o["CantDrawCount"] = pm.CantDrawCount;
+  o["UndoCountDeal"] = pm.UndoCountDeal;
+  o["UndoCount"] = pm.UndoCount;
+  o["HintCountDeal"] = pm.HintCountDeal;
+  o["HintCount"] = pm.HintCount;
+  o["Continues"] = pm.Continues;
+  o["Coin"] = pm.Coin;
+  o["ScoreGUID"] = Text(pm.ScoreGUID);
+  o["SelectedCard"] = Text(pm.SelectedCard ? pm.SelectedCard->ID : "");
+  o["IsStartEnd"] = pm.IsStartEnd;
+  o["IsCanStart"] = pm.IsCanStart;
+  o["IsSaveStart"] = pm.IsSaveStart;
+  o["IsShowDialog"] = pm.IsShowDialog;
+  o["IsWillShowInterstitial"] = pm.IsWillShowInterstitial;
+  o["SceneDiv"] = static_cast<int>(UIController::SceneDiv);
+  o["ActionDiv"] = static_cast<int>(UIController::ActionDiv);
+  o["IsLoadEnd"] = pm.IsLoadEnd;
+  o["IsCanGetDailyBounus"] = pm.IsCanGetDailyBounus;
+  o["IsUseHintInCombo"] = pm.IsUseHintInCombo;
+  o["SaveQue"] = pm.SaveQue;
+  o["StateWrites"] = pm.StateWrites;
+  o["UnshownBonus"] = pm.UnshownBonus;
+  o["ShownScore"] = pm.ShownScore();
+  o["TargetFrameRate"] = eng::Application::targetFrameRate;
+  o["Time"] = Num(static_cast<float>(eng::Time::time));
   // The board's caption showing (its text key), empty when none.
   const BoardTips* tips = nullptr;
   if (auto* e = eng::Engine::Current())
     if (auto* go = e->scene().Find("BoardTips")) tips = go->GetComponent<BoardTips>();
-  o << ",\"BoardTip\":" << Quote(tips ? tips->ShownKey() : std::string());
+  o["BoardTip"] = Text(tips ? tips->ShownKey() : std::string());
   {
     eng::GameObject* go = eng::Engine::Current() ? eng::CurrentScene().Find("KeyFocus") : nullptr;
     auto* keys = go ? go->GetComponent<KeyFocus>() : nullptr;
-    o << ",\"Focus\":" << Quote(keys ? keys->FocusName() : "")
-      << ",\"KeyHelp\":" << Bool(keys && keys->IsHelpOpen());
+    o["Focus"] = Text(keys ? keys->FocusName() : "");
+    o["KeyHelp"] = keys && keys->IsHelpOpen();
   }
-  o << ",\"LayoutCards\":[";
-  bool first = true;
+  Json layout = Json::array();
   for (auto& [id, lc] : pm.LayoutCards) {
-    o << (first ? "" : ",") << "{";
-    CardCommon(o, pm, id, lc);
-    o << ",\"YIndex\":" << lc.YIndex << ",\"XIndex\":" << lc.XIndex << "}";
-    first = false;
+    Json c;
+    CardCommon(c, pm, id, lc);
+    c["YIndex"] = lc.YIndex;
+    c["XIndex"] = lc.XIndex;
+    layout.push_back(std::move(c));
   }
-  o << "],\"DeckCards\":[";
-  first = true;
+  o["LayoutCards"] = std::move(layout);
+  Json deck = Json::array();
   for (auto& [id, dc] : pm.DeckCards) {
-    o << (first ? "" : ",") << "{";
-    CardCommon(o, pm, id, dc);
-    o << ",\"DeckIndex\":" << dc.DeckIndex << ",\"IsTrashed\":" << (dc.IsTrashed ? "true" : "false") << "}";
-    first = false;
+    Json c;
+    CardCommon(c, pm, id, dc);
+    c["DeckIndex"] = dc.DeckIndex;
+    c["IsTrashed"] = dc.IsTrashed;
+    deck.push_back(std::move(c));
   }
-  o << "],\"Historys\":[";
-  first = true;
-  for (auto& h : pm.Historys) {
-    o << (first ? "" : ",") << "{\"Action\":" << static_cast<int>(h.Action) << ",\"Score\":" << h.Score
-      << ",\"GUID\":" << Quote(h.GUID) << ",\"BackupID1\":" << (h.BackupID1 ? Quote(*h.BackupID1) : "null")
-      << ",\"BackupID2\":" << (h.BackupID2 ? Quote(*h.BackupID2) : "null") << "}";
-    first = false;
-  }
-  o << "],\"ComboCountsDeal\":[";
-  for (size_t i = 0; i < pm.ComboCountsDeal.size(); ++i) o << (i ? "," : "") << pm.ComboCountsDeal[i];
-  o << "],\"ExScoreHistorys\":{";
-  first = true;
-  for (auto& [k, v] : pm.ExScoreHistorys) {
-    o << (first ? "" : ",") << Quote(k) << ":" << v;
-    first = false;
-  }
-  o << "}";
-  Statistics(o);
-  Settings(o, pm);
+  o["DeckCards"] = std::move(deck);
+  Json history = Json::array();
+  for (auto& h : pm.Historys)
+    history.push_back({{"Action", static_cast<int>(h.Action)},
+                       {"Score", h.Score},
+                       {"GUID", Text(h.GUID)},
+                       {"BackupID1", OptText(h.BackupID1)},
+                       {"BackupID2", OptText(h.BackupID2)}});
+  o["Historys"] = std::move(history);
+  o["ComboCountsDeal"] = pm.ComboCountsDeal;
+  Json ex = Json::object();
+  for (auto& [k, v] : pm.ExScoreHistorys) ex[Text(k)] = v;
+  o["ExScoreHistorys"] = std::move(ex);
+  o["ScoreState"] = Statistics();
+  o["SettingState"] = Settings(pm);
   GameService(o);
   // The pyramid's deal code, and whether it can still be cleared from here (null: undecided).
-  o << ",\"DealCode\":" << Quote(pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string());
+  o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
   rules::SolveLimits limits;
   limits.maxNodes = 400000;
   auto solved = rules::Solve(static_cast<const BoardState&>(pm), limits);
-  o << ",\"Winnable\":"
-    << (solved.verdict == rules::SolveVerdict::Winnable      ? "true"
-        : solved.verdict == rules::SolveVerdict::NotWinnable ? "false"
-                                                             : "null");
+  o["Winnable"] = solved.verdict == rules::SolveVerdict::Winnable      ? Json(true)
+                  : solved.verdict == rules::SolveVerdict::NotWinnable ? Json(false)
+                                                                       : Json(nullptr);
   // What the board's badge shows: off, thinking (a search is running), winnable, lost, or unknown (the
   // search gave up or the board is not a dealt game).
   const WinnableBadge* badge = WinnableBadge::Instance();
-  o << ",\"WinnableBadge\":"
-    << Quote(WinnableBadge::Name(badge ? badge->state() : WinnableBadge::State::Off));
-  Texts(o);
-  o << ",\"AnalyticsEvents\":[";
-  first = true;
-  for (auto& e : Analytics::Events()) {
-    o << (first ? "" : ",") << Quote(e);
-    first = false;
-  }
-  o << "]}";
-  return o.str();
+  o["WinnableBadge"] = WinnableBadge::Name(badge ? badge->state() : WinnableBadge::State::Off);
+  o["Texts"] = Texts();
+  Json events = Json::array();
+  for (auto& e : Analytics::Events()) events.push_back(Text(e));
+  o["AnalyticsEvents"] = std::move(events);
+  // Compact, as one line; the strings are already UTF-8, the handler only keeps a slip from throwing.
+  return o.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

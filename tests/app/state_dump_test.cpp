@@ -2,6 +2,7 @@
 #include "app/state_dump.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "savefmt/utf8.h"
@@ -133,13 +134,18 @@ TEST_F(DumpFixture, ARecordWithBadTextAndNumbersGivesValidJson) {
   std::string j = DumpState(*pm);
   EXPECT_TRUE(JsonCheck(j).Valid()) << j;
   // Each byte that is not UTF-8 stands as U+FFFD, the rest as written.
+  const auto parsed = nlohmann::json::parse(j);
+  EXPECT_EQ(parsed["ScoreGUID"], std::string("ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                             "c\x01\"q\\") +
+                                     std::string(1, '\0') + "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_NE(j.find("\"ScoreGUID\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
                    "c\\u0001\\\"q\\\\\\u0000\xEF\xBF\xBD\xEF\xBF\xBD\""),
             std::string::npos)
       << j;
-  EXPECT_NE(j.find("\"GUID\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\\u007f\""), std::string::npos) << j;
-  EXPECT_NE(j.find("\"ID\":\"s_10\""), std::string::npos);
-  EXPECT_NE(j.find(",\"z\":null"), std::string::npos) << j;
+  EXPECT_EQ(parsed["Historys"].back()["GUID"], "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\x7f");
+  EXPECT_EQ(parsed["LayoutCards"][0]["ID"], "s_10");
+  EXPECT_TRUE(parsed["LayoutCards"][0]["z"].is_null());
+  EXPECT_TRUE(parsed["LayoutCards"][1]["z"].is_null());
   EXPECT_EQ(j.find("inf"), std::string::npos);
   EXPECT_EQ(j.find("nan"), std::string::npos);
 }
@@ -160,6 +166,99 @@ TEST_F(DumpFixture, TextsListWhatThePlayerReadsWithFontAndSize) {
       << j;
   // Texts of hidden panels are not read.
   EXPECT_EQ(j.find("MenuPanel/MyScore/"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& o) {
+  std::vector<std::string> k;
+  for (auto it = o.begin(); it != o.end(); ++it) k.push_back(it.key());
+  return k;
+}
+
+// Scripts and tests read the fields by name and in this order; positions are written to four decimals.
+TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
+  Arrange();
+  const auto d = nlohmann::ordered_json::parse(DumpState(*pm));
+  const std::vector<std::string> top = {"Score",
+                                        "Pyramids",
+                                        "Draws",
+                                        "DeelRefresh",
+                                        "StockCount",
+                                        "DeckOpenCardID",
+                                        "AltDeckOpenCardID",
+                                        "MovingCount",
+                                        "ObjectMovingCount",
+                                        "ComboCount",
+                                        "MaxComboCount",
+                                        "ComboCountGame",
+                                        "DrawCountDeal",
+                                        "DrawCount",
+                                        "CantDrawCount",
+                                        "UndoCountDeal",
+                                        "UndoCount",
+                                        "HintCountDeal",
+                                        "HintCount",
+                                        "Continues",
+                                        "Coin",
+                                        "ScoreGUID",
+                                        "SelectedCard",
+                                        "IsStartEnd",
+                                        "IsCanStart",
+                                        "IsSaveStart",
+                                        "IsShowDialog",
+                                        "IsWillShowInterstitial",
+                                        "SceneDiv",
+                                        "ActionDiv",
+                                        "IsLoadEnd",
+                                        "IsCanGetDailyBounus",
+                                        "IsUseHintInCombo",
+                                        "SaveQue",
+                                        "StateWrites",
+                                        "UnshownBonus",
+                                        "ShownScore",
+                                        "TargetFrameRate",
+                                        "Time",
+                                        "BoardTip",
+                                        "Focus",
+                                        "KeyHelp",
+                                        "LayoutCards",
+                                        "DeckCards",
+                                        "Historys",
+                                        "ComboCountsDeal",
+                                        "ExScoreHistorys",
+                                        "ScoreState",
+                                        "SettingState",
+                                        "Achievements",
+                                        "Leaderboards",
+                                        "DealCode",
+                                        "Winnable",
+                                        "WinnableBadge",
+                                        "Texts",
+                                        "AnalyticsEvents"};
+  EXPECT_EQ(Keys(d), top);
+  const std::vector<std::string> card = {"ID",           "Surface", "Area", "IsRemoved", "Sort",
+                                         "SortingOrder", "IsBack",  "x",    "y",         "z"};
+  auto layout = card, deck = card;
+  layout.insert(layout.end(), {"YIndex", "XIndex"});
+  deck.insert(deck.end(), {"DeckIndex", "IsTrashed"});
+  ASSERT_EQ(d["LayoutCards"].size(), 28u);
+  ASSERT_EQ(d["DeckCards"].size(), 24u);
+  EXPECT_EQ(Keys(d["LayoutCards"][0]), layout);
+  EXPECT_EQ(Keys(d["DeckCards"][0]), deck);
+  for (const auto& c : d["LayoutCards"]) {
+    const eng::Vec3 p = (*pm->Cards.Find(c["ID"].get<std::string>()))->gameObject->transform.position();
+    const float want[] = {p.x, p.y, p.z};
+    const char* axes[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(c[axes[i]].is_number_float()) << c;
+      const double got = c[axes[i]].get<double>();
+      EXPECT_NEAR(got, want[i], 0.5e-4 + 1e-9) << c;
+      EXPECT_NEAR(got * 1e4, std::round(got * 1e4), 1e-6) << c;
+    }
+  }
 }
 
 }  // namespace
