@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "app/game_app.h"
 #include "game/pyramid_manager.h"
@@ -31,17 +33,20 @@ std::string_view TakeWord(std::string_view& s) {
   return w;
 }
 
-// The whole word as a number (a leading '+' allowed), or false.
+enum class Parsed { Number, NotANumber, OutOfRange };
+
+// The whole word as a number (a leading '+' allowed): infinities, NaN and trailing letters are not.
 template <class T>
-bool ParseWhole(std::string_view w, T* out) {
+Parsed ParseWhole(std::string_view w, T* out) {
   if (w.size() > 1 && w[0] == '+' && w[1] != '-') w.remove_prefix(1);
   T v{};
   auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (ec != std::errc() || end != w.data() + w.size()) return false;
+  if (ec == std::errc::result_out_of_range && end == w.data() + w.size()) return Parsed::OutOfRange;
+  if (ec != std::errc() || end != w.data() + w.size()) return Parsed::NotANumber;
   if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(v)) return false;
+    if (!std::isfinite(v)) return Parsed::NotANumber;
   *out = v;
-  return true;
+  return Parsed::Number;
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -56,15 +61,19 @@ template <class T>
 bool ReadNumber(ScriptArgs& args, std::string_view word, std::string_view what, double min, double max,
                 T* out) {
   T v{};
-  if (!ParseWhole(word, &v)) {
+  const Parsed p = ParseWhole(word, &v);
+  if (p == Parsed::NotANumber) {
     args.Fail(std::string(what) +
               (std::is_integral_v<T> ? " is not a whole number: " : " is not a number: ") + Quoted(word));
     return false;
   }
-  if (v < min || v > max) {
-    std::string range = max == std::numeric_limits<double>::infinity() || max >= INT_MAX
-                            ? Shown(min) + " or more"
-                            : "from " + Shown(min) + " to " + Shown(max);
+  const bool open = max >= INT_MAX;  // no upper bound but the type's
+  if (open && (p == Parsed::OutOfRange ? word[0] != '-' : v > max)) {
+    args.Fail(std::string(what) + " is too large: " + std::string(word));
+    return false;
+  }
+  if (p == Parsed::OutOfRange || v < min || v > max) {
+    std::string range = open ? Shown(min) + " or more" : "from " + Shown(min) + " to " + Shown(max);
     args.Fail(std::string(what) + " must be " + range + ", not " + std::string(word));
     return false;
   }
@@ -74,7 +83,7 @@ bool ReadNumber(ScriptArgs& args, std::string_view word, std::string_view what, 
 
 constexpr double kAny = std::numeric_limits<double>::infinity();
 
-// A line that only runs frames afterwards: most input commands give the game one frame to see it.
+// Input commands end with one frame, in which the game sees what they did.
 std::string OneFrame(GameApp& app) {
   app.RunFrames(1);
   return {};
@@ -138,7 +147,7 @@ ScriptAction Hover(ScriptArgs& a) {
       return OneFrame(app);
     };
   float x;
-  if (ParseWhole(what, &x)) {
+  if (ParseWhole(what, &x) == Parsed::Number) {
     std::string y;
     eng::Vec2 p;
     if (!a.Word("Y", &y) || !ReadNumber(a, what, "X", -1e9, 1e9, &p.x) ||
