@@ -41,6 +41,7 @@
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() {
+  pacer_.reset();
   engine_.reset();
   AdManager::Clear();
   backend_.ads.reset();

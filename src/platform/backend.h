@@ -1,5 +1,6 @@
 // The backend port: what a platform gives the app, in one bundle made by each backend's factory
 // (platform/sdl, platform/headless). The app owns the bundle for the run and sees nothing else of it.
+// Beside the backends, over the engine's ports and the services' ports, both below it.
 //
 // Port checklist: a backend's factory must give
 //  [ ] platform: the Platform port (engine/platform.h has its own checklist), always.
@@ -8,7 +9,7 @@
 //  [ ] dialog: the system's two-choice dialog, or null where the game's own in-game modal stands in
 //      (the board scene builds it).
 //  [ ] gameService, ads: the platform's game service SDK and ad network, or the desktop's stand-ins
-//      (`DesktopStandIns`: the local game service in the private files folder, the house ads).
+//      (the local game service in the private files folder; the house ads as `DesktopStandIns` says).
 //  [ ] wake: ends the frame loop's wait from any thread (a worker with news); null where nothing waits.
 //  [ ] startAudio / restAudio: open the sound device once with the game's clips; rest it once a frame.
 //  [ ] the optional capabilities below, where the backend has them; null otherwise:
