@@ -1,4 +1,4 @@
-// Tuning of the window's frame loop. Owned by GameApp.
+// Tuning of the window's frame loop. Owned by FramePacer (app/frame_pacer.h).
 #pragma once
 
 namespace app_tuning {

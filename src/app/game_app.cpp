@@ -9,11 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "app/frame_pacing.h"
 #include "app/house_cards.h"
 #include "app/service_screens.h"
 #include "app/state_dump.h"
@@ -23,10 +21,8 @@
 #include "game/winnable_badge.h"
 #include "persistence/boot.h"
 #include "persistence/save_manager.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_platform.h"
-#include "platform/shared/desktop_services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "rules/card_state.h"
 #include "rules/shuffle.h"
 #include "savefmt/extra_settings.h"
@@ -45,12 +41,14 @@
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() {
+  pacer_.reset();
   engine_.reset();
   AdManager::Clear();
-  houseAds_.reset();
+  backend_.ads.reset();
   SocialWrap::Init(nullptr);
-  gameService_.reset();
-  platform_.reset();
+  backend_.gameService.reset();
+  backend_.dialog.reset();
+  backend_.platform.reset();
 }
 
 static eng::Bitmap DrawPicture(const std::string& name, int w, int h) {
@@ -67,72 +65,56 @@ bool GameApp::Init(const Options& o, std::string* error) {
   // block freed (the first frame's pictures), and big blocks after that would stay in the heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-  if (o.headless) {
-    eng::HeadlessOptions ho;
-    ho.width = o.width ? o.width : 1080;
-    ho.height = o.height ? o.height : 1920;
-    ho.dataDir = o.dataDir;
-    auto hp = eng::HeadlessPlatform::Create(ho, error);
-    headless_ = hp.get();
-    platform_ = std::move(hp);
-  } else {
-    eng::SdlOptions so;
-    so.width = o.width ? o.width : 540;
-    so.height = o.height ? o.height : 960;
-    so.dataDir = o.dataDir;
-    // The window opens where it was left, unless the command line gives a size.
-    windowFolder_ = eng::DesktopServices(o.dataDir).PrivateFilesPath();
-    std::optional<WindowSettings> saved = o.width ? std::nullopt : WindowSettings::Load(windowFolder_);
-    if (saved)
-      so.place = [this, saved = *saved](const std::vector<eng::DisplayBounds>& usable, eng::SdlOptions& w) {
-        std::vector<DisplayArea> areas;
-        for (const auto& d : usable) areas.push_back({d.x, d.y, d.w, d.h});
-        std::optional<WindowSettings> fit = FitWindowToDisplays(saved, areas);
-        if (!fit) return;
-        w.width = fit->width;
-        w.height = fit->height;
-        w.positioned = fit->positioned;
-        w.x = fit->x;
-        w.y = fit->y;
-        w.maximized = fit->maximized;
-        windowKeeper_.Opened(*fit);
-      };
-    if (const char* scale = std::getenv("KELBRIN_WINDOW_SCALE")) so.fakeScale = std::atoi(scale);
-    so.renderer = o.renderer == "gpu"    ? eng::WindowRenderer::Gpu
-                  : o.renderer == "soft" ? eng::WindowRenderer::Surface
-                                         : eng::WindowRenderer::Auto;
-    auto sdl = eng::SdlPlatform::Create(so, error);
-    window_ = sdl.get();
-    WinnableBadge::wakeFrameLoop = [] { eng::SdlPlatform::WakeFromAnyThread(); };
-    platform_ = std::move(sdl);
-  }
-  if (!platform_) return false;
+  eng::BackendOptions bo;
+  bo.width = o.width;
+  bo.height = o.height;
+  bo.dataDir = o.dataDir;
+  bo.renderer = o.renderer;
+  bo.standIns = StandIns();
+  // The window opens where it was left, unless the command line gives a size.
+  if (!o.width)
+    bo.place = [this](const std::string& folder, const std::vector<eng::DisplayBounds>& usable,
+                      eng::WindowPlacement& w) {
+      std::optional<WindowSettings> saved = WindowSettings::Load(folder);
+      if (!saved) return;
+      std::vector<DisplayArea> areas;
+      for (const auto& d : usable) areas.push_back({d.x, d.y, d.w, d.h});
+      std::optional<WindowSettings> fit = FitWindowToDisplays(*saved, areas);
+      if (!fit) return;
+      w.width = fit->width;
+      w.height = fit->height;
+      w.positioned = fit->positioned;
+      w.x = fit->x;
+      w.y = fit->y;
+      w.maximized = fit->maximized;
+      windowKeeper_.Opened(*fit);
+    };
+  backend_ = o.headless ? eng::MakeHeadlessBackend(bo, error) : eng::MakeSdlBackend(bo, error);
+  if (!backend_) return false;
+  if (backend_.window) windowFolder_ = backend_.platform->PrivateFilesPath();
+  if (backend_.wake) WinnableBadge::wakeFrameLoop = backend_.wake;
   const char* trace = std::getenv("KELBRIN_TRACE");
   trace_ = trace && *trace && std::string(trace) != "0";
-  std::unique_ptr<eng::Clock> clock;
-  if (o.headless)
-    clock = std::make_unique<eng::ManualClock>();
-  else
-    clock = std::make_unique<eng::SystemClock>();
-  engine_ = std::make_unique<eng::Engine>(platform_.get(), std::move(clock));
+  engine_ = std::make_unique<eng::Engine>(backend_.platform.get(), std::move(backend_.clock));
+  if (backend_.inputWait) pacer_ = FramePacer::ForEngine(*engine_, *backend_.inputWait);
   engine_->SetPictureGenerator(&DrawPicture);
   engine_->renderEveryFrame = !o.headless;
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
+  // A system dialog takes over from the board scene's in-game one.
+  if (backend_.dialog) NativeDialog::SetInstance(backend_.dialog.get());
   pm_->RequestedDealSeed = o.deal;
-  ExtraSettings::Current() = ExtraSettings::Load(platform_->PrivateFilesPath());
+  eng::Platform& platform = *backend_.platform;
+  ExtraSettings::Current() = ExtraSettings::Load(platform.PrivateFilesPath());
   art::SetFourColourSuits(ExtraSettings::Current().fourColour);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
-  SaveManager::SetFilePath(platform_->PrivateFilesPath());
-  // The local game service keeps its store beside the save files.
-  gameService_ = std::make_unique<LocalGameService>(
-      (std::filesystem::path(platform_->PrivateFilesPath()) / "GameService.db").string());
-  SocialWrap::Init(gameService_.get());
-  app::ConnectServiceScreens(*gameService_);
+  SaveManager::SetFilePath(platform.PrivateFilesPath());
+  SocialWrap::Init(backend_.gameService.get());
+  // The desktop's local service shows its achievements and leaderboards in the game's own screens.
+  if (auto* local = dynamic_cast<LocalGameService*>(backend_.gameService.get()))
+    app::ConnectServiceScreens(*local);
   ConnectAds();
-  scenes::BuildTitleScene(*engine_, LanguageFromName(platform_->SystemLanguage()));
-  // A run without a window plays into the dummy device unless told otherwise (tests use "disk").
-  if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.SystemLanguage()));
   // The audio opens once the first frame is out (RunFrames): the title plays nothing before then.
   return true;
 }
@@ -140,17 +122,18 @@ bool GameApp::Init(const Options& o, std::string* error) {
 void GameApp::StartAudioOnce() {
   if (audioStarted_) return;
   audioStarted_ = true;
-  eng::StartSdlAudio(art::SoundNames(), &art::RenderClip);
+  if (backend_.startAudio) backend_.startAudio(art::SoundNames(), &art::RenderClip);
 }
 
-void GameApp::ConnectAds() {
-  HouseAdsConfig config;
+eng::DesktopStandIns GameApp::StandIns() const {
+  eng::DesktopStandIns standIns;
+  HouseAdsConfig& config = standIns.ads;
   const char* off = std::getenv("KELBRIN_NO_ADS");
   config.enabled = !opt_.noAds && !(off && *off && std::string(off) != "0");
   if (opt_.adLoadDelay >= 0) config.loadDelay = opt_.adLoadDelay;
   if (opt_.adVideoSeconds >= 0) config.videoSeconds = opt_.adVideoSeconds;
   config.failLoads = opt_.adFail;
-  HouseAds::View view;
+  HouseAds::View& view = standIns.adView;
   view.show = [](HouseCard card, bool rewarded, std::function<void()> close) {
     ui::ShowAdOverlay(eng::CurrentScene(), HouseCardText(card), rewarded, std::move(close));
   };
@@ -159,74 +142,17 @@ void GameApp::ConnectAds() {
                        left > 0 ? ui::CaptionText("C_AD_REWARD_IN", {std::to_string(left)}) : "");
   };
   view.hide = [] { ui::HideAdOverlay(eng::CurrentScene()); };
-  houseAds_ = std::make_unique<HouseAds>(config, std::move(view));
-  AdManager::SetProvider(houseAds_.get());
-  AdManager::ShowLimit = std::max(config.videoSeconds, config.interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath = platform_->PrivateFilesPath();
-  // Without a window the run is the same on every machine: always on a local network.
-  if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
+  return standIns;
 }
 
-// The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate) after the
-// last one started; events that the game acts on may start it sooner, but not sooner than a moving
-// frame time, and other events (a pointer moving with no button held) do not wake the loop at all. A
-// board at rest with no sequence alive needs nothing until input or the engine's next one-second look:
-// the loop sleeps until then and runs the quiet frames up to the look back to back, in one wake-up.
-// Sequences that wait for a time shorten that sleep to the frame they are due in; one that waits for a
-// frame or a condition keeps the resting frame rate.
-void GameApp::WaitForFrame() {
-  using namespace app_tuning;
-  if (!window_ || lastFrameNs_ == 0) return;
-  if (burst_ > 0) {
-    --burst_;
-    if (engine_->quietFrames() >= kQuietTrusted) return;
-    burst_ = 0;
-  }
-  eng::Clock& clock = engine_->clock();
-  const int fps = std::max(1, eng::Application::targetFrameRate);
-  const int64_t interval = 1000000000LL / fps;
-  const int quiet = engine_->quietFrames();
-  // Sequences that only wait for a time let the loop sleep up to the first of them.
-  const int64_t timeDue = engine_->scheduler().NextTimeDue();
-  // A sequence woke for its time and went back to waiting for one (the ads' ten-second look at the
-  // network): the frames that let behaviours react before the quiet is trusted run back to back, in
-  // the same wake-up, each standing for a frame time.
-  if (quiet == 0) checkingWake_ = engine_->onlySequencesResumed();
-  if (checkingWake_ && quiet < kQuietTrusted && fps <= kIdleMaxFrameRate &&
-      timeDue != eng::Scheduler::kDueAnyFrame && timeDue > lastFrameNs_ + interval) {
-    lastFrameNs_ += interval;
-    return;
-  }
-  const bool idle =
-      fps <= kIdleMaxFrameRate && quiet >= kQuietTrusted && timeDue != eng::Scheduler::kDueAnyFrame;
-  int framesToLook = 1;
-  if (idle) {
-    framesToLook = kLookEvery - quiet % kLookEvery;
-    if (timeDue < lastFrameNs_ + interval * framesToLook)  // the first frame at or past it
-      framesToLook = static_cast<int>(
-          std::clamp<int64_t>((timeDue - lastFrameNs_ + interval - 1) / interval, 1, framesToLook));
-  }
-  int64_t due = lastFrameNs_ + interval * framesToLook;
-  if (deadlineNs_ > 0 && due > deadlineNs_) {
-    due = std::max<int64_t>(lastFrameNs_ + interval, deadlineNs_);
-    framesToLook = 1;
-  }
-  const int64_t earliest = std::min<int64_t>(due, lastFrameNs_ + 1000000000LL / kInputFrameRate);
-  bool input = false;
-  for (;;) {
-    int64_t now = clock.NowNs();
-    if (now >= due) break;
-    if (input) {
-      if (now >= earliest) break;
-      std::this_thread::sleep_for(std::chrono::nanoseconds(earliest - now));
-      continue;
-    }
-    input = window_->WaitForInput(static_cast<int>((due - now + 999999) / 1000000));
-  }
-  if (idle && !input) burst_ = framesToLook - 1;
-  // Keep the cadence of frames on time; a late or early one starts a new one.
-  int64_t now = clock.NowNs();
-  lastFrameNs_ = (!input && now - due < interval) ? due : now;
+void GameApp::ConnectAds() {
+  AdManager::SetProvider(backend_.ads.get());
+  // The house ads' longest card, and a few seconds more, before the manager takes one down.
+  if (auto* house = dynamic_cast<HouseAds*>(backend_.ads.get()))
+    AdManager::ShowLimit = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
+  AdManager::ExternalFilesPath = backend_.platform->PrivateFilesPath();
+  // Without a window the run is the same on every machine: always on a local network.
+  if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
 }
 
 static long long ClockNs(clockid_t id) {
@@ -238,12 +164,13 @@ static long long ClockNs(clockid_t id) {
 // KELBRIN_TRACE=1: the moment the first frame is shown, and, at each press and release, the frames
 // shown so far and the process's CPU time, for the benchmarks in bench/.
 void GameApp::TraceFrame() {
-  if (!trace_ || !window_) return;
-  const auto& st = window_->stats();
+  eng::DesktopWindow* window = backend_.window;
+  if (!trace_ || !window) return;
+  const auto& st = window->stats();
   if (!firstShown_ && st.framesShown > 0) {
     firstShown_ = true;
     std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s cpu_ns=%lld\n",
-                 ClockNs(CLOCK_MONOTONIC), window_->rendererName(), ClockNs(CLOCK_PROCESS_CPUTIME_ID));
+                 ClockNs(CLOCK_MONOTONIC), window->rendererName(), ClockNs(CLOCK_PROCESS_CPUTIME_ID));
   }
   for (const eng::Touch& t : engine_->touches()) {
     if (t.phase != eng::TouchPhase::Began && t.phase != eng::TouchPhase::Ended) continue;
@@ -258,13 +185,12 @@ void GameApp::TraceFrame() {
 
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
-    WaitForFrame();
-    if (lastFrameNs_ == 0 || !window_) lastFrameNs_ = std::max<int64_t>(1, engine_->clock().NowNs());
+    if (pacer_) pacer_->WaitForFrame();
     engine_->Frame();
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
-    eng::RestSdlAudio();
+    if (backend_.restAudio) backend_.restAudio();
     if (engine_->quitRequested) {
       quit_ = true;
       pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move
@@ -274,10 +200,10 @@ void GameApp::RunFrames(int n) {
 
 void GameApp::RunSeconds(double s) {
   double end = eng::Time::time + s;
-  int64_t outer = deadlineNs_;
-  deadlineNs_ = static_cast<int64_t>(end * 1e9);
+  int64_t outer = pacer_ ? pacer_->deadline() : 0;
+  if (pacer_) pacer_->SetDeadline(static_cast<int64_t>(end * 1e9));
   while (!quit_ && eng::Time::time < end - 1e-9) RunFrames(1);
-  deadlineNs_ = outer;
+  if (pacer_) pacer_->SetDeadline(outer);
 }
 
 void GameApp::Tap(eng::Vec2 p) {
@@ -367,15 +293,12 @@ void GameApp::AutoPlay(int moves, double pace) {
     if (!AutoMove(pace)) break;
 }
 
+bool GameApp::ResizeScreen(int w, int h) { return !backend_.resize || backend_.resize(w, h); }
+
 bool GameApp::WriteDump(const std::string& path) {
   std::ofstream f(path, std::ios::binary);
   f << DumpState(*pm_) << "\n";
   return static_cast<bool>(f);
-}
-
-bool GameApp::ResizeScreen(int w, int h) {
-  if (window_) window_->ResizeWindow(w, h);
-  return !headless_ || headless_->Resize(w, h);
 }
 
 void GameApp::Quit() {
@@ -384,10 +307,10 @@ void GameApp::Quit() {
 }
 
 void GameApp::KeepWindowFrame(bool atQuit) {
-  if (!window_) return;
+  if (!backend_.window) return;
   eng::WindowFrame f;
   std::optional<WindowSettings> write;
-  if (window_->Frame(&f)) write = windowKeeper_.Observe(f, engine_->clock().NowNs() / 1e9);
+  if (backend_.window->Frame(&f)) write = windowKeeper_.Observe(f, engine_->clock().NowNs() / 1e9);
   if (atQuit && !write) write = windowKeeper_.Flush();
   if (write && !write->Save(windowFolder_))
     std::fprintf(stderr, "kelbrin: cannot write the window file in %s\n", windowFolder_.c_str());
@@ -426,13 +349,13 @@ int GameApp::Run() {
     std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.dumpState.c_str());
     code = 1;
   }
-  if (trace_ && window_) {
-    const auto& st = window_->stats();
+  if (trace_ && backend_.window) {
+    const auto& st = backend_.window->stats();
     std::fprintf(stderr, "kelbrin-trace end frames=%llu shown=%llu pixels=%llu exposes=%llu renderer=%s\n",
                  static_cast<unsigned long long>(engine_->frame()),
                  static_cast<unsigned long long>(st.framesShown),
                  static_cast<unsigned long long>(st.pixelsSent), static_cast<unsigned long long>(st.exposes),
-                 window_->rendererName());
+                 backend_.window->rendererName());
   }
   return code;
 }

@@ -4,18 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/options.h"
 #include "app/window_keeper.h"
 #include "engine/engine.h"
+#include "platform/backend.h"
 
 class PyramidManager;
-namespace eng {
-class SdlPlatform;
-class HeadlessPlatform;
-}  // namespace eng
-
-class LocalGameService;
-class HouseAds;
 
 class GameApp {
  public:
@@ -50,28 +45,21 @@ class GameApp {
 
  private:
   eng::Vec2 CardScreenPoint(const std::string& id) const;  // bottom-left origin
-  // Window: waits until the next frame is due (see the frame loop in game_app.cpp).
-  void WaitForFrame();
   void TraceFrame();
   void StartAudioOnce();
-  // The house ads behind the ad manager, drawn by the overlay.
+  // The house ads as the options set them, drawn by the overlay.
+  eng::DesktopStandIns StandIns() const;
+  // The backend's ad provider behind the ad manager.
   void ConnectAds();
   // Window: writes the window file once a move or resize has rested (`atQuit`: whatever is left).
   void KeepWindowFrame(bool atQuit);
   Options opt_;
-  std::unique_ptr<eng::Platform> platform_;
-  std::unique_ptr<LocalGameService> gameService_;
-  std::unique_ptr<HouseAds> houseAds_;
-  eng::SdlPlatform* window_ = nullptr;  // the window backend, null headless
-  eng::HeadlessPlatform* headless_ = nullptr;
+  eng::Backend backend_;  // its clock is the engine's
   std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<FramePacer> pacer_;  // with a backend that waits for input; else frames run back to back
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;
   bool audioStarted_ = false;
-  int64_t lastFrameNs_ = 0;    // when the last frame started (clock time), 0 before the first
-  int64_t deadlineNs_ = 0;     // a script's wait ends here: an idle sleep does not run past it
-  bool checkingWake_ = false;  // the frames after a sequence woke for its time run back to back
-  int burst_ = 0;              // quiet frames still to run back to back up to the one-second look
   bool trace_ = false, firstShown_ = false;
   WindowKeeper windowKeeper_;
   std::string windowFolder_;  // where the window file lives

@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/window.h"
 #include "savefmt/window_settings.h"
 
 class WindowKeeper {

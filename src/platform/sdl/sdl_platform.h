@@ -22,6 +22,7 @@
 #include "engine/platform.h"
 #include "platform/shared/desktop_services.h"
 #include "platform/shared/font_book.h"
+#include "platform/window.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -34,17 +35,6 @@ enum class WindowRenderer {
   Auto,     // the GPU renderer when the GL driver is a hardware one, else the compositor
   Surface,  // our compositor into the window surface
   Gpu,      // SDL's GPU renderer (SDL's software renderer on drivers with nothing to show)
-};
-
-// Where a window is and how big, in window units (points on a scaled display), top-left origin.
-struct WindowFrame {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool maximized = false;
-};
-
-// A display's usable area (without the desktop's panels), in window units, top-left origin.
-struct DisplayBounds {
-  int x = 0, y = 0, w = 0, h = 0;
 };
 
 struct SdlOptions {
@@ -67,7 +57,7 @@ struct SdlOptions {
 // bottom-left origin, y up. The window is `winW` x `winH` units and `pixW` x `pixH` pixels.
 Vec2 WindowPointToScreen(float x, float y, int winW, int winH, int pixW, int pixH);
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
  public:
   static std::unique_ptr<SdlPlatform> Create(const SdlOptions& options, std::string* error);
   ~SdlPlatform() override;
@@ -92,9 +82,7 @@ class SdlPlatform : public Platform {
 
   void PollEvents(PlatformEvents& out) override;
   void WaitEvents(int timeoutMs) override { WaitForInput(timeoutMs); }
-  // True as soon as an event the game acts on is queued (it stays queued for PollEvents); false when
-  // `timeoutMs` passed without one.
-  bool WaitForInput(int timeoutMs);
+  bool WaitForInput(int timeoutMs) override;
   // Ends a WaitForInput from any thread (a worker with news for the next frame); harmless before a
   // window exists or when nobody waits.
   static void WakeFromAnyThread();
@@ -109,28 +97,20 @@ class SdlPlatform : public Platform {
   void Quit() override { quitPending_ = true; }
 
   SDL_Window* window() const { return window_; }
-  // The window's place and size in window units (the restored ones are not known when maximized: the
-  // current ones are given with `maximized` set). False when minimized or hidden.
-  bool Frame(WindowFrame* out) const;
-  // Asks for a new size in window units (at least the window's minimum); the resize reaches the game
-  // through PollEvents, as a player's would.
-  void ResizeWindow(int w, int h);
+  bool Frame(WindowFrame* out) const override;
+  // At least the window's minimum; the resize reaches the game through PollEvents, as a player's would.
+  void ResizeWindow(int w, int h) override;
   // Each display's usable area in window units (empty when SDL cannot tell).
   static std::vector<DisplayBounds> UsableDisplays();
   // "surface" (our compositor) or "renderer" (SDL's).
-  const char* rendererName() const;
+  const char* rendererName() const override;
   FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
   // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }
   const std::string& lastClipboard() const { return lastClipboard_; }
 
-  // Frames shown and pixels sent to the screen since the start.
-  struct Stats {
-    uint64_t framesShown = 0;
-    uint64_t pixelsSent = 0;
-    uint64_t exposes = 0;
-  };
-  const Stats& stats() const { return stats_; }
+  using Stats = WindowStats;
+  const Stats& stats() const override { return stats_; }
 
  private:
   explicit SdlPlatform(const SdlOptions& options);

@@ -1,0 +1,206 @@
+#include "app/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/frame_pacing.h"
+#include "engine/sequence.h"
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+constexpr int64_t kAnyFrame = eng::Scheduler::kDueAnyFrame, kNothing = eng::Scheduler::kNothingDue;
+constexpr int64_t Interval(int fps) { return 1000000000LL / fps; }
+constexpr int64_t kInputGap = 1000000000LL / app_tuning::kInputFrameRate;
+
+struct FakeBoard : FramePacer::Board {
+  int fps = 15, quiet = 0;
+  int64_t due = kAnyFrame;
+  bool onlySequences = false;
+  int TargetFrameRate() const override { return fps; }
+  int QuietFrames() const override { return quiet; }
+  int64_t NextTimeDue() const override { return due; }
+  bool OnlySequencesResumed() const override { return onlySequences; }
+};
+
+// A clock that moves only when the pacer waits; one input event can be queued for a given time.
+struct FakeTime : FramePacer::Waits {
+  int64_t now = 0;
+  std::optional<int64_t> inputAt;
+  int64_t oversleep = 0;  // how late the system wakes from a wait that timed out
+  int waits = 0;
+  int64_t NowNs() override { return now; }
+  bool WaitForInput(int timeoutMs) override {
+    ++waits;
+    int64_t end = now + timeoutMs * kMs;
+    if (inputAt && *inputAt <= end) {
+      now = std::max(now, *inputAt);
+      inputAt.reset();
+      return true;
+    }
+    now = end + oversleep;
+    return false;
+  }
+  void Sleep(int64_t ns) override { now += ns; }
+};
+
+struct Rig {
+  FakeBoard* board;
+  FakeTime* time;
+  std::unique_ptr<FramePacer> pacer;
+  explicit Rig(int64_t start = 1000 * kMs) {
+    auto b = std::make_unique<FakeBoard>();
+    auto t = std::make_unique<FakeTime>();
+    board = b.get();
+    time = t.get();
+    time->now = start;
+    pacer = std::make_unique<FramePacer>(std::move(b), std::move(t));
+    pacer->WaitForFrame();  // the first frame starts the cadence
+  }
+  // Waits for the next frame; returns how far its start (the cadence's time for it) is from the last.
+  int64_t Next() {
+    int64_t last = pacer->lastFrameNs();
+    pacer->WaitForFrame();
+    return pacer->lastFrameNs() - last;
+  }
+};
+
+TEST(FramePacer, FirstFrameStartsAtOnceAndSetsTheCadence) {
+  for (int64_t start : {int64_t{0}, 5 * kMs}) {
+    Rig r(start);
+    EXPECT_EQ(r.time->waits, 0);
+    EXPECT_EQ(r.time->now, start);
+    EXPECT_EQ(r.pacer->lastFrameNs(), std::max<int64_t>(1, start)) << "0 stands for no frame yet";
+  }
+}
+
+TEST(FramePacer, MovingBoardKeepsItsCadenceAndALateFrameStartsANewOne) {
+  Rig r;
+  r.board->fps = 60;
+  const int64_t start = r.pacer->lastFrameNs();
+  for (int k = 1; k <= 30; ++k) {
+    r.pacer->WaitForFrame();
+    // Waits round up to whole milliseconds; the cadence stays on the frame times all the same.
+    EXPECT_EQ(r.pacer->lastFrameNs(), start + k * Interval(60)) << "frame " << k;
+    EXPECT_GE(r.time->now, r.pacer->lastFrameNs());
+  }
+  EXPECT_EQ(Interval(60) * 30, 500 * kMs - 20) << "30 frames at 60 fps are half a second, less the rounding";
+  r.time->oversleep = 2 * Interval(60);
+  r.pacer->WaitForFrame();
+  EXPECT_EQ(r.pacer->lastFrameNs(), r.time->now)
+      << "a frame late by more than a frame time restarts the cadence";
+}
+
+// A still board sleeps until something is due: the engine's one-second look, the first sequence due for
+// its time, or a script's deadline; the quiet frames up to it then run back to back.
+TEST(FramePacer, StillBoardSleepsUntilSomethingIsDue) {
+  const int64_t I = Interval(15);
+  struct Case {
+    const char* what;
+    int fps, quiet;
+    int64_t due;       // from the last frame's start; kAnyFrame and kNothing as they are
+    int64_t deadline;  // from the last frame's start; 0 none
+    int64_t wake;      // when the next frame starts, from the last frame's start
+    int backToBack;    // frames after it that start without a wait
+  } cases[] = {
+      {"nothing due: up to the one-second look", 15, 3, kNothing, 0, 12 * I, 11},
+      {"later in the quiet spell: the look is nearer", 15, 10, kNothing, 0, 5 * I, 4},
+      {"a sequence due in 0.3 s: the first frame at or past it", 15, 3, 300 * kMs, 0, 5 * I, 4},
+      {"a sequence due within a frame", 15, 3, 10 * kMs, 0, I, 0},
+      {"a sequence due past the look", 15, 3, 2000 * kMs, 0, 12 * I, 11},
+      {"a script's deadline at 0.5 s", 15, 3, kNothing, 500 * kMs, 500 * kMs, 0},
+      {"a deadline inside the first frame", 15, 3, kNothing, 10 * kMs, I, 0},
+      {"quiet not trusted yet", 15, 2, kNothing, 0, I, 0},
+      {"a sequence waiting for a frame or a condition", 15, 10, kAnyFrame, 0, I, 0},
+      {"above the resting rate", 30, 10, kNothing, 0, Interval(30), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    const int64_t last = r.pacer->lastFrameNs();
+    r.board->fps = c.fps;
+    r.board->quiet = c.quiet;
+    r.board->due = c.due == kAnyFrame || c.due == kNothing ? c.due : last + c.due;
+    if (c.deadline) r.pacer->SetDeadline(last + c.deadline);
+    EXPECT_EQ(r.Next(), c.wake);
+    EXPECT_EQ(r.time->waits, 1) << "one wake-up";
+    EXPECT_EQ(r.pacer->lastFrameNs(), last + c.wake);
+    const int64_t woke = r.time->now;
+    for (int i = 0; i < c.backToBack; ++i) EXPECT_EQ(r.Next(), 0) << "back-to-back frame " << i;
+    EXPECT_EQ(r.time->waits, 1) << "still one wake-up";
+    EXPECT_EQ(r.time->now, woke);
+    EXPECT_GT(r.Next(), 0);
+    EXPECT_EQ(r.time->waits, 2) << "the next frame waits again";
+  }
+}
+
+TEST(FramePacer, BoardThatStirsInTheQuietFramesEndsTheRun) {
+  Rig r;
+  r.board->quiet = 3;
+  r.board->due = kNothing;
+  EXPECT_EQ(r.Next(), 12 * Interval(15));
+  EXPECT_EQ(r.Next(), 0);
+  EXPECT_EQ(r.time->waits, 1);
+  r.board->quiet = 0;  // a quiet frame found something to do
+  EXPECT_EQ(r.Next(), Interval(15));
+  EXPECT_EQ(r.time->waits, 2);
+}
+
+// Input may start a frame before it is due, but never sooner than a moving frame time after the last one
+// (nor sooner than the frame rate's own interval, where that is shorter).
+TEST(FramePacer, InputNeverStartsAFrameSoonerThanTheFrameInterval) {
+  struct Case {
+    const char* what;
+    int fps, quiet;
+    int64_t inputAt;  // from the last frame's start
+    int64_t start;    // when the frame starts, from the last frame's start
+  } cases[] = {
+      {"a touch at rest, just after a frame", 15, 3, 5 * kMs, kInputGap},
+      {"a touch at rest, a while after", 15, 3, 100 * kMs, 100 * kMs},
+      {"a touch while moving at the resting rate", 15, 0, 1 * kMs, kInputGap},
+      {"a touch while moving at 60 fps", 60, 0, 5 * kMs, Interval(60)},
+      {"a touch the moment the frame is due", 15, 0, Interval(15), Interval(15)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    const int64_t last = r.pacer->lastFrameNs();
+    r.board->fps = c.fps;
+    r.board->quiet = c.quiet;
+    r.board->due = kNothing;
+    r.time->inputAt = last + c.inputAt;
+    EXPECT_EQ(r.Next(), c.start);
+    EXPECT_EQ(r.pacer->lastFrameNs(), r.time->now) << "input starts a new cadence";
+    EXPECT_GT(r.Next(), 0);
+    EXPECT_EQ(r.time->waits, 2) << "and is not followed by frames back to back";
+  }
+}
+
+// A sequence woke for its time and waits for a time again (nothing else stirred): the frames until the
+// quiet is trusted run in that same wake-up, each standing for a frame time, and then the board sleeps
+// until the look, so an idle board wakes once a second.
+TEST(FramePacer, TimedWakeRunsTheCheckingFramesInOneWakeUp) {
+  for (bool onlySequences : {true, false}) {
+    SCOPED_TRACE(onlySequences ? "a sequence's timed wake" : "input stirred the board");
+    Rig r;
+    const int64_t I = Interval(15), start = r.pacer->lastFrameNs();
+    r.board->onlySequences = onlySequences;
+    r.board->due = start + 10000 * kMs;
+    for (int quiet = 0; quiet < app_tuning::kQuietTrusted; ++quiet) {
+      r.board->quiet = quiet;
+      EXPECT_EQ(r.Next(), I) << "quiet " << quiet;
+    }
+    EXPECT_EQ(r.time->waits, onlySequences ? 0 : 3);
+    if (onlySequences) {
+      EXPECT_EQ(r.time->now, start) << "no real time passed";
+    }
+    EXPECT_EQ(r.pacer->lastFrameNs(), start + 3 * I);
+    r.board->quiet = app_tuning::kQuietTrusted;
+    r.pacer->WaitForFrame();
+    EXPECT_EQ(r.pacer->lastFrameNs(), start + app_tuning::kLookEvery * I)
+        << "the look a second after the wake";
+  }
+}
+
+}  // namespace
