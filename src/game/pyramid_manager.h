@@ -292,9 +292,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   int StateWrites = 0;  // completed writes of the game in progress
   // Each frame's update: the move log's time line (KELBRIN_MOVE_LOG).
   void NoteSceneTime();
-  // The next deal and the deal codes (game/deal.cpp).
-  // The next deal once it is decided (a cleared pyramid, a re-deal, a new game) and until it is laid
-  // out: (sort key, identifier) in dealt order. The record written meanwhile is that deal's.
+  // The next deal (game/deal.cpp) once it is decided (a cleared pyramid, a re-deal, a new game) and
+  // until it is laid out: (sort key, identifier) in dealt order. The record written meanwhile is that
+  // deal's.
   std::vector<std::pair<int, std::string>> NextDeal;
   void ScheduleNextDeal();
   // The seed of the pyramid on the board (its deal code), of the next one once decided, and the one a
