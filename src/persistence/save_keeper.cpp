@@ -41,10 +41,7 @@ SaveKeeper& SaveKeeper::Attach(PyramidManager& pm) {
       [k](CardStateSave& save, Card* view, const CardState& st) { k->SaveCommonCardInfo(save, view, st); });
   ev.historyEntry.Set([k](const History& h) { k->SaveHistoryinfo(h); });
   ev.fillHistory.Set([k](HistorySave& entry, const History& h) { k->FillHistory(entry, h); });
-  ev.flush.Set([k](const char* kind) {
-    if (kind) k->lastMoveKind_ = kind;
-    k->SaveFlush();
-  });
+  ev.flush.Set([k](const char* kind) { k->SaveFlush(kind); });
   ev.writeStateFile.Set([k] { k->WriteStateFile(); });
   ev.flushPending.Set([k] { k->FlushPendingSave(); });
   ev.flushSequence.Set([k] { return k->SaveFlushCroutine(); });
@@ -125,12 +122,12 @@ void SaveKeeper::FillHistory(HistorySave& entry, const History& hist) {
 // ---- writing ----
 
 void SaveKeeper::SaveMove(const char* kind) {
-  lastMoveKind_ = kind;
   SaveAllGameState();
-  SaveFlush();
+  SaveFlush(kind);
 }
 
-void SaveKeeper::SaveFlush() {
+void SaveKeeper::SaveFlush(const char* kind) {
+  if (kind) lastMoveKind_ = kind;
   if (!pm_.OnMemorySaveData) return;
   NoteSavedState('m');
   // The first move waiting starts the clock; later ones only refresh what it will write.

@@ -43,8 +43,9 @@ class SaveKeeper {
   // ---- writing ----
   // A move was made: its record now, written at most half a second later. `kind` names it in the log.
   void SaveMove(const char* kind);
-  // The first request starts the debounce; later ones only refresh what it will write.
-  void SaveFlush();
+  // The first request starts the debounce; later ones only refresh what it will write. `kind` names
+  // the request in the move log (null: as the last one).
+  void SaveFlush(const char* kind = nullptr);
   eng::Sequence SaveFlushCroutine();
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();
