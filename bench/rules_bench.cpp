@@ -1,5 +1,6 @@
-// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids, and writing
-// the game-in-progress file (both copies, without and with the device flushes).
+// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids, making the
+// game-in-progress record after a move, and writing its file (both copies, without and with the device
+// flushes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 
 #include "persistence/save_manager.h"
 #include "rules/auto_play.h"
+#include "rules/board_geometry.h"
+#include "rules/board_rules.h"
+#include "savefmt/resting_record.h"
 #include "savefmt/save_codec.h"
 
 namespace {
@@ -34,6 +38,34 @@ void BM_AutoPlayPyramids(benchmark::State& state) {
   state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AutoPlayPyramids);
+
+// The record kept from move to move brought up to date after a move, as the game does for each one: a
+// dealt board some thirty moves in (removals, draws, re-decks and their history).
+void BM_KeptRecordAfterAMove(benchmark::State& state) {
+  std::mt19937 rng(3);
+  BoardState b;
+  DealBoard(b, rng);
+  for (int i = 0; i < 30; ++i) {
+    auto hint = b.SearchHintIds();
+    if (!hint.empty())
+      rules::Remove(b, hint[0], hint.size() > 1 ? hint[1] : std::string());
+    else if (!b.DeckOpenCardID.empty())
+      rules::Draw(b);
+    else if (!rules::ReDeck(b))
+      break;
+  }
+  LocationTable places;
+  BoardGeometry::Fill(places, -2.8125f, -5, 2.8125f, 5, false);
+  RestingRecordMaker maker;
+  SaveData r;
+  maker.Fill(r, b, places, {});
+  for (auto _ : state) {
+    maker.Fill(r, b, places, {});
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["history"] = static_cast<double>(b.Historys.size());
+}
+BENCHMARK(BM_KeptRecordAfterAMove)->Unit(benchmark::kMicrosecond);
 
 // A record of a dealt game with a full history, as the game writes it.
 SaveData SampleRecord() {

@@ -6,13 +6,15 @@
 #include "common/ordered_map.h"
 #include "engine/engine.h"
 #include "game/card.h"
+#include "savefmt/resting_record.h"
 
 class CardView {
  public:
   // Drawing orders: pyramid cards by place (a lower row above), stock cards by depth (the top highest),
   // a card dropped on a pile just above that pile's top, a removed card above everything while it falls.
-  static int LayoutOrder(int yIndex, int xIndex) { return yIndex * 100 + xIndex * 10; }
-  static int DeckOrder(int deckIndex) { return deckIndex * -10; }
+  // The orders a card rests at, as the saved record keeps them.
+  static int LayoutOrder(int yIndex, int xIndex) { return RestingOrder::Layout(yIndex, xIndex); }
+  static int DeckOrder(int deckIndex) { return RestingOrder::Deck(deckIndex); }
   static int OrderOf(const Card* c);
   static int OrderAbove(const Card* under) { return under ? OrderOf(under) + 1 : 0; }
   static constexpr int kFallingLift = 1000;

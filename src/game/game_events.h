@@ -1,12 +1,43 @@
 // What the game manager tells the parts that sit above src/game/ (the save keeper, the combo banners,
 // the result flow, the game's audio). The manager raises them; each part connects to its own group.
 #pragma once
+#include <string>
+
 #include "common/define.h"
 #include "common/signal.h"
 #include "engine/sequence.h"
 
-// The save keeper (src/persistence/).
-struct SaveEvents {};
+class Card;
+struct CardState;
+struct DeckCard;
+struct LayoutCard;
+struct History;
+struct CardStateSave;
+struct HistorySave;
+
+// The save keeper (src/persistence/): the record in memory, its debounced write, the deal code file, the
+// move log and the restore. The manager's saving and restore methods hand their calls on through these.
+struct SaveEvents {
+  // A move was made (its kind names it in the move log): its record is taken now and written at most
+  // half a second later.
+  Signal<const char*> moveMade;
+  // The manager's update of a frame began (the move log's time line).
+  Signal<> frameUpdate;
+  // The record in memory and its parts.
+  Hook<void()> newData, allGameState, baseInfo, openCardInfo, cardInfo, historyInfo;
+  Hook<void(const std::string&, const DeckCard&)> deckCardInfo;
+  Hook<void(const std::string&, const LayoutCard&)> layoutCardInfo;
+  Hook<void(CardStateSave&, Card*, const CardState&)> commonCardInfo;
+  Hook<void(const History&)> historyEntry;
+  Hook<void(HistorySave&, const History&)> fillHistory;
+  // Writing: a debounced write asked for, the write itself, and a pending one done at once.
+  Hook<void(const char*)> flush;  // names the request in the move log; null: as the last move
+  Hook<void()> writeStateFile, flushPending;
+  Hook<eng::Sequence()> flushSequence;
+  // Restoring the record in memory onto the board.
+  Hook<eng::Sequence()> loadGame, loadDeel;
+  Hook<void(Card*, const CardStateSave&)> loadCardView;
+};
 
 // The combo banners (src/scoring/).
 struct ComboEvents {};

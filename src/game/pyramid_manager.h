@@ -265,7 +265,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence FeedOutBGM(int player);
   void SocialLogin(bool isCallbackBGMStart);
 
-  // Saving (persistence/save_points.cpp).
+  // Saving: the front of the save keeper (persistence/save_keeper.h); game/saving.cpp hands each call
+  // on through events.save. The record in memory is the one the keeper brings up to date.
   std::shared_ptr<SaveData> OnMemorySaveData;
   void SaveNewData();
   void SaveBaseInfo();
@@ -284,36 +285,33 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // move log.
   void SaveMove(const char* kind = "move");
   void SaveFlush();
+  // The record as it stands asked to be written, named `kind` in the move log (the end of a game).
+  void SaveFlush(const char* kind);
   eng::Sequence SaveFlushCroutine();
-  eng::Sequence WaitSequencesAndDoSave(std::vector<eng::SequenceHandle> waits);
   void WriteStateFile();
   int StateWrites = 0;  // completed writes of the game in progress
-  // The next deal once it is decided (a cleared pyramid, a re-deal, a new game) and until it is laid
-  // out: (sort key, identifier) in dealt order. The record written meanwhile is that deal's.
+  // Each frame's update: the move log's time line (KELBRIN_MOVE_LOG).
+  void NoteSceneTime();
+  // The next deal (game/deal.cpp) once it is decided (a cleared pyramid, a re-deal, a new game) and
+  // until it is laid out: (sort key, identifier) in dealt order. The record written meanwhile is that
+  // deal's.
   std::vector<std::pair<int, std::string>> NextDeal;
   void ScheduleNextDeal();
   // The seed of the pyramid on the board (its deal code), of the next one once decided, and the one a
   // player asked for (dealt by the next new pyramid). Unknown for a restored game whose seed was not kept.
   std::optional<uint64_t> DealSeed, NextDealSeed, RequestedDealSeed;
-  void WriteDealCodeFile();
   uint64_t WinnableSeed(uint64_t seed);
   // Bounds of the solver's helpers: positions a hint may search, tries, positions and time a deal may
   // spend on finding a winnable pyramid.
   static constexpr uint64_t kSolverHintNodes = 200000, kWinnableNodes = 100000;
   static constexpr int kWinnableTries = 40;
   int WinnableMillis = 15;  // a deal never waits longer for a winnable pyramid
-  static std::optional<uint64_t> ReadDealCodeFile(const SaveData& record);
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
   int ShownScore() const { return Score - UnshownBonus; }
-  // With KELBRIN_MOVE_LOG set, lines for a test to check the saving against: "m TIME HASH KIND" for
-  // each move's record, "w TIME HASH" for each write, "t TIME" each frame (TIME in scene seconds, HASH
-  // of the encoded record).
-  void NoteSavedState(char kind);
-  void NoteSceneTime();
 
-  // Restoring a saved game (persistence/restore.cpp).
+  // Restoring a saved game: the front of the save keeper (persistence/restore.cpp).
   eng::Sequence LoadGame();
   eng::Sequence LoadDeel();
   void LoadCardView(Card* c, const CardStateSave& save);
@@ -330,17 +328,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
  private:
   std::vector<std::shared_ptr<void>> parts_;
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
-  const char* lastMoveKind_ = "move";  // of the last SaveMove, for the move log
-  std::string dealCodeWritten_;        // the DealCode file's line as last written
-  const BoardState& SaveSource() const;
-  const BoardState* saveSource_ = nullptr;  // set while a scheduled deal's record is made
-  struct SavePoses;                         // what a record's resting poses are worked out from
-  SavePoses* savePoses_ = nullptr;          // set while a record is made
-  struct SavePosesFree {
-    void operator()(SavePoses* p) const;
-  };
-  std::unique_ptr<SavePoses, SavePosesFree> savePosesKept_;  // their storage, kept from record to record
-  eng::SequenceHandle pendingWrite_;
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places
 };

@@ -9,6 +9,7 @@
 #include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
 #include "game/winnable_badge.h"
+#include "persistence/save_keeper.h"
 #include "persistence/save_manager.h"
 #include "rules/board_geometry.h"
 #include "scenes/effects.h"
@@ -288,6 +289,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   GameObject* pmGo = s.Create("PyramidManager");
   // Fields set up with the scene come first; Awake finds the rest by name and tag.
   auto* pm = pmGo->AddComponent<PyramidManager>();
+  SaveKeeper::Attach(*pm);
   pm->menuManager = menuManager;
   pm->card = CardTemplate();
   pm->DummyCard = DummyTemplate();

@@ -100,8 +100,7 @@ Sequence PyramidManager::ShowResult() {
   // The finished game is written now, with the statistics: a start after this never plays it again.
   if (OnMemorySaveData) {
     OnMemorySaveData->IsPlaying = false;
-    lastMoveKind_ = "gameover";
-    SaveFlush();
+    SaveFlush("gameover");
     FlushPendingSave();
   }
   co_await eng::EndOfFrame();

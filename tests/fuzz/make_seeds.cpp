@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "savefmt/resting_record.h"
+#include "savefmt/sample_board.h"
 #include "savefmt/sample_records.h"
 #include "savefmt/save_codec.h"
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   fresh.ScoreGUID = "";
   bool ok = Write(dir + "/state_dealt", EncodeSaveData(sample::DealtGame())) &&
             Write(dir + "/state_new", EncodeSaveData(fresh)) &&
+            Write(dir + "/state_played",
+                  EncodeSaveData(RestingRecord(sample::PlayedBoard(40), sample::PortraitPlaces()))) &&
             Write(dir + "/score_sample", EncodeScoreState(sample::Statistics())) &&
             Write(dir + "/score_fresh", EncodeScoreState(ScoreState(true))) &&
             Write(dir + "/score_empty", EncodeScoreState(ScoreState())) &&

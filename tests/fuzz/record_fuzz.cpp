@@ -1,13 +1,18 @@
 // libFuzzer target for the save-file reader: every record type is decoded from the same input. A
 // decoded record must survive validation and re-encode to bytes that decode to the same bytes again. A
 // game record that passes validation is played on by the rules (every move taken back, then moves from
-// the hints), which must keep the open cards on their piles; the sanitizers catch any overflow.
+// the hints), which must keep the open cards on their piles. The board of any decoded game record is
+// saved again: the record made from it follows its tables, and the record kept from before, brought up
+// to date, is the one made afresh. The sanitizers catch any overflow.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "rules/board_geometry.h"
 #include "rules/board_rules.h"
+#include "rules/deal_code.h"
+#include "savefmt/resting_record.h"
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
 
@@ -21,46 +26,6 @@ void CheckStable(const std::optional<R>& r) {
   if (!again || EncodeTopRecord(*again) != once) __builtin_trap();
 }
 
-// The board as a restore lays it out.
-BoardState BoardOf(const SaveData& r) {
-  BoardState b;
-  b.Score = r.Score;
-  b.Draws = r.Draws;
-  b.DeelRefresh = r.DeelRefresh;
-  b.UndoCountDeal = r.UndoCountDeal;
-  b.MaxComboCount = r.MaxComboCount;
-  b.DrawCountDeal = r.DrawCountDeal;
-  b.DeckOpenCardID = r.DeckOpenCardID.value_or("");
-  b.AltDeckOpenCardID = r.AltDeckOpenCardID.value_or("");
-  for (auto& [key, s] : r.DeckCards) {
-    DeckCard d(s.Sort, s.DeckIndex, s.Surface);
-    d.IsRemoved = s.IsRemoved;
-    d.IsTrashed = s.IsTrashed;
-    d.Area = s.IsTrashed ? Define::CardArea::AltDeck : Define::CardArea::Deck;
-    b.DeckCards[key] = d;
-  }
-  for (auto& [key, s] : r.LayoutCards) {
-    LayoutCard l(s.Sort, s.XIndex, s.YIndex, s.Surface);
-    l.IsRemoved = s.IsRemoved;
-    b.LayoutCards[key] = l;
-  }
-  for (auto& h : r.Historys) {
-    auto state = [](const std::optional<CardStateSave>& s) -> std::shared_ptr<CardState> {
-      if (!s) return nullptr;
-      auto st = std::make_shared<CardState>(s->Surface, s->Area, s->Sort);
-      st->IsRemoved = s->IsRemoved;
-      return st;
-    };
-    auto s1 = state(h.BackupState1), s2 = state(h.BackupState2);
-    History e(h.Action, h.Score, s1 ? h.BackupID1 : std::nullopt, s1, s2 ? h.BackupID2 : std::nullopt, s2);
-    e.SetGUID(h.GUID.value_or(""));
-    b.Historys.push_back(std::move(e));
-  }
-  for (auto& [k, v] : r.ExScoreHistorys) b.ExScoreHistorys[k] = v;
-  b.ComboCountsDeal = r.ComboCountsDeal;
-  return b;
-}
-
 // The open cards name cards on their piles (or nothing), and the re-decks stay in range.
 void CheckOpenCards(const BoardState& b) {
   const DeckCard* open = b.DeckCards.Find(b.DeckOpenCardID);
@@ -71,7 +36,7 @@ void CheckOpenCards(const BoardState& b) {
 }
 
 void PlayOn(const SaveData& r) {
-  BoardState b = BoardOf(r);
+  BoardState b = BoardFromRecord(r);
   CheckOpenCards(b);
   while (rules::UndoLast(b)) CheckOpenCards(b);
   for (int move = 0; move < 200; ++move) {
@@ -87,6 +52,43 @@ void PlayOn(const SaveData& r) {
   }
 }
 
+void CheckRestingRecord(const SaveData& decoded, uint64_t seed) {
+  static const LocationTable places = [] {
+    LocationTable t;
+    BoardGeometry::Fill(t, -2.8125f, -5, 2.8125f, 5, false);
+    return t;
+  }();
+  const BoardState b = BoardFromRecord(decoded);
+  const SaveData fresh = RestingRecord(b, places);
+  if (fresh.DeckCards.size() != b.DeckCards.size() || fresh.LayoutCards.size() != b.LayoutCards.size() ||
+      fresh.Historys.size() > b.Historys.size())
+    __builtin_trap();
+  auto follows = [](const auto& saved, const auto& board) {
+    for (size_t i = 0; i < board.size(); ++i) {
+      const auto& [key, save] = saved.At(i);
+      if (key != board.At(i).first || save.ID != key || (save.IsRemoved && save.PosiY != -7))
+        __builtin_trap();
+    }
+  };
+  follows(fresh.DeckCards, b.DeckCards);
+  follows(fresh.LayoutCards, b.LayoutCards);
+  const std::vector<uint8_t> bytes = EncodeSaveData(fresh);
+  auto again = DecodeSaveData(bytes);
+  if (!again || EncodeSaveData(*again) != bytes) __builtin_trap();
+
+  SaveData kept = decoded;
+  RestingRecordMaker maker;
+  maker.Fill(kept, b, places, {});
+  kept.IsPlaying = true;
+  kept.IsStartContinue = false;
+  if (EncodeSaveData(kept) != bytes) __builtin_trap();
+
+  // With a next deal decided: that deal's full tables and no history.
+  maker.Fill(kept, b, places, {}, rules::DealOrderFromSeed(seed));
+  if (kept.LayoutCards.size() != 28 || kept.DeckCards.size() != 24 || !kept.Historys.empty())
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -94,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto game = DecodeSaveData(bytes);
   if (game && ValidateSaveData(*game) && game->IsPlaying) PlayOn(*game);
+  if (game) {
+    uint64_t seed = 0;
+    for (size_t i = 0; i < size && i < 8; ++i) seed = seed << 8 | data[i];
+    CheckRestingRecord(*game, seed);
+  }
   CheckStable(game);
 
   auto score = DecodeScoreState(bytes);

@@ -1,0 +1,225 @@
+// The save keeper's save points and writes: the record in memory is taken at the moment of each move, as
+// the board will stand once every motion has ended (savefmt/resting_record.h), and written at most half
+// a second later, whatever is still moving. Callers: the deal (a new record), removals, combos, draws,
+// re-decks, re-deals, undos and hints; the end of a game marks the record no longer in play.
+#include "persistence/save_keeper.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <sstream>
+
+#include "common/timing.h"
+#include "game/pyramid_manager.h"
+#include "persistence/save_manager.h"
+#include "rules/deal_code.h"
+#include "savefmt/file_store.h"
+#include "savefmt/save_codec.h"
+
+using eng::Sequence;
+
+SaveKeeper& SaveKeeper::Attach(PyramidManager& pm) {
+  auto keeper = std::make_shared<SaveKeeper>(pm);
+  SaveKeeper* k = keeper.get();
+  SaveEvents& ev = pm.events.save;
+  ev.moveMade.Connect([k](const char* kind) { k->SaveMove(kind); });
+  ev.frameUpdate.Connect([k] { k->NoteSceneTime(); });
+  ev.newData.Set([k] { k->SaveNewData(); });
+  ev.allGameState.Set([k] { k->SaveAllGameState(); });
+  ev.baseInfo.Set([k] { k->SaveBaseInfo(); });
+  ev.openCardInfo.Set([k] { k->SaveOpenCardInfo(); });
+  ev.cardInfo.Set([k] { k->SaveCardInfo(); });
+  ev.historyInfo.Set([k] { k->SaveHistoryinfo(); });
+  ev.deckCardInfo.Set([k](const std::string& key, const DeckCard& rec) { k->SaveDeckCardInfo(key, rec); });
+  ev.layoutCardInfo.Set(
+      [k](const std::string& key, const LayoutCard& rec) { k->SaveLayoutCardInfo(key, rec); });
+  ev.commonCardInfo.Set(
+      [k](CardStateSave& save, Card* view, const CardState& st) { k->SaveCommonCardInfo(save, view, st); });
+  ev.historyEntry.Set([k](const History& h) { k->SaveHistoryinfo(h); });
+  ev.fillHistory.Set([k](HistorySave& entry, const History& h) { k->FillHistory(entry, h); });
+  ev.flush.Set([k](const char* kind) { k->SaveFlush(kind); });
+  ev.writeStateFile.Set([k] { k->WriteStateFile(); });
+  ev.flushPending.Set([k] { k->FlushPendingSave(); });
+  ev.flushSequence.Set([k] { return k->SaveFlushCroutine(); });
+  ev.loadGame.Set([k] { return k->LoadGame(); });
+  ev.loadDeel.Set([k] { return k->LoadDeel(); });
+  ev.loadCardView.Set([k](Card* c, const CardStateSave& save) { k->LoadCardView(c, save); });
+  pm.AdoptPart(std::move(keeper));
+  return *k;
+}
+
+// ---- the record in memory ----
+
+void SaveKeeper::SaveNewData() {
+  pm_.OnMemorySaveData = std::make_shared<SaveData>();
+  pm_.OnMemorySaveData->IsPlaying = true;
+  pm_.OnMemorySaveData->IsStartContinue = false;
+}
+
+GameTotals SaveKeeper::Totals() const {
+  GameTotals t;
+  t.Continues = pm_.Continues;
+  t.ScoreGUID = pm_.ScoreGUID;
+  t.Pyramids = pm_.Pyramids;
+  t.HintCountDeal = pm_.HintCountDeal;
+  t.UndoCount = pm_.UndoCount;
+  t.HintCount = pm_.HintCount;
+  t.ComboCountGame = pm_.ComboCountGame;
+  t.DrawCount = pm_.DrawCount;
+  return t;
+}
+
+const RestingPoses& SaveKeeper::Poses() {
+  poses_.Gather(pm_, pm_.CardLocationInfo);
+  return poses_;
+}
+
+void SaveKeeper::SaveAllGameState() {
+  if (!pm_.OnMemorySaveData) return;
+  maker_.Fill(*pm_.OnMemorySaveData, pm_, pm_.CardLocationInfo, Totals(), pm_.NextDeal);
+}
+
+void SaveKeeper::SaveBaseInfo() {
+  if (pm_.OnMemorySaveData) FillBaseInfo(*pm_.OnMemorySaveData, pm_, Totals());
+}
+
+void SaveKeeper::SaveOpenCardInfo() {
+  if (pm_.OnMemorySaveData) FillOpenCardInfo(*pm_.OnMemorySaveData, pm_);
+}
+
+void SaveKeeper::SaveCardInfo() {
+  if (pm_.OnMemorySaveData) FillCardInfo(*pm_.OnMemorySaveData, Poses());
+}
+
+void SaveKeeper::SaveHistoryinfo() {
+  if (pm_.OnMemorySaveData) FillHistoryInfo(*pm_.OnMemorySaveData, Poses());
+}
+
+void SaveKeeper::SaveDeckCardInfo(const std::string& key, const DeckCard& rec) {
+  if (pm_.OnMemorySaveData) pm_.OnMemorySaveData->DeckCards[key] = DeckCardSave(Poses(), key, rec);
+}
+
+void SaveKeeper::SaveLayoutCardInfo(const std::string& key, const LayoutCard& rec) {
+  if (pm_.OnMemorySaveData) pm_.OnMemorySaveData->LayoutCards[key] = LayoutCardSave(Poses(), key, rec);
+}
+
+void SaveKeeper::SaveCommonCardInfo(CardStateSave& save, Card* view, const CardState& cardSt) {
+  FillCardSave(save, Poses(), view ? view->ID : save.ID.value_or(""), cardSt);
+}
+
+void SaveKeeper::SaveHistoryinfo(const History& hist) {
+  if (pm_.OnMemorySaveData) AddHistorySave(*pm_.OnMemorySaveData, Poses(), hist);
+}
+
+void SaveKeeper::FillHistory(HistorySave& entry, const History& hist) {
+  FillHistorySave(entry, Poses(), hist);
+}
+
+// ---- writing ----
+
+void SaveKeeper::SaveMove(const char* kind) {
+  SaveAllGameState();
+  SaveFlush(kind);
+}
+
+void SaveKeeper::SaveFlush(const char* kind) {
+  if (kind) lastMoveKind_ = kind;
+  if (!pm_.OnMemorySaveData) return;
+  NoteSavedState('m');
+  // The first move waiting starts the clock; later ones only refresh what it will write.
+  if (pm_.SaveQue++ == 0) pendingWrite_ = pm_.StartSequence(SaveFlushCroutine());
+}
+
+Sequence SaveKeeper::SaveFlushCroutine() {
+  co_await eng::Seconds(Timing::kSaveDebounce);
+  if (pm_.SaveQue > 0) {
+    pm_.SaveQue = 0;
+    WriteStateFile();
+  }
+}
+
+void SaveKeeper::WriteStateFile() {
+  if (!pm_.OnMemorySaveData) return;
+  SaveManager::Save(*pm_.OnMemorySaveData, Define::SaveDiv::State);
+  ++pm_.StateWrites;
+  WriteDealCodeFile();
+  NoteSavedState('w');
+}
+
+void SaveKeeper::FlushPendingSave() {
+  if (pm_.SaveQue <= 0) return;
+  pm_.SaveQue = 0;  // the waiting debounce finds nothing left to do
+  pendingWrite_.Stop();
+  WriteStateFile();
+}
+
+// ---- the deal code of the record on disk ----
+
+// The State file's bytes stay as its format fixes them, so the code is kept beside it. Replaced whole but
+// left to the system's write-back: after a power cut it may still name the deal before, which the restore
+// tells apart by the game, pyramid and re-deck it names.
+void SaveKeeper::WriteDealCodeFile() {
+  if (!pm_.OnMemorySaveData) return;
+  const SaveData& r = *pm_.OnMemorySaveData;
+  std::optional<uint64_t> seed = pm_.NextDeal.empty() ? pm_.DealSeed : pm_.NextDealSeed;
+  std::string line;
+  if (seed)
+    line = r.ScoreGUID.value_or("") + " " + std::to_string(r.Pyramids) + " " + std::to_string(r.DeelRefresh) +
+           " " + rules::EncodeDealCode(*seed) + "\n";
+  if (line == dealCodeWritten_) return;
+  dealCodeWritten_ = line;
+  ReplaceFile(SaveManager::FilePath() + "/DealCode",
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()), false);
+}
+
+std::optional<uint64_t> SaveKeeper::ReadDealCodeFile(const SaveData& r) {
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(SaveManager::FilePath() + "/DealCode", bytes) != ReadResult::Ok || bytes.size() > 256)
+    return {};
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::string guid, code;
+  int pyramids = -1, deelRefresh = -1;
+  if (!(in >> guid >> pyramids >> deelRefresh >> code)) return {};
+  if (guid != r.ScoreGUID.value_or("") || pyramids != r.Pyramids || deelRefresh != r.DeelRefresh) return {};
+  return rules::DecodeDealCode(code);
+}
+
+// ---- the move log ----
+
+namespace {
+int MoveLogFd() {
+  static int fd = [] {
+    const char* path = std::getenv("KELBRIN_MOVE_LOG");
+    return path && *path ? ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+  }();
+  return fd;
+}
+void LogLine(const std::string& line) {
+  if (int fd = MoveLogFd(); fd >= 0) {
+    ssize_t n = ::write(fd, line.data(), line.size());
+    (void)n;
+  }
+}
+}  // namespace
+
+void SaveKeeper::NoteSavedState(char kind) {
+  if (MoveLogFd() < 0 || !pm_.OnMemorySaveData) return;
+  // FNV-1a of the encoded record: the same bytes as the file would hold.
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t byte : EncodeSaveData(*pm_.OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time,
+                static_cast<unsigned long long>(h), kind == 'm' ? lastMoveKind_ : "");
+  LogLine(buf);
+}
+
+void SaveKeeper::NoteSceneTime() {
+  if (MoveLogFd() < 0) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time);
+  LogLine(buf);
+}
