@@ -10,9 +10,9 @@
 namespace rules {
 
 namespace {
-// Scene time is whole nanoseconds; the chain keeps its due times in them so a removal exactly at the end
-// of a window is judged as the engine's own waits judge it.
-int64_t Ns(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
+// Times are compared to the microsecond: a removal exactly at the end of a window is judged the same
+// whatever the float rounding of the durations (kMove is a float).
+int64_t Micros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 }  // namespace
 
 int ComboBonus(int n) {
@@ -33,12 +33,12 @@ ComboStep ComboChain::OnRemoval(BoardState& b, double now, const std::string& gu
   step.count = b.ComboCount;
   step.banner = step.count >= 2;
   double open = step.banner ? static_cast<double>(Timing::kMove) + Timing::kComboHold : Timing::kComboWindow;
-  pending_ = Open{guid, step.count, Ns(now) + Ns(open)};
+  pending_ = Open{guid, step.count, Micros(now) + Micros(open)};
   return step;
 }
 
 std::optional<ComboAward> ComboChain::Settle(BoardState& b, double now) {
-  if (!pending_ || Ns(now) < pending_->dueNs) return std::nullopt;
+  if (!pending_ || Micros(now) < pending_->dueUs) return std::nullopt;
   Open p = std::move(*pending_);
   pending_.reset();
   bool undone =
@@ -55,7 +55,7 @@ std::optional<ComboAward> ComboChain::Settle(BoardState& b, double now) {
 
 std::optional<double> ComboChain::DueAt() const {
   if (!pending_) return std::nullopt;
-  return static_cast<double>(pending_->dueNs) / 1e9;
+  return static_cast<double>(pending_->dueUs) / 1e6;
 }
 
 }  // namespace rules

@@ -50,9 +50,9 @@ class ComboChain {
 
  private:
   struct Open {
-    std::string guid;  // the chain's last removal
-    int count = 0;     // its length then
-    int64_t dueNs = 0;
+    std::string guid;   // the chain's last removal
+    int count = 0;      // its length then
+    int64_t dueUs = 0;  // microseconds
   };
   std::optional<Open> pending_;
 };
