@@ -1,5 +1,6 @@
-// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids, and writing
-// the game-in-progress file (both copies, without and with the device flushes).
+// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids (with and
+// without the combo chain), and writing the game-in-progress file (both copies, without and with the
+// device flushes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -34,6 +35,22 @@ void BM_AutoPlayPyramids(benchmark::State& state) {
   state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AutoPlayPyramids);
+
+// The same with the moves a quick player's 0.4 s apart, so the removals' chains score through the combo
+// rule as in the game.
+void BM_AutoPlayPyramidsWithCombos(benchmark::State& state) {
+  std::mt19937 rng(2);
+  BoardState b;
+  rules::ComboChain chain;
+  int cleared = 0;
+  for (auto _ : state) {
+    DealBoard(b, rng);
+    cleared += PlayPyramid(b, chain, [](int move) { return 0.4 * move; }).cleared;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AutoPlayPyramidsWithCombos);
 
 // A record of a dealt game with a full history, as the game writes it.
 SaveData SampleRecord() {
