@@ -1,8 +1,8 @@
 // A chain of quick removals and its bonus, on explicit scene times (seconds). The game feeds it the
 // moment of each removal and calls Settle as time goes on; engine-free auto-play feeds it the times of
-// its moves, so both score the same chains. It is the one writer of ComboCount, ComboCountsDeal,
-// MaxComboCount, a chain's "<guid>_C" entry in ExScoreHistorys and the chain's bonus in Score (undo
-// takes them back in rules::UndoLast).
+// its moves, so both score the same chains. It alone adds to ComboCount, ComboCountsDeal and
+// MaxComboCount, writes a chain's "<guid>_C" entry in ExScoreHistorys and adds the chain's bonus to
+// Score; the other rules only clear them (a new game or deal, rules::UndoLast taking a move back).
 //
 // A removal starts a chain of one, which stays open for Timing::kComboWindow. A removal while the chain
 // runs makes it n >= 2: its banner comes in (Timing::kMove) and rests (Timing::kComboHold), and unless
