@@ -1,6 +1,6 @@
-// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids, making the
-// game-in-progress record after a move, and writing its file (both copies, without and with the device
-// flushes).
+// Rules and saving: the hint search on a dealt board, engine-free play of whole pyramids (with and
+// without the combo chain), making the game-in-progress record after a move, and writing its file (both
+// copies, without and with the device flushes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,6 +66,22 @@ void BM_KeptRecordAfterAMove(benchmark::State& state) {
   state.counters["history"] = static_cast<double>(b.Historys.size());
 }
 BENCHMARK(BM_KeptRecordAfterAMove)->Unit(benchmark::kMicrosecond);
+
+// The same with the moves a quick player's 0.4 s apart, so the removals' chains score through the combo
+// rule as in the game.
+void BM_AutoPlayPyramidsWithCombos(benchmark::State& state) {
+  std::mt19937 rng(2);
+  BoardState b;
+  rules::ComboChain chain;
+  int cleared = 0;
+  for (auto _ : state) {
+    DealBoard(b, rng);
+    cleared += PlayPyramid(b, chain, [](int move) { return 0.4 * move; }).cleared;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AutoPlayPyramidsWithCombos);
 
 // A record of a dealt game with a full history, as the game writes it.
 SaveData SampleRecord() {

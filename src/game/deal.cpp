@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <numeric>
 #include <random>
 
-#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "rules/board_rules.h"
@@ -61,9 +59,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   eng::CountGuard moving(MovingCount);
   if (SelectedCard) CancelSelected();
   CancelHint();
-  SatAddTo(UndoCount, UndoCountDeal);
-  SatAddTo(DrawCount, DrawCountDeal);
-  SatAddTo(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
+  rules::AddDealToGame(*this, UndoCount, DrawCount, ComboCountGame);
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   // The deal is decided and recorded at once; the cards are gathered and laid out after.

@@ -2,6 +2,7 @@
 #include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
+#include "rules/board_rules.h"
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
 
@@ -57,7 +58,7 @@ void PyramidManager::Hint() {
       }
   }
   SatAddTo(HintCount, 1);
-  SatAddTo(HintCountDeal, 1);
+  rules::UseHint(*this);
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
   SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());

@@ -116,23 +116,21 @@ Sequence PyramidManager::NewGame(bool isInitStart) {
 }
 
 void PyramidManager::ResetGameData() {
+  rules::ResetGame(*this, comboChain_);
   ScoreGUID = NewGUID();
   Continues = 0;
-  Score = 0;
   UnshownBonus = 0;
   SetText(scoreText, "0");
-  DeelRefresh = Define::MaxDeelRefresh;
   SetText(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh));
   Pyramids = 0;
   SetText(pyramidsText, std::to_string(Pyramids));
-  ComboCount = MaxComboCount = UndoCount = HintCount = ComboCountGame = DrawCount = 0;
+  UndoCount = HintCount = ComboCountGame = DrawCount = 0;
 }
 
 void PyramidManager::ResetDeelData() {
   CancelSelected();
   rules::ResetDeal(*this);
   HintTargets.clear();
-  HintCountDeal = 0;
   SetText(drawsText, FormatCount(Draws, Define::MaxDraws));
   StartSequence(SwitchDealButtonMove(false));
   CantDrawCount = 0;
@@ -171,9 +169,7 @@ void PyramidManager::StartOwnNewGame() {
   IsSaveStart = false;
   IsWillShowInterstitial = true;
   // The abandoned deal's counters must not reach the new game's totals.
-  UndoCountDeal = 0;
-  DrawCountDeal = 0;
-  ComboCountsDeal.clear();
+  rules::ForgetDealCounters(*this);
   StartSequence(GameStart(false));
   Analytics::LogEvent("NewGameOwn");
 }
@@ -196,6 +192,7 @@ Sequence PyramidManager::SetIsShowDialog() {
 
 void PyramidManager::Update() {
   NoteSceneTime();
+  SettleCombo();
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {

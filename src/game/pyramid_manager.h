@@ -42,7 +42,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   int DrawCount = 0, CantDrawCount = 0;
   // Hints.
   std::vector<eng::ObjectRef> HintTargets;
-  int HintCountDeal = 0, HintCount = 0;
+  int HintCount = 0;  // the game's; the deal's is BoardState's
   int Pyramids = 0;
   int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
@@ -150,7 +150,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence SwitchIsUseHintInCombo();
   eng::SequenceHandle SwitchIsUseHintInComboCroutine;
 
-  // Scoring banners and the counter pop (scoring/banners.cpp).
+  // Scoring banners and the counter pop (game/banners.cpp; drawn by ui/banner_view).
   eng::Sequence TextSetAnimate(eng::Text* text, std::string newText);
   eng::Sequence SetLineScore(float y, int yIndex, int lineSocre);
   eng::Sequence SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count);
@@ -161,11 +161,13 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence SlideBanner(eng::ObjectRef banner, eng::Vec3 rest, float hold, bool leaveRight,
                             std::function<void(eng::Vec3)> afterIn);
 
-  // Combos (scoring/combo.cpp).
+  // Combos (game/combo.cpp): a removal's step of the chain rule and its banner; the chain settles as
+  // scene time passes (each frame's Update).
   eng::Sequence SetCombo(float y, std::string guid);
   eng::Sequence SetComboScore(float y, int comboScore, eng::Color col, float adjustY);
   static eng::Color GetComboColor(int comboCount);
   static int ComboBonus(int n);
+  const rules::ComboChain& Combos() const { return comboChain_; }
 
   // Undo (scoring/undo.cpp).
   std::optional<std::vector<eng::SequenceHandle>> Undo(bool isAllUndo);
@@ -308,7 +310,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   int WinnableMillis = 15;  // a deal never waits longer for a winnable pyramid
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
-  static constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;  // a pyramid cleared without either
+  static constexpr int kNoUndoBonus = rules::kNoUndoBonus, kNoHintBonus = rules::kNoHintBonus;
   int ShownScore() const { return Score - UnshownBonus; }
 
   // Restoring a saved game: the front of the save keeper (persistence/restore.cpp).
@@ -327,6 +329,11 @@ class PyramidManager : public eng::Behaviour, public BoardState {
 
  private:
   std::vector<std::shared_ptr<void>> parts_;
+  // The combo chain and where its banner was last shown (the award's banner goes under it).
+  rules::ComboChain comboChain_;
+  float comboY_ = 0, comboBarHeight_ = 0;
+  void SettleCombo();
+  void ShowComboAward(const rules::ComboAward& award);
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places

@@ -59,6 +59,8 @@ void PyramidManager::SetDragSelected(Card* c, bool isSelect) {
 void PyramidManager::Remove(Card* c1, Card* c2) {
   auto r = rules::Remove(*this, c1->ID, c2 ? c2->ID : std::string());
   if (!r) return;  // not a removable King or pair: nothing changes
+  // A clear's bonuses are in Score already; the score text leaves them out until their banners show them.
+  UnshownBonus += r->noUndoBonus + r->noHintBonus;
   if (r->bothFromStock) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_hardships);
   int b = r->rowBonus;
   StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
@@ -96,19 +98,12 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_pyramid);
   if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty())
     SocialWrap::SetAchievementUnlock(ServiceIds::achievement_liberator);
-  // The clear's bonuses count now, once; their banners show them later.
-  auto bonus = [this](int points) {
-    SatAddTo(Score, points);
-    UnshownBonus += points;
-  };
-  if (UndoCountDeal == 0) {
-    bonus(kNoUndoBonus);
-    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoUndoBonus, "Undo_w", 0); }));
+  if (int points = r->noUndoBonus) {
+    StartSequence(WaitAnimateAndDoNext([this, points] { return SetBonusScore(0, points, "Undo_w", 0); }));
     SocialWrap::SetAchievementUnlock(ServiceIds::achievement_seize_the_day);
   }
-  if (HintCountDeal == 0) {
-    bonus(kNoHintBonus);
-    StartSequence(WaitAnimateAndDoNext([this] { return SetBonusScore(0, kNoHintBonus, "Hint_w", 0); }));
+  if (int points = r->noHintBonus) {
+    StartSequence(WaitAnimateAndDoNext([this, points] { return SetBonusScore(0, points, "Hint_w", 0); }));
     SocialWrap::SetAchievementUnlock(ServiceIds::achievement_independence_day);
   }
   SatAddTo(Pyramids, 1);

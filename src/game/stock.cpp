@@ -69,12 +69,9 @@ void PyramidManager::ShowDeckOpenCard(const std::string& id) {
   StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
-void PyramidManager::DrawDeckCard() {
-  DeckOpenCardID = NextDeckOpenCard();
-  ShowDeckOpenCard(DeckOpenCardID);
-}
+void PyramidManager::DrawDeckCard() { ShowDeckOpenCard(rules::TurnUpNextStockCard(*this)); }
 
-void PyramidManager::ReverseAltDeckCard() { AltDeckOpenCardID = WasteCardBeneath(); }
+void PyramidManager::ReverseAltDeckCard() { rules::UncoverWasteCard(*this); }
 
 void PyramidManager::DrawCard() {
   if (MovingCount > 0) return;

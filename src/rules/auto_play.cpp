@@ -23,17 +23,24 @@ void DealBoard(BoardState& b, std::mt19937& rng) {
   rules::Deal(b, Shuffle::Keys(AllIds(), rng));
 }
 
-AutoPlayResult PlayPyramid(BoardState& b) {
+namespace {
+// One pyramid; `removed` hears of each removal with its move's index and history entry.
+template <class OnRemoval>
+AutoPlayResult Play(BoardState& b, OnRemoval removed) {
   AutoPlayResult r;
-  for (int guard = 0; guard < 1000; ++guard) {
+  for (int move = 0; move < 1000; ++move) {
     if (!b.AnyPyramidCardLeft()) {
       r.cleared = true;
       return r;
     }
     auto hint = b.SearchHintIds();
-    if (!hint.empty() && rules::Remove(b, hint[0], hint.size() > 1 ? hint[1] : std::string())) {
-      ++r.removals;
-      continue;
+    if (!hint.empty()) {
+      auto done = hint.size() > 1 ? rules::Remove(b, hint[1], hint[0]) : rules::Remove(b, hint[0]);
+      if (done) {
+        ++r.removals;
+        removed(move, done->guid);
+        continue;
+      }
     }
     if (rules::Draw(b)) {
       ++r.draws;
@@ -45,5 +52,18 @@ AutoPlayResult PlayPyramid(BoardState& b) {
     }
     return r;  // stuck: only a re-deal would help
   }
+  return r;
+}
+}  // namespace
+
+AutoPlayResult PlayPyramid(BoardState& b) {
+  return Play(b, [](int, const std::string&) {});
+}
+
+AutoPlayResult PlayPyramid(BoardState& b, rules::ComboChain& chain,
+                           const std::function<double(int)>& moveTime) {
+  AutoPlayResult r =
+      Play(b, [&](int move, const std::string& guid) { chain.OnRemoval(b, moveTime(move), guid); });
+  if (auto due = chain.DueAt()) chain.Settle(b, *due);
   return r;
 }

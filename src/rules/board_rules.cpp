@@ -16,6 +16,30 @@ std::shared_ptr<CardState> Copy(const CardState* s) {
 }
 }  // namespace
 
+void ResetGame(BoardState& b, ComboChain& chain) {
+  b.Score = 0;
+  b.DeelRefresh = Define::MaxDeelRefresh;
+  b.ComboCount = b.MaxComboCount = 0;
+  b.HintCountDeal = 0;
+  ForgetDealCounters(b);
+  chain.Reset();
+}
+
+void ForgetDealCounters(BoardState& b) {
+  b.UndoCountDeal = 0;
+  b.DrawCountDeal = 0;
+  b.ComboCountsDeal.clear();
+}
+
+void AddDealToGame(BoardState& b, int& undoCount, int& drawCount, int& comboCountGame) {
+  SatAddTo(undoCount, b.UndoCountDeal);
+  SatAddTo(drawCount, b.DrawCountDeal);
+  long long chained = 0;
+  for (int n : b.ComboCountsDeal) chained += n;
+  SatAddTo(comboCountGame, chained);
+  ForgetDealCounters(b);
+}
+
 void ResetDeal(BoardState& b) {
   b.LayoutCards = LayoutCardTable{};
   b.DeckCards = DeckCardTable{};
@@ -26,6 +50,7 @@ void ResetDeal(BoardState& b) {
   b.UndoCountDeal = 0;
   b.ComboCountsDeal.clear();
   b.DrawCountDeal = 0;
+  b.HintCountDeal = 0;
   b.Draws = Define::MaxDraws;
 }
 
@@ -48,6 +73,13 @@ bool ReDeal(BoardState& b) {
   return true;
 }
 
+const std::string& TurnUpNextStockCard(BoardState& b) {
+  b.DeckOpenCardID = b.NextDeckOpenCard();
+  return b.DeckOpenCardID;
+}
+
+void UncoverWasteCard(BoardState& b) { b.AltDeckOpenCardID = b.WasteCardBeneath(); }
+
 std::optional<DrawResult> Draw(BoardState& b) {
   if (b.DeckOpenCardID.empty() || !b.DeckCards.Contains(b.DeckOpenCardID)) return std::nullopt;
   DrawResult r;
@@ -57,8 +89,7 @@ std::optional<DrawResult> Draw(BoardState& b) {
                           std::make_shared<DeckCard>(b.DeckCards.at(r.drawn)), std::nullopt, nullptr);
   b.PutAltDeckCard(r.drawn);
   // The next stock card after the one just drawn (still named as the open one).
-  r.newDeckOpen = b.NextDeckOpenCard();
-  b.DeckOpenCardID = r.newDeckOpen;
+  r.newDeckOpen = TurnUpNextStockCard(b);
   SatAddTo(b.DrawCountDeal, 1);
   return r;
 }
@@ -111,16 +142,21 @@ std::optional<RemoveResult> Remove(BoardState& b, const std::string& id1, const 
   if (s2) s2->IsRemoved = true;
   r.fromDeck = s1->Area == Define::CardArea::Deck || (s2 && s2->Area == Define::CardArea::Deck);
   r.fromAlt = s1->Area == Define::CardArea::AltDeck || (s2 && s2->Area == Define::CardArea::AltDeck);
-  if (r.fromDeck) {
-    r.newDeckOpen = b.NextDeckOpenCard();
-    b.DeckOpenCardID = r.newDeckOpen;
-  }
-  if (r.fromAlt) b.AltDeckOpenCardID = b.WasteCardBeneath();
+  if (r.fromDeck) r.newDeckOpen = TurnUpNextStockCard(b);
+  if (r.fromAlt) UncoverWasteCard(b);
   for (LayoutCard* l : {l1, l2})
     if (l && b.IsRowCleared(l->YIndex)) r.clearedRows.push_back({l->YIndex, l->XIndex});
   r.pyramidCleared = !b.AnyPyramidCardLeft();
+  if (r.pyramidCleared) {
+    r.noUndoBonus = b.UndoCountDeal == 0 ? kNoUndoBonus : 0;
+    r.noHintBonus = b.HintCountDeal == 0 ? kNoHintBonus : 0;
+    SatAddTo(b.Score, r.noUndoBonus);
+    SatAddTo(b.Score, r.noHintBonus);
+  }
   return r;
 }
+
+void UseHint(BoardState& b) { SatAddTo(b.HintCountDeal, 1); }
 
 std::optional<UndoResult> UndoLast(BoardState& b) {
   if (b.Historys.empty()) return std::nullopt;

@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "rules/board_state.h"
+#include "rules/combo_chain.h"
 
 namespace rules {
 
-// ---- dealing ----
+// ---- the game and dealing ----
 
+// A new game: no score, every re-deal back, no combo records and no chain running; the deal's counters
+// cleared.
+void ResetGame(BoardState& b, ComboChain& chain);
+// The deal's counters (undos, draws, its chains) cleared: an abandoned deal adds nothing to a game.
+void ForgetDealCounters(BoardState& b);
+// The deal's undos, draws and chained removals added once to the game's counts, and cleared.
+void AddDealToGame(BoardState& b, int& undoCount, int& drawCount, int& comboCountGame);
 // The deal's records and counters back to a fresh deal: empty tables, no history, full re-decks.
 void ResetDeal(BoardState& b);
 // Lays `dealt` out as the new deal: the first 28 (sort key, identifier) pairs fill the pyramid from its
@@ -23,6 +31,11 @@ void Deal(BoardState& b, const std::vector<std::pair<int, std::string>>& dealt);
 bool ReDeal(BoardState& b);
 
 // ---- stock and waste ----
+
+// The stock card after the open one becomes the open one (empty when none is left); returns it.
+const std::string& TurnUpNextStockCard(BoardState& b);
+// The waste card beneath the top becomes the top (empty when none is left).
+void UncoverWasteCard(BoardState& b);
 
 struct DrawResult {
   std::string drawn;        // the stock card now on the waste
@@ -53,11 +66,19 @@ struct RemoveResult {
   std::string newDeckOpen;  // the stock card turned up when the open one went (empty: none)
   std::vector<ClearedRow> clearedRows;
   bool pyramidCleared = false;
+  // A cleared pyramid's bonuses, already in Score: no undo in the deal, no hint in the deal.
+  int noUndoBonus = 0, noHintBonus = 0;
 };
 constexpr int kRemoveScore = 5;
+constexpr int kNoUndoBonus = 1000, kNoHintBonus = 500;
 // Removes a King alone (id2 empty) or a pair. The cards must be selectable and sum to 13 (a King: 13
 // alone); nothing changes otherwise.
 std::optional<RemoveResult> Remove(BoardState& b, const std::string& id1, const std::string& id2 = {});
+
+// ---- hints ----
+
+// A hint was shown: the deal no longer earns the no-hint bonus.
+void UseHint(BoardState& b);
 
 // ---- undo ----
 

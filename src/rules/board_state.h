@@ -19,7 +19,7 @@ class BoardState {
   // The deal's moves and what the rules keep count of.
   std::vector<History> Historys;
   int Score = 0;
-  int DrawCountDeal = 0, UndoCountDeal = 0;
+  int DrawCountDeal = 0, UndoCountDeal = 0, HintCountDeal = 0;
   // Combos: the running chain, the deal's finished chains and their bonuses by "<guid>_C".
   int ComboCount = 0, MaxComboCount = 0;
   std::vector<int> ComboCountsDeal;

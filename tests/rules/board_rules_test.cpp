@@ -277,6 +277,53 @@ TEST(Rules, ClearingThePyramid) {
   EXPECT_FALSE(b.AnyPyramidCardLeft());
 }
 
+// A cleared pyramid earns 1000 without an undo in its deal and 500 without a hint, in Score at once.
+TEST(Rules, ClearBonusesWithoutUndoOrHint) {
+  struct Case {
+    int undos, hints, noUndo, noHint;
+  } cases[] = {{0, 0, 1000, 500}, {1, 0, 0, 500}, {0, 2, 1000, 0}, {3, 1, 0, 0}};
+  for (const Case& c : cases) {
+    BoardState b = Dealt({"s_13"});
+    for (int y = 2; y <= 7; ++y)
+      for (int x = 1; x <= y; ++x) RemoveAt(b, y, x);
+    b.UndoCountDeal = c.undos;
+    for (int i = 0; i < c.hints; ++i) rules::UseHint(b);
+    auto r = rules::Remove(b, "s_13");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->noUndoBonus, c.noUndo) << c.undos << " " << c.hints;
+    EXPECT_EQ(r->noHintBonus, c.noHint) << c.undos << " " << c.hints;
+    EXPECT_EQ(b.Score, 1000 + 5 + c.noUndo + c.noHint) << c.undos << " " << c.hints;
+  }
+  // A removal that leaves a pyramid card earns neither.
+  BoardState b = Dealt({"s_13"});
+  for (int y = 2; y <= 7; ++y)
+    for (int x = 1; x <= y; ++x)
+      if (y < 7 || x > 1) RemoveAt(b, y, x);
+  auto r = rules::Remove(b, "s_13");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->noUndoBonus + r->noHintBonus, 0);
+  // The next deal counts its own hints.
+  rules::UseHint(b);
+  rules::ResetDeal(b);
+  EXPECT_EQ(b.HintCountDeal, 0);
+}
+
+TEST(Rules, TheOpenStockCardAndTheWasteTop) {
+  BoardState b = Dealt({}, {"h_5", "s_3", "c_9"});
+  EXPECT_EQ(b.DeckOpenCardID, "h_5");
+  // Two draws: the waste holds h_5 under s_3.
+  ASSERT_TRUE(rules::Draw(b));
+  ASSERT_TRUE(rules::Draw(b));
+  EXPECT_EQ(b.AltDeckOpenCardID, "s_3");
+  EXPECT_EQ(b.DeckOpenCardID, "c_9");
+  EXPECT_EQ(rules::TurnUpNextStockCard(b), StockAt(b, 3));
+  EXPECT_EQ(b.DeckOpenCardID, StockAt(b, 3));
+  rules::UncoverWasteCard(b);
+  EXPECT_EQ(b.AltDeckOpenCardID, "h_5");
+  rules::UncoverWasteCard(b);
+  EXPECT_EQ(b.AltDeckOpenCardID, "");
+}
+
 // Every move undone gives back the board as it was before it.
 TEST(Rules, UndoRestoresTheBoardOfEachMove) {
   BoardState b = Dealt(

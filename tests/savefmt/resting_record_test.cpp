@@ -269,11 +269,12 @@ TEST(RestingRecord, TheBytesWrittenStayTheSame) {
     bool next;
     uint64_t hash;
   };
+  // At 90 moves the pyramid is cleared: its board's score holds the clear bonuses the removal rule adds.
   const Case cases[] = {
       {0, false, 0x0fdc796af0250babull},  {0, true, 0x8abd049b610429f3ull},
       {12, false, 0x6f1bd4339d3422adull}, {12, true, 0xcd8d31c5ff104831ull},
       {40, false, 0x8891eee6c608db61ull}, {40, true, 0x9330127b035c0c6full},
-      {90, false, 0xfb90fe9b7773d763ull}, {90, true, 0x83fccd8be30baf15ull},
+      {90, false, 0x71da416f789b0587ull}, {90, true, 0x9f910b4413a15e39ull},
   };
   GameTotals t;
   t.Continues = 1;

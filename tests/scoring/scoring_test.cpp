@@ -32,12 +32,8 @@ TEST(RowBonus, CalcRemoveScoreCases) {
   EXPECT_EQ(BoardState::RowBonus(8), 0);
 }
 
-TEST(ComboTables, BonusAndColours) {
-  struct Case {
-    int n, bonus;
-  } cases[] = {{0, 16500}, {1, 0},    {2, 10},    {3, 30},     {4, 100},    {5, 350},   {6, 1000},
-               {7, 2100},  {8, 3300}, {10, 6000}, {15, 14500}, {16, 16500}, {40, 16500}};
-  for (auto c : cases) EXPECT_EQ(PyramidManager::ComboBonus(c.n), c.bonus) << c.n;
+// The bonus table is the chain rule's (tests/rules/combo_chain_test.cpp).
+TEST(ComboTables, Colours) {
   EXPECT_EQ(PyramidManager::GetComboColor(2), (eng::Color{0.9372549f, 0.42352942f, 0, 1}));
   EXPECT_EQ(PyramidManager::GetComboColor(4), (eng::Color{0.95686275f, 0.31764707f, 0.11764706f, 1}));
   EXPECT_EQ(PyramidManager::GetComboColor(9), (eng::Color{0.8980392f, 0.22352941f, 0.20784314f, 1}));
