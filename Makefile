@@ -1,6 +1,7 @@
 # Kelbrin Pyramid: `make play` and `make test` install what is missing, build and run.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -8,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps build play test test-asan bench fuzz install package screenshots clean
+.PHONY: deps build play test test-asan test-tsan bench fuzz install package screenshots clean
 
 deps:
 	@bash tools/install-deps
@@ -63,8 +64,17 @@ $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_SANITIZE=ON
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
-	ninja -C $(ASAN_BUILD) -j $(JOBS) kelbrin kelbrin_tests
+	ninja -C $(ASAN_BUILD) -j $(JOBS) kelbrin kelbrin_test_binaries
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer over the tests of the worker threads (the winnable watch, the audio device), the game
+# they run included. A race reported anywhere fails its test.
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_TSAN=ON
+
+test-tsan: deps $(TSAN_BUILD)/build.ninja
+	ninja -C $(TSAN_BUILD) -j $(JOBS) kelbrin kelbrin_thread_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS) -L threads
 
 bench: build
 	./$(BUILD)/kelbrin_bench
@@ -80,4 +90,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	./$(FUZZ_BUILD)/kelbrin_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -114,6 +115,38 @@ TEST(SdlAudioRest, AQuietDeviceClosesAndTheNextSoundOpensItAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver mixes in real time
   }
   // The disk driver starts its file anew at each opening: what it holds was mixed after the reopening.
+  EXPECT_GT(TakePeak(file), 3000);
+}
+
+// Sounds asked for while the worker still renders the clips: the effect is dropped, the loop waits and
+// starts once its clip is ready (the worker starts it, while the main thread and the mixer run).
+TEST(SdlAudioRender, ALoopAskedForWhileTheClipsRenderStartsOnceTheyAreReadyAndAnEffectIsDropped) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already opened in this process";
+  std::string file =
+      std::filesystem::temp_directory_path() / ("kelbrin_disk_render_" + std::to_string(getpid()));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto gated = [released](const std::string& name) {
+    released.wait();
+    return art::RenderClip(name);
+  };
+  std::string err;
+  {
+    auto device = eng::SdlAudio::Open({"Draw", "BGM_Result"}, gated, &err);
+    if (!device) GTEST_SKIP() << "no disk audio driver: " << err;
+    EXPECT_EQ(device->Play("Draw", 1, false), 0) << "an effect before its clip is played late";
+    const int loop = device->Play("BGM_Result", 1, true);
+    ASSERT_GT(loop, 0);
+    EXPECT_TRUE(device->IsPlaying(loop));
+    release.set_value();
+    device->WaitClips();
+    EXPECT_TRUE(device->IsPlaying(loop));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver mixes in real time
+    device->Stop(loop);
+    EXPECT_FALSE(device->IsPlaying(loop));
+  }
   EXPECT_GT(TakePeak(file), 3000);
 }
 
