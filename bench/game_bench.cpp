@@ -49,7 +49,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       rusage r0{}, r1{};
       getrusage(RUSAGE_SELF, &r0);
       int w0 = app.pm().StateWrites, n = 0;
-      const uint64_t f0 = eng::Time::frameCount;
+      const uint64_t f0 = eng::Time::frameCount();
       const int64_t file0 = FileWriteCpuNs();
       state.ResumeTiming();
       while (n < 2000 && app.AutoMove(0.25)) ++n;
@@ -61,7 +61,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       sys += CpuMs(r1) - CpuMs(r0) - u;
       writes += app.pm().StateWrites - w0;
       moves += n;
-      frames += static_cast<double>(eng::Time::frameCount - f0);
+      frames += static_cast<double>(eng::Time::frameCount() - f0);
       files += static_cast<double>(FileWriteCpuNs() - file0) / 1e6;
     }
     std::filesystem::remove_all(dir);

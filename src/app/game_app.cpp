@@ -197,7 +197,7 @@ void GameApp::ConnectAds() {
   if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
 }
 
-// The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate) after the
+// The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate()) after the
 // last one started; events that the game acts on may start it sooner, but not sooner than a moving
 // frame time, and other events (a pointer moving with no button held) do not wake the loop at all. A
 // board at rest with no sequence alive needs nothing until input or the engine's next one-second look:
@@ -213,7 +213,7 @@ void GameApp::WaitForFrame() {
     burst_ = 0;
   }
   eng::Clock& clock = engine_->clock();
-  const int fps = std::max(1, eng::Application::targetFrameRate);
+  const int fps = std::max(1, eng::Application::targetFrameRate());
   const int64_t interval = 1000000000LL / fps;
   const int quiet = engine_->quietFrames();
   // Sequences that only wait for a time let the loop sleep up to the first of them.
@@ -303,10 +303,10 @@ void GameApp::RunFrames(int n) {
 }
 
 void GameApp::RunSeconds(double s) {
-  double end = eng::Time::time + s;
+  double end = eng::Time::time() + s;
   int64_t outer = deadlineNs_;
   deadlineNs_ = static_cast<int64_t>(end * 1e9);
-  while (!quit_ && eng::Time::time < end - 1e-9) RunFrames(1);
+  while (!quit_ && eng::Time::time() < end - 1e-9) RunFrames(1);
   deadlineNs_ = outer;
 }
 

@@ -213,8 +213,8 @@ std::string DumpState(const PyramidManager& pm) {
     << ",\"IsLoadEnd\":" << Bool(pm.IsLoadEnd) << ",\"IsCanGetDailyBounus\":" << Bool(pm.IsCanGetDailyBounus)
     << ",\"IsUseHintInCombo\":" << Bool(pm.IsUseHintInCombo) << ",\"SaveQue\":" << pm.SaveQue
     << ",\"StateWrites\":" << pm.StateWrites << ",\"UnshownBonus\":" << pm.UnshownBonus
-    << ",\"ShownScore\":" << pm.ShownScore() << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate
-    << ",\"Time\":" << Num(static_cast<float>(eng::Time::time));
+    << ",\"ShownScore\":" << pm.ShownScore() << ",\"TargetFrameRate\":" << eng::Application::targetFrameRate()
+    << ",\"Time\":" << Num(static_cast<float>(eng::Time::time()));
   // The board's caption showing (its text key), empty when none.
   const BoardTips* tips = nullptr;
   if (auto* e = eng::Engine::Current())

@@ -29,7 +29,7 @@ eng::Sequence PyramidManager::QuitCroutine() {
     co_await MoveObject(panel, home, Timing::kMove, 0, true, false, 0, nullptr);
   }
   co_await eng::Seconds(Timing::kQuitHold);
-  if (eng::Time::realtimeSinceStartup >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
+  if (eng::Time::realtimeSinceStartup() >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
     while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kQuitAdPoll);
     co_await eng::Seconds(Timing::kQuitAdClosed);
   }

@@ -199,7 +199,7 @@ void Card::Update() {
   if (pressScale_ == target) return;
   // The press animation runs at the moving frame rate.
   if (!pressMove_) pressMove_.emplace();
-  float step = eng::Time::deltaTime * 0.6f;  // about 0.1 s to press or release
+  float step = eng::Time::deltaTime() * 0.6f;  // about 0.1 s to press or release
   pressScale_ =
       pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
   gameObject->transform.localScale = {pressScale_, pressScale_, 1};

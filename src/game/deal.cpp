@@ -134,7 +134,7 @@ Sequence PyramidManager::NewDeelSubStep(Card* c) {
 
 Sequence PyramidManager::NewDeelStep() {
   co_await eng::Seconds(Timing::kBeforeDeal);
-  if (IsWillShowInterstitial && eng::Time::realtimeSinceStartup >= 180) {
+  if (IsWillShowInterstitial && eng::Time::realtimeSinceStartup() >= 180) {
     if (!AdManager::ShowInterstitial()) {
       IsWillShowInterstitial = false;
     } else {

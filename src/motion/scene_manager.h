@@ -13,10 +13,10 @@ class MySceneManager {
   static void StartObjectMove() { StartObjectMove(Define::TargetMaxFPS); }
   static void StartObjectMove(int targetFPS) {
     ++ObjectMovingCount;
-    if (eng::Application::targetFrameRate != targetFPS) eng::Application::targetFrameRate = targetFPS;
+    if (eng::Application::targetFrameRate() != targetFPS) eng::Application::targetFrameRate() = targetFPS;
   }
   static void EndObjectMove() {
-    if (--ObjectMovingCount == 0) eng::Application::targetFrameRate = Define::TargetLowFPS;
+    if (--ObjectMovingCount == 0) eng::Application::targetFrameRate() = Define::TargetLowFPS;
   }
   static void EndObjectMoveAndKeepFPS() { --ObjectMovingCount; }
 

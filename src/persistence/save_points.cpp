@@ -469,7 +469,7 @@ void PyramidManager::NoteSavedState(char kind) {
   uint64_t h = 1469598103934665603ull;
   for (uint8_t byte : EncodeSaveData(*OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time,
+  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time(),
                 static_cast<unsigned long long>(h), kind == 'm' ? lastMoveKind_ : "");
   LogLine(buf);
 }
@@ -477,6 +477,6 @@ void PyramidManager::NoteSavedState(char kind) {
 void PyramidManager::NoteSceneTime() {
   if (MoveLogFd() < 0) return;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time);
+  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time());
   LogLine(buf);
 }

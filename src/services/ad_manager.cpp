@@ -9,7 +9,7 @@
 #include "common/timing.h"
 
 namespace {
-double Now() { return eng::Time::realtimeSinceStartup; }
+double Now() { return eng::Time::realtimeSinceStartup(); }
 }  // namespace
 
 void AdManager::SetProvider(AdProvider* provider) {
@@ -17,7 +17,7 @@ void AdManager::SetProvider(AdProvider* provider) {
   pending_.clear();
   if (provider_)
     provider_->SetListener([](AdKind kind, AdEvent event) {
-      pending_.push_back({kind, event, eng::Time::frameCount});
+      pending_.push_back({kind, event, eng::Time::frameCount()});
     });
 }
 
@@ -171,7 +171,7 @@ void AdManager::Update() {
   // Events raised before this frame, in order; handlers may raise more, which wait for the next one.
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->frame < eng::Time::frameCount) {
+    if (it->frame < eng::Time::frameCount()) {
       due.push_back(*it);
       it = pending_.erase(it);
     } else {

@@ -49,7 +49,7 @@ int BoardTips::TargetAt(eng::Vec2 p) const {
 
 void BoardTips::Update() {
   eng::Engine* e = eng::Engine::Current();
-  const double now = eng::Time::time;
+  const double now = eng::Time::time();
   if (!BoardHasInput()) {
     Hide();
     presses_.clear();

@@ -223,7 +223,7 @@ eng::Sequence MenuManager::Slide(float fromX, float toX) {
     ShowScrim(x);
     if (k >= 1) break;
     co_await eng::NextFrame();
-    t += eng::Time::deltaTime;
+    t += eng::Time::deltaTime();
   }
   sliding_ = false;
 }
@@ -521,7 +521,7 @@ bool MenuManager::ConfirmDealCode() {
 }
 
 bool MenuManager::CaretShown() const {
-  const double k = std::floor((eng::Time::time - caretSince_) / Timing::kCaretBlink + 1e-6);
+  const double k = std::floor((eng::Time::time() - caretSince_) / Timing::kCaretBlink + 1e-6);
   return std::fmod(k, 2.0) == 0;
 }
 
@@ -538,7 +538,7 @@ void MenuManager::ShowDealEntry() {
 }
 
 void MenuManager::RestartCaret() {
-  caretSince_ = eng::Time::time;
+  caretSince_ = eng::Time::time();
   ShowDealEntry();
 }
 
@@ -547,7 +547,7 @@ eng::Sequence MenuManager::BlinkCaret() {
   // does not move when the caret goes).
   while (IsDealEntryOpen()) {
     ShowDealEntry();
-    const double t = eng::Time::time - caretSince_;
+    const double t = eng::Time::time() - caretSince_;
     const double next = (std::floor(t / Timing::kCaretBlink + 1e-6) + 1) * Timing::kCaretBlink - t;
     co_await eng::Seconds(std::max(next, 0.01));
   }

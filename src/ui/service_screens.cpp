@@ -370,7 +370,7 @@ void ServiceScreen::Update() {
   if (closed_) return;
   auto* e = eng::Engine::Current();
   const float scale = std::max(1e-3f, e->CanvasScale() * FitPanel());
-  const float dt = std::max(1e-4f, eng::Time::deltaTime);
+  const float dt = std::max(1e-4f, eng::Time::deltaTime());
   GameObject* view = viewport_.Get();
   auto* rt = view ? view->GetComponent<eng::RectTransform>() : nullptr;
   for (const eng::Touch& t : e->touches()) {

@@ -8,7 +8,6 @@
 #include "engine_fixture.h"
 
 using namespace eng;
-using enginetest::FrameRateScope;
 
 namespace {
 
@@ -133,17 +132,17 @@ TEST(EngineTimeTest, ManualClockCarriesTheRemainder) {
 class EngineTimeFrameTest : public enginetest::EngineFixture {};
 
 TEST_F(EngineTimeFrameTest, FrameTimeFollowsTheManualStep) {
-  Application::targetFrameRate = 45;
+  Application::targetFrameRate() = 45;
   Frames(45);
-  EXPECT_EQ(Time::time, 1.0);
-  EXPECT_EQ(Time::realtimeSinceStartup, 1.0);
-  EXPECT_EQ(Time::frameCount, 45u);
-  EXPECT_NEAR(Time::deltaTime, 1 / 45.0, 1e-6);
+  EXPECT_EQ(Time::time(), 1.0);
+  EXPECT_EQ(Time::realtimeSinceStartup(), 1.0);
+  EXPECT_EQ(Time::frameCount(), 45u);
+  EXPECT_NEAR(Time::deltaTime(), 1 / 45.0, 1e-6);
 
-  Application::targetFrameRate = 60;
+  Application::targetFrameRate() = 60;
   Frames(30);
-  EXPECT_EQ(Time::time, 1.5);
-  EXPECT_NEAR(Time::deltaTime, 1 / 60.0, 1e-6);
+  EXPECT_EQ(Time::time(), 1.5);
+  EXPECT_NEAR(Time::deltaTime(), 1 / 60.0, 1e-6);
 }
 
 namespace {
@@ -166,14 +165,14 @@ class JumpClock : public Clock {
 }  // namespace
 
 TEST(EngineTimeJumpTest, DeltaTimeIsClampedButSceneTimeIsNot) {
-  FrameRateScope keep(60);
   Engine e(nullptr, std::make_unique<JumpClock>(3), 1080, 1920);
+  e.frameTime.targetFrameRate = 60;
   e.Frame();
   e.Frame();
-  EXPECT_NEAR(Time::deltaTime, 0.0166667, 1e-6);
+  EXPECT_NEAR(Time::deltaTime(), 0.0166667, 1e-6);
   e.Frame();
-  EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f);
-  EXPECT_NEAR(Time::time, 5.0333333, 1e-6);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+  EXPECT_NEAR(Time::time(), 5.0333333, 1e-6);
   e.Frame();
-  EXPECT_NEAR(Time::deltaTime, 0.0166667, 1e-6);
+  EXPECT_NEAR(Time::deltaTime(), 0.0166667, 1e-6);
 }

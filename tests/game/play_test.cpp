@@ -540,7 +540,7 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   auto draw = eng::StartSequence(pm->DrawMove(c->ID));
   Frames(3);
   EXPECT_GT(MySceneManager::ObjectMovingCount, 0);
-  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetMaxFPS);
+  EXPECT_EQ(eng::Application::targetFrameRate(), Define::TargetMaxFPS);
   EXPECT_GT(PyramidManager::MovingCount, 0);
   slide.Stop();
   draw.Stop();
@@ -548,7 +548,7 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   Frames(30);
   EXPECT_EQ(PyramidManager::MovingCount, 0);
   EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
-  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetLowFPS);
+  EXPECT_EQ(eng::Application::targetFrameRate(), Define::TargetLowFPS);
   // A counter pop stopped half-way leaves the text at its own size, and the next pop runs in full.
   eng::Text* score = pm->scoreText;
   ASSERT_NE(score, nullptr);

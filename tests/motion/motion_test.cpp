@@ -92,18 +92,19 @@ TEST_F(MotionFixture, PhysicsIsOffDuringTheMoveAndRestoredAfter) {
 
 TEST(FramePacing, RateFollowsTheMotionCount) {
   ResetGameStatics();
-  eng::Application::targetFrameRate = 30;
+  eng::Engine engine(nullptr, std::make_unique<eng::ManualClock>(), 1080, 1920);
+  eng::Application::targetFrameRate() = 30;
   MySceneManager::StartObjectMove(60);
-  EXPECT_EQ(eng::Application::targetFrameRate, 60);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 60);
   MySceneManager::StartObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);  // set whenever it differs
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);  // set whenever it differs
   MySceneManager::EndObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);
   MySceneManager::StartObjectMove();
   MySceneManager::EndObjectMoveAndKeepFPS();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);
   MySceneManager::EndObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 15);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 15);
   EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
   ResetGameStatics();
 }

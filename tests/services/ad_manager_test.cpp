@@ -44,7 +44,6 @@ class AdFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     AdManager::Clear();
-    eng::Time::realtimeSinceStartup = 0;
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
     AdManager::ReadReachability = [this] { return reach; };

@@ -61,7 +61,6 @@ inline void ResetGameStatics() {
   MySceneManager::ObjectMovingCount = 0;
   UIController::SceneDiv = Define::UIScene::None;
   UIController::ActionDiv = Define::GUIAction::None;
-  eng::Application::targetFrameRate = 60;
   Card::IsCommonDragging = false;
   UIController::KeyOverlayOpen = false;
   UIController::KeyOverlayClosedFrame = UINT64_MAX;
@@ -82,6 +81,7 @@ class BoardFixture : public ::testing::Test {
     auto clock = std::make_unique<StepClock>(stepNs);
     clock_ = clock.get();
     engine = std::make_unique<eng::Engine>(platform, std::move(clock), w, h);
+    engine->frameTime.targetFrameRate = 60;
     // A game service of its own, signed in: the reports a test makes are really sent.
     SocialWrap::Clear();
     if (!service_) service_ = std::make_unique<LocalGameService>(":memory:");
@@ -118,7 +118,7 @@ class BoardFixture : public ::testing::Test {
     }
     FAIL() << "condition not reached in " << limit << " frames";
   }
-  double Now() const { return eng::Time::time; }
+  double Now() const { return eng::Time::time(); }
   // Runs frames for `s` seconds of scene time.
   void Wait(double s) {
     double end = Now() + s;
