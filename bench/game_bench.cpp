@@ -29,8 +29,8 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
   unsigned seed = 7;
   for (auto _ : state) {
     state.PauseTiming();
-    PyramidManager::MovingCount = 0;
-    MySceneManager::ObjectMovingCount = 0;
+    PyramidManager::MovingCount() = 0;
+    MySceneManager::ObjectMovingCount() = 0;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_game";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -104,7 +104,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
                                          : eng::WindowRenderer::Auto;
     auto sdl = eng::SdlPlatform::Create(so, error);
     window_ = sdl.get();
-    WinnableBadge::wakeFrameLoop = [] { eng::SdlPlatform::WakeFromAnyThread(); };
+    WinnableBadge::wakeFrameLoop() = [] { eng::SdlPlatform::WakeFromAnyThread(); };
     platform_ = std::move(sdl);
   }
   if (!platform_) return false;
@@ -191,10 +191,10 @@ void GameApp::ConnectAds() {
   view.hide = [] { ui::HideAdOverlay(eng::CurrentScene()); };
   houseAds_ = std::make_unique<HouseAds>(config, std::move(view));
   AdManager::SetProvider(houseAds_.get());
-  AdManager::ShowLimit = std::max(config.videoSeconds, config.interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath = platform_->PrivateFilesPath();
+  AdManager::ShowLimit() = std::max(config.videoSeconds, config.interstitialSeconds) + 4;
+  AdManager::ExternalFilesPath() = platform_->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
-  if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
+  if (opt_.headless) AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
 }
 
 // The window's frame loop. A frame is due one frame time (1 / Application::targetFrameRate()) after the
@@ -372,10 +372,10 @@ bool GameApp::AutoMove(double pace) {
   // Wait for the board to take input, as a player would (at most a minute of game time): the title or a
   // screen change still going on, or something moving.
   auto busy = [] {
-    return PyramidManager::MovingCount > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
+    return PyramidManager::MovingCount() > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
   };
   for (int i = 0; i < 3600 && !quit_ && busy(); ++i) RunFrames(1);
-  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0)
+  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount() > 0)
     return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   auto hint = pm_->SearchHint();
@@ -508,8 +508,8 @@ bool GameApp::RunScriptLine(const std::string& raw, std::string* error) {
     in >> what;
     if (what != "achievements" && what != "leaderboards")
       return fail("show wants achievements or leaderboards");
-    UIController::ActionDiv = Define::GUIAction::Menu;
-    auto release = [] { UIController::ActionDiv = Define::GUIAction::None; };
+    UIController::ActionDiv() = Define::GUIAction::Menu;
+    auto release = [] { UIController::ActionDiv() = Define::GUIAction::None; };
     if (what == "achievements")
       SocialWrap::ShowAchievements(release);
     else

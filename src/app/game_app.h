@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/window_keeper.h"
 #include "engine/engine.h"
+#include "services/app_context.h"
 
 class PyramidManager;
 namespace eng {
@@ -53,6 +54,8 @@ class GameApp {
   void ConnectAds();
   // Window: writes the window file once a move or resize has rested (`atQuit`: whatever is left).
   void KeepWindowFrame(bool atQuit);
+  // The state the game's classes keep outside the scene, for this app alone; made first, gone last.
+  AppContext context_;
   Options opt_;
   std::unique_ptr<eng::Platform> platform_;
   std::unique_ptr<LocalGameService> gameService_;

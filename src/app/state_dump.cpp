@@ -193,8 +193,8 @@ std::string DumpState(const PyramidManager& pm) {
     << ",\"DeelRefresh\":" << pm.DeelRefresh << ",\"StockCount\":" << pm.StockCount()
     << ",\"DeckOpenCardID\":" << Quote(pm.DeckOpenCardID)
     << ",\"AltDeckOpenCardID\":" << Quote(pm.AltDeckOpenCardID)
-    << ",\"MovingCount\":" << PyramidManager::MovingCount.load()
-    << ",\"ObjectMovingCount\":" << MySceneManager::ObjectMovingCount.load()
+    << ",\"MovingCount\":" << PyramidManager::MovingCount().load()
+    << ",\"ObjectMovingCount\":" << MySceneManager::ObjectMovingCount().load()
     << ",\"ComboCount\":" << pm.ComboCount << ",\"MaxComboCount\":" << pm.MaxComboCount
     << ",\"ComboCountGame\":" << pm.ComboCountGame << ",\"DrawCountDeal\":" << pm.DrawCountDeal
     << ",\"DrawCount\":" << pm.DrawCount << ",\"CantDrawCount\":" << pm.CantDrawCount
@@ -208,8 +208,8 @@ std::string DumpState(const PyramidManager& pm) {
     << ",\"IsSaveStart\":" << (pm.IsSaveStart ? "true" : "false")
     << ",\"IsShowDialog\":" << (pm.IsShowDialog ? "true" : "false")
     << ",\"IsWillShowInterstitial\":" << (pm.IsWillShowInterstitial ? "true" : "false")
-    << ",\"SceneDiv\":" << static_cast<int>(UIController::SceneDiv)
-    << ",\"ActionDiv\":" << static_cast<int>(UIController::ActionDiv)
+    << ",\"SceneDiv\":" << static_cast<int>(UIController::SceneDiv())
+    << ",\"ActionDiv\":" << static_cast<int>(UIController::ActionDiv())
     << ",\"IsLoadEnd\":" << Bool(pm.IsLoadEnd) << ",\"IsCanGetDailyBounus\":" << Bool(pm.IsCanGetDailyBounus)
     << ",\"IsUseHintInCombo\":" << Bool(pm.IsUseHintInCombo) << ",\"SaveQue\":" << pm.SaveQue
     << ",\"StateWrites\":" << pm.StateWrites << ",\"UnshownBonus\":" << pm.UnshownBonus

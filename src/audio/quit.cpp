@@ -7,7 +7,7 @@
 
 eng::Sequence PyramidManager::QuitCroutine() {
   UIController::SetSceneDiv(Define::UIScene::None);
-  eng::CountGuard moving(MovingCount);  // input waits until the end
+  eng::CountGuard moving(MovingCount());  // input waits until the end
   FlushPendingSave();
   eng::GameObject* quet = QuetCanvas ? eng::CurrentScene().Instantiate(QuetCanvas) : nullptr;
   eng::GameObject* panel = nullptr;
@@ -30,7 +30,7 @@ eng::Sequence PyramidManager::QuitCroutine() {
   }
   co_await eng::Seconds(Timing::kQuitHold);
   if (eng::Time::realtimeSinceStartup() >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
-    while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kQuitAdPoll);
+    while (AdManager::IsInterstitialShowing()) co_await eng::Seconds(Timing::kQuitAdPoll);
     co_await eng::Seconds(Timing::kQuitAdClosed);
   }
   AdManager::DeleteMediationCache();

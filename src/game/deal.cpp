@@ -58,7 +58,7 @@ void PyramidManager::ScheduleNextDeal() {
 }
 
 Sequence PyramidManager::NewDeel(bool isInitStart) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   if (SelectedCard) CancelSelected();
   CancelHint();
   SatAddTo(UndoCount, UndoCountDeal);
@@ -138,7 +138,7 @@ Sequence PyramidManager::NewDeelStep() {
     if (!AdManager::ShowInterstitial()) {
       IsWillShowInterstitial = false;
     } else {
-      while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kHold);
+      while (AdManager::IsInterstitialShowing()) co_await eng::Seconds(Timing::kHold);
       co_await eng::Seconds(Timing::kMove);
       IsWillShowInterstitial = false;
     }

@@ -15,7 +15,7 @@ std::vector<Card*> PyramidManager::SearchHint() const {
 }
 
 void PyramidManager::Hint() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   CancelHint();
   CancelSelected();
   for (auto& [id, c] : Cards)

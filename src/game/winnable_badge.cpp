@@ -8,8 +8,6 @@
 
 namespace {
 
-WinnableBadge* g_instance = nullptr;
-
 struct Hash {
   uint64_t h = 1469598103934665603ULL;  // FNV-1a
   void Byte(uint8_t b) {
@@ -48,15 +46,15 @@ uint64_t WinnableBadge::Fingerprint(const BoardState& b) {
 }
 
 WinnableBadge::~WinnableBadge() {
-  if (g_instance == this) g_instance = nullptr;
+  if (Instance() == this) AppContext::Current().game.winnableBadge = nullptr;
 }
 
-void WinnableBadge::Awake() { g_instance = this; }
+void WinnableBadge::Awake() { AppContext::Current().game.winnableBadge = this; }
 
 // The parts are set after the component is added: hidden here, before the first frame draws.
 void WinnableBadge::Start() { Show(State::Off); }
 
-WinnableBadge* WinnableBadge::Instance() { return g_instance; }
+WinnableBadge* WinnableBadge::Instance() { return AppContext::Current().game.winnableBadge; }
 
 const char* WinnableBadge::Name(State s) {
   switch (s) {
@@ -90,7 +88,7 @@ void WinnableBadge::Update() {
   }
   const uint64_t key = Fingerprint(*pm);
   if (!submitted_ || key != key_) {
-    if (!watch_) watch_ = std::make_unique<WinnableWatch>(solveForTests, wakeFrameLoop);
+    if (!watch_) watch_ = std::make_unique<WinnableWatch>(solveForTests(), wakeFrameLoop());
     ticket_ = watch_->Submit(*pm);
     key_ = key;
     submitted_ = true;

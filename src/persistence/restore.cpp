@@ -7,14 +7,14 @@ using eng::Sequence;
 
 Sequence PyramidManager::LoadGame() {
   {
-    eng::CountGuard moving(MovingCount);
+    eng::CountGuard moving(MovingCount());
     co_await LoadDeel();
   }
   eng::Engine::Current()->UnloadUnusedAssets();
 }
 
 Sequence PyramidManager::LoadDeel() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) eng::CurrentScene().Destroy(dummy);
   ResetDeelData();
   if (!OnMemorySaveData) co_return;

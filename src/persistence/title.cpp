@@ -90,7 +90,7 @@ eng::Sequence Title::TitleSlide(double waitTime) {
   if (pm->menuManager && pm->menuManager->OnMemorySettingState)
     pm->SetCoin(pm->menuManager->OnMemorySettingState->Coin, true);
   pm->CheckDailyBounus();
-  AdManager::NetworkReachability = AdManager::DeviceReachability();
+  AdManager::NetworkReachability() = AdManager::DeviceReachability();
   AdManager::RequestRewardVideo();
   co_await eng::NextFrame();
 

@@ -251,7 +251,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   s.Create("Social")->AddComponent<SocialWrap>();
   s.Create("AdManager")->AddComponent<AdManager>();
   // The ad manager reads the Wi-Fi-only setting from whichever menu manager the running scene has.
-  AdManager::MenuSettings = []() -> const SettingState* {
+  AdManager::MenuSettings() = []() -> const SettingState* {
     eng::Engine* engine = eng::Engine::Current();
     eng::GameObject* go = engine ? engine->scene().Find("MenuManager") : nullptr;
     auto* m = go ? go->GetComponent<MenuManager>() : nullptr;

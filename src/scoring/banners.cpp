@@ -81,7 +81,7 @@ Sequence PyramidManager::TextSetAnimate(eng::Text* text, std::string newText) {
   if (!text) co_return;
   MySceneManager::ObjectMove moving;
   eng::ObjectRef ref(text->gameObject);
-  if (auto it = fontSizeBackups.find(ref); it != fontSizeBackups.end()) {
+  if (auto it = fontSizeBackups().find(ref); it != fontSizeBackups().end()) {
     // A pop already runs on this text: restart its size from the top, the running one finishes it.
     text->text = std::move(newText);
     text->fontSize = it->second * 2;
@@ -90,11 +90,11 @@ Sequence PyramidManager::TextSetAnimate(eng::Text* text, std::string newText) {
   }
   text->text = std::move(newText);
   int normal = text->fontSize;
-  fontSizeBackups[ref] = normal;
+  fontSizeBackups()[ref] = normal;
   // The text gets its own size back and the backup goes when the pop ends, also when it is stopped.
   eng::ScopeExit restore([ref, text, normal] {
     if (ref) text->fontSize = normal;
-    fontSizeBackups.erase(ref);
+    fontSizeBackups().erase(ref);
   });
   text->fontSize = normal * 2;
   for (;;) {

@@ -43,12 +43,12 @@ std::string PyramidManager::ShareText(int score, int maxCombo, int pyramids) {
 }
 
 void PyramidManager::ShareTrigger() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   StartSequence(Share());
 }
 
 eng::Sequence PyramidManager::Share() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   Analytics::LogEvent("Share");
   auto failed = [] {

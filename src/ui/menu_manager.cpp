@@ -563,7 +563,7 @@ void MenuManager::ShowDealCodeInfo() {
 
 void MenuManager::Update() {
   if (!IsDealEntryOpen() || UIController::GetSceneDiv() != Define::UIScene::Menu) return;
-  if (UIController::ActionDiv != Define::GUIAction::None) return;
+  if (UIController::ActionDiv() != Define::GUIAction::None) return;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return;
   auto* e = eng::Engine::Current();
   if (!e) return;

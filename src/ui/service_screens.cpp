@@ -351,7 +351,7 @@ void ServiceScreen::Close() {
   closed_ = true;
   moving_.reset();
   UIController::SetSceneDiv(previousScene_);
-  UIController::ActionDiv = Define::GUIAction::None;
+  UIController::ActionDiv() = Define::GUIAction::None;
   gameObject->SetActive(false);
   gameObject->scene()->Destroy(gameObject);
 }

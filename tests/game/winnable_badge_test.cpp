@@ -94,7 +94,7 @@ class WinnableBadgeFixture : public PlayFixture {
   }
   void TearDown() override {
     ExtraSettings::Current() = ExtraSettings{};
-    WinnableBadge::solveForTests = nullptr;
+    WinnableBadge::solveForTests() = nullptr;
     PlayFixture::TearDown();
   }
   void DealSeed(uint64_t seed) {
@@ -167,7 +167,7 @@ TEST_F(WinnableBadgeFixture, TurnsFromWinnableToNotWinnableOnALosingMoveAndBackO
 TEST_F(WinnableBadgeFixture, AMoveCancelsTheRunningSearchAndItsStaleVerdictNeverShows) {
   DealSeed(kLosingSeed);
   HeldFirstSearch search;
-  WinnableBadge::solveForTests = search.Fn();
+  WinnableBadge::solveForTests() = search.Fn();
   ExtraSettings::Current().winnableNotice = true;
   Frames(1);
   ASSERT_TRUE(Eventually([&] { return search.firstRunning.load(); }));
@@ -177,7 +177,7 @@ TEST_F(WinnableBadgeFixture, AMoveCancelsTheRunningSearchAndItsStaleVerdictNever
     TapCard(id);
     EXPECT_NE(badge->state(), WinnableBadge::State::Winnable);
   }
-  for (int i = 0; i < 200 && (PyramidManager::MovingCount > 0 || MySceneManager::ObjectMovingCount > 0);
+  for (int i = 0; i < 200 && (PyramidManager::MovingCount() > 0 || MySceneManager::ObjectMovingCount() > 0);
        ++i) {
     Frames(1);
     EXPECT_NE(badge->state(), WinnableBadge::State::Winnable);

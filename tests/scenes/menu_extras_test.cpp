@@ -72,7 +72,7 @@ class MenuExtrasFixture : public BoardFixture {
     menu->OnMemorySettingState = saved ? saved : std::make_shared<SettingState>();
     pm->IsCanStart = true;
     UIController::SetSceneDiv(UIScene::Board);
-    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0; });
+    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
     Settle();
   }
   void Type(const std::string& text) {
@@ -287,7 +287,7 @@ TEST_F(MenuExtrasFixture, AGoodCodeAsksAndDealsThePyramidThatDashDashDealDeals) 
   EXPECT_TRUE(menu->MenuHistory.empty());
   EXPECT_FALSE(menu->PlayDeal->activeSelf());
   EXPECT_FALSE(entry.textInput);
-  RunUntil([&] { return pm->DealSeed == seed && PyramidManager::MovingCount == 0; }, 4000);
+  RunUntil([&] { return pm->DealSeed == seed && PyramidManager::MovingCount() == 0; }, 4000);
   Settle();
   EXPECT_EQ(PyramidIds(), dealt);
   ASSERT_TRUE(OnDisk());

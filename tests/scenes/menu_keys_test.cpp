@@ -390,7 +390,7 @@ TEST_F(MenuKeysFixture, TheServiceScreensBackButtonTakesEnterAndTheArrowsStillSc
   Frames(1);
   EXPECT_FALSE(ui::OpenServiceScreen());
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Menu);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_EQ(Focus(), "AchievementsRow");
   // The back key closes the other.
   EnterOn("LeaderbordRow");
@@ -423,7 +423,7 @@ TEST_F(MenuKeysFixture, SpammedKeysInTheMenuLeaveItWorking) {
   }
   Settle();
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Board);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_FALSE(keys.textInput);
   Key(eng::kKeyTab);
   EXPECT_NE(Focus(), "");

@@ -46,8 +46,8 @@ class AdFixture : public ::testing::Test {
     AdManager::Clear();
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
-    AdManager::ReadReachability = [this] { return reach; };
-    AdManager::MenuSettings = [this] { return &settings; };
+    AdManager::ReadReachability() = [this] { return reach; };
+    AdManager::MenuSettings() = [this] { return &settings; };
     AdManager::SetProvider(&provider);
     engine->scene().Create("AdManager")->AddComponent<AdManager>();
     engine->Frame();
@@ -82,7 +82,7 @@ TEST_F(AdFixture, WifiOnlyHoldsVideosOnCarrierDataAndLoadsWithin20sOfWifi) {
 
 TEST_F(AdFixture, WithTheSettingOffVideosLoadOnAnyConnection) {
   for (Reachability r : {Reachability::CarrierData, Reachability::LocalArea}) {
-    AdManager::IsRewardVideoNewOne = false;
+    AdManager::IsRewardVideoNewOne() = false;
     reach = r;
     Seconds(10);
     AdManager::RequestRewardVideo();
@@ -114,10 +114,10 @@ TEST_F(AdFixture, InterstitialShowsUntilClosedAndTheNextLoads) {
   Seconds(0.2);
   ASSERT_TRUE(AdManager::ShowInterstitial());
   Seconds(3);
-  EXPECT_TRUE(AdManager::IsInterstitialShowing);
+  EXPECT_TRUE(AdManager::IsInterstitialShowing());
   provider.Send(AdKind::Interstitial, AdEvent::Closed);
   Seconds(0.2);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   EXPECT_EQ(Loads(AdKind::Interstitial), 2);
 }
 
@@ -129,8 +129,8 @@ TEST_F(AdFixture, RefusedOrStuckAdsNeverKeepTheShowingFlags) {
   provider.showOk = false;
   EXPECT_FALSE(AdManager::ShowInterstitial());
   EXPECT_FALSE(AdManager::ShowRewardVideo());
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
-  EXPECT_FALSE(AdManager::IsRewardVideoShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
+  EXPECT_FALSE(AdManager::IsRewardVideoShowing());
   Seconds(0.2);
   EXPECT_EQ(Loads(AdKind::Interstitial), 2);
   EXPECT_EQ(Loads(AdKind::RewardVideo), 2);
@@ -138,10 +138,10 @@ TEST_F(AdFixture, RefusedOrStuckAdsNeverKeepTheShowingFlags) {
   provider.showOk = true;
   ASSERT_TRUE(AdManager::ShowInterstitial());
   ASSERT_TRUE(AdManager::ShowRewardVideo());
-  Seconds(AdManager::ShowLimit + 1);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  Seconds(AdManager::ShowLimit() + 1);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   EXPECT_FALSE(AdManager::IsRewardVideoPending());
-  EXPECT_FALSE(AdManager::IsRewardVideoFinish);
+  EXPECT_FALSE(AdManager::IsRewardVideoFinish());
   EXPECT_EQ(provider.dismissed[AdKind::Interstitial], 1);
   EXPECT_EQ(provider.dismissed[AdKind::RewardVideo], 1);
 }
@@ -173,15 +173,15 @@ TEST_F(AdFixture, VideoOutcomes) {
       provider.Send(AdKind::RewardVideo, e);
       for (int f = 0; f < static_cast<int>(c.gap * 10 + 0.5) || f == 0; ++f) {
         engine->Frame();
-        if (!decided && AdManager::IsRewardVideoFinish) decided = rewarded = true;
+        if (!decided && AdManager::IsRewardVideoFinish()) decided = rewarded = true;
         if (!decided && !AdManager::IsRewardVideoPending()) decided = true;
       }
     }
     Seconds(1);
-    if (!decided) rewarded = AdManager::IsRewardVideoFinish;
+    if (!decided) rewarded = AdManager::IsRewardVideoFinish();
     EXPECT_EQ(rewarded, c.rewarded);
     EXPECT_EQ(Loads(AdKind::RewardVideo), loadsBefore + 1);  // the next one was asked for
-    AdManager::IsRewardVideoFinish = false;
+    AdManager::IsRewardVideoFinish() = false;
   }
 }
 
@@ -190,7 +190,7 @@ TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("kelbrin-ads-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  AdManager::ExternalFilesPath = root;
+  AdManager::ExternalFilesPath() = root;
   AdManager::DeleteMediationCache();  // nothing there yet
   fs::create_directories(AdManager::MediationCachePath() / "sub");
   std::ofstream(AdManager::MediationCachePath() / "a.bin") << "x";

@@ -68,7 +68,7 @@ TEST_F(ServiceFixture, SignedOutEveryReportIsDropped) {
   SocialWrap::Login();
   Frames(3);
   EXPECT_FALSE(SocialWrap::IsLogin());
-  EXPECT_FALSE(SocialWrap::IsAuthenticatEnd);
+  EXPECT_FALSE(SocialWrap::IsAuthenticatEnd());
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_beginner);
   SocialWrap::SetAchievementIncrement(ServiceIds::achievement_total_draw_200, 5);
   SocialWrap::SetLeaderboardValue(ServiceIds::leaderboard_high_score, 1000);
@@ -78,7 +78,7 @@ TEST_F(ServiceFixture, SignedOutEveryReportIsDropped) {
 
 TEST_F(ServiceFixture, ReportsReachTheStoreOnce) {
   SignIn();
-  EXPECT_TRUE(SocialWrap::IsAuthenticatEnd && SocialWrap::IsAuthenticatSucces);
+  EXPECT_TRUE(SocialWrap::IsAuthenticatEnd() && SocialWrap::IsAuthenticatSucces());
   // One increment of 1 adds exactly one step, however late the answer comes.
   service->behaviour.answerAfterPumps = 5;
   SocialWrap::SetAchievementIncrement(ServiceIds::achievement_total_draw_200, 1);
@@ -107,7 +107,7 @@ TEST_F(ServiceFixture, TheCacheDecidesWhatIsSent) {
   Frames(2);
   SocialWrap::LoadAchevements();
   Frames(2);
-  ASSERT_TRUE(SocialWrap::Achievements.has_value());
+  ASSERT_TRUE(SocialWrap::Achievements().has_value());
   EXPECT_TRUE(SocialWrap::CheckIsAchevementUnlock(ServiceIds::achievement_expert));
   EXPECT_FALSE(SocialWrap::CheckIsAchevementShow(ServiceIds::achievement_master)) << "hidden until revealed";
   size_t sent = SocialWrap::Sent().size();
@@ -137,7 +137,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   service->behaviour.signedOut = true;
   int called = 0, second = 0;
   SocialWrap::ShowAchievements([&] { ++called; });
-  EXPECT_TRUE(SocialWrap::IsShowing);
+  EXPECT_TRUE(SocialWrap::IsShowing());
   // A second request while the first waits does nothing but gives its caller back the buttons.
   SocialWrap::ShowLearderbords([&] { ++second; });
   EXPECT_EQ(second, 1);
@@ -146,7 +146,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   Frames(2);
   EXPECT_EQ(called, 1) << "the menu is usable again after 4 s";
   Frames(170);
-  EXPECT_FALSE(SocialWrap::IsShowing) << "given up after 20 s";
+  EXPECT_FALSE(SocialWrap::IsShowing()) << "given up after 20 s";
   EXPECT_EQ(called, 1);
   EXPECT_EQ(service->showAchievementsRequests + service->showLeaderboardsRequests, 0);
   // Signed in, the screen is shown and the callback runs once.
@@ -155,7 +155,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   Frames(5);
   EXPECT_EQ(service->showLeaderboardsRequests, 1);
   EXPECT_EQ(called, 2);
-  EXPECT_FALSE(SocialWrap::IsShowing);
+  EXPECT_FALSE(SocialWrap::IsShowing());
 }
 
 // Each report leaves the row as it should, whether it changes it or finds it so already.
