@@ -164,6 +164,26 @@ class JumpClock : public Clock {
 
 }  // namespace
 
+TEST(EngineFrameTime, EachEngineKeepsItsOwnAndTheOneMadeLastIsRead) {
+  Engine outer(nullptr, std::make_unique<ManualClock>(), 100, 100);
+  outer.frameTime.targetFrameRate = 10;
+  for (int i = 0; i < 10; ++i) outer.Frame();
+  EXPECT_EQ(Time::time(), 1.0);
+  {
+    Engine inner(nullptr, std::make_unique<ManualClock>(), 100, 100);
+    EXPECT_EQ(Time::time(), 0);
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Application::targetFrameRate(), 15);
+    Application::targetFrameRate() = 50;
+    inner.Frame();
+    EXPECT_EQ(Time::time(), 0.02);
+  }
+  EXPECT_EQ(Time::time(), 1.0);
+  EXPECT_EQ(Time::frameCount(), 10u);
+  EXPECT_EQ(Application::targetFrameRate(), 10);
+  EXPECT_NEAR(Time::deltaTime(), 0.1, 1e-6);
+}
+
 TEST(EngineTimeJumpTest, DeltaTimeIsClampedButSceneTimeIsNot) {
   Engine e(nullptr, std::make_unique<JumpClock>(3), 1080, 1920);
   e.frameTime.targetFrameRate = 60;

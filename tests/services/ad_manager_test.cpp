@@ -43,7 +43,6 @@ class ScriptedProvider : public AdProvider {
 class AdFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdManager::Clear();
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
     AdManager::ReadReachability() = [this] { return reach; };
@@ -52,14 +51,12 @@ class AdFixture : public ::testing::Test {
     engine->scene().Create("AdManager")->AddComponent<AdManager>();
     engine->Frame();
   }
-  void TearDown() override {
-    engine.reset();
-    AdManager::Clear();
-  }
+  void TearDown() override { engine.reset(); }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 10 + 0.5); ++i) engine->Frame();
   }
   int Loads(AdKind k) { return provider.loads[k]; }
+  AppContext app;  // fresh for each test; declared first, so it goes last
   std::unique_ptr<eng::Engine> engine;
   ScriptedProvider provider;
   SettingState settings;
@@ -186,7 +183,7 @@ TEST_F(AdFixture, VideoOutcomes) {
 }
 
 TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
-  AdManager::Clear();
+  AppContext app;
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("kelbrin-ads-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -199,7 +196,6 @@ TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
   EXPECT_TRUE(fs::is_empty(AdManager::MediationCachePath()));
   EXPECT_TRUE(fs::exists(root / "keep.txt"));
   fs::remove_all(root);
-  AdManager::Clear();
 }
 
 }  // namespace

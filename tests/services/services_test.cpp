@@ -28,7 +28,6 @@ class ServiceFixture : public ::testing::Test {
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
     engine->scene().Create("Social")->AddComponent<SocialWrap>();
-    SocialWrap::Clear();
     service = std::make_unique<LocalGameService>(":memory:");
     SocialWrap::Init(service.get());
     engine->Frame();
@@ -36,7 +35,6 @@ class ServiceFixture : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     SocialWrap::Init(nullptr);
-    SocialWrap::Clear();
   }
   void SignIn() {
     SocialWrap::Login();
@@ -58,6 +56,7 @@ class ServiceFixture : public ::testing::Test {
       if (b.id == board) return b.best;
     return std::nullopt;
   }
+  AppContext app;  // fresh for each test; declared first, so it goes last
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<LocalGameService> service;
   std::vector<LocalGameService::AchievementRow> rows;
@@ -307,10 +306,10 @@ TEST(LocalGameService, AKillDuringReportsLeavesAWholeStore) {
 }
 
 TEST(Services, TheReportLogAndTheAnalyticsLogStayShort) {
+  AppContext app;
   auto clock = std::make_unique<StepClock>(100000000);
   eng::Engine engine(nullptr, std::move(clock), 100, 100);
   LocalGameService service(":memory:");
-  SocialWrap::Clear();
   SocialWrap::Init(&service);
   SocialWrap::Login();
   service.Pump();
@@ -320,15 +319,12 @@ TEST(Services, TheReportLogAndTheAnalyticsLogStayShort) {
   }
   EXPECT_LE(SocialWrap::Sent().size(), 512u);
   SocialWrap::Init(nullptr);
-  SocialWrap::Clear();
 
-  Analytics::Clear();
   for (size_t i = 0; i < Analytics::kKept * 10 + 3; ++i) Analytics::LogEvent("e" + std::to_string(i));
   const auto& got = Analytics::Events();
   ASSERT_EQ(got.size(), Analytics::kKept);
   EXPECT_EQ(got.back(), "e" + std::to_string(Analytics::kKept * 10 + 2));
   EXPECT_EQ(got.front(), "e" + std::to_string(Analytics::kKept * 9 + 3));
-  Analytics::Clear();
 }
 
 }  // namespace

@@ -39,7 +39,10 @@ class HouseAdsBoard : public BoardFixture {
     AdManager::RequestRewardVideo();
     Wait(1);
   }
-  void TearDown() override { AdManager::Clear(); }
+  void TearDown() override {
+    AdManager::Clear();
+    BoardFixture::TearDown();
+  }
   eng::GameObject* Overlay() { return engine->scene().Find(kOverlay); }
   void PressClose() {
     eng::GameObject* overlay = Overlay();
