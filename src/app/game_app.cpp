@@ -35,6 +35,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/title_scene.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 #include "services/dialog.h"
 #include "services/house_ads.h"
 #include "services/local/local_game_service.h"
@@ -121,8 +122,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
   if (o.seed) SeedShuffleRandom(*o.seed);
   pm_ = scenes::BuildBoardScene(*engine_);
   pm_->RequestedDealSeed = o.deal;
-  ExtraSettings::Current() = ExtraSettings::Load(platform_->PrivateFilesPath());
-  art::SetFourColourSuits(ExtraSettings::Current().fourColour);
+  context_.extras = ExtraSettings::Load(platform_->PrivateFilesPath());
+  art::SetFourColourSuits(context_.extras.fourColour);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform_->PrivateFilesPath());
   // The local game service keeps its store beside the save files.

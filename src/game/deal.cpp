@@ -15,6 +15,7 @@
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 
 using eng::Sequence;
 
@@ -51,7 +52,7 @@ uint64_t PyramidManager::WinnableSeed(uint64_t seed) {
 void PyramidManager::ScheduleNextDeal() {
   // Every pyramid comes from a seed of its own, which its deal code names; --deal gives the first one.
   uint64_t seed = RequestedDealSeed ? *RequestedDealSeed : rules::NewDealSeed(ShuffleRandom());
-  if (!RequestedDealSeed && ExtraSettings::Current().winnableOnly) seed = WinnableSeed(seed);
+  if (!RequestedDealSeed && AppContext::Current().extras.winnableOnly) seed = WinnableSeed(seed);
   RequestedDealSeed.reset();
   NextDeal = rules::DealOrderFromSeed(seed);
   NextDealSeed = seed;

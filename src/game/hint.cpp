@@ -4,6 +4,7 @@
 #include "game/pyramid_manager.h"
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 
 using eng::Sequence;
 
@@ -22,7 +23,7 @@ void PyramidManager::Hint() {
     if (auto* line = c->Part("CardLine")) line->SetActive(false);
   std::vector<Card*> found;
   bool moveOn = false;  // the solver's line goes on with a draw or a re-deck
-  if (ExtraSettings::Current().solverHint) {
+  if (AppContext::Current().extras.solverHint) {
     // A move that keeps the pyramid clearable, while it can be cleared.
     rules::SolveLimits limits;
     limits.maxNodes = kSolverHintNodes;

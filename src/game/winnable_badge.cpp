@@ -3,6 +3,7 @@
 
 #include "game/pyramid_manager.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
 
@@ -78,7 +79,7 @@ bool WinnableBadge::WaitForSearch(std::chrono::milliseconds timeout) {
 
 void WinnableBadge::Update() {
   if (!pm) return;
-  if (!ExtraSettings::Current().winnableNotice) {
+  if (!AppContext::Current().extras.winnableNotice) {
     if (state_ != State::Off) {
       if (watch_) watch_->Cancel();  // raises the flag; the idle worker waits for a next board
       submitted_ = false;

@@ -1,4 +1,4 @@
-// The board's "still winnable?" badge. While ExtraSettings::Current().winnableNotice is on, each frame
+// The board's "still winnable?" badge. While AppContext::Current().extras.winnableNotice is on, each frame
 // looks at the board cheaply (a fingerprint of the card tables and counters); when it differs from the
 // last one, a copy goes to the winnable watch's worker, and the badge shows the thinking dots until the
 // verdict for that board arrives. Off: the badge is hidden, any search is cancelled, and no thread is

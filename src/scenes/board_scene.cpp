@@ -15,6 +15,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/title_scene.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 #include "services/social_wrap.h"
 #include "ui/board_tips.h"
 #include "ui/captions.h"
@@ -273,7 +274,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   menuManager->SaveExtraFile = [](const ExtraSettings& x) { return x.Save(SaveManager::FilePath()); };
   // Every picture with card faces in it is drawn again in the chosen colours.
   menuManager->OnFourColourChanged = [&e] {
-    art::SetFourColourSuits(ExtraSettings::Current().fourColour);
+    art::SetFourColourSuits(AppContext::Current().extras.fourColour);
     e.ReloadPictures([](const std::string&) { return true; });
   };
   menuManager->OnBackColorChanged = [camera](int col) {

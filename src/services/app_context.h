@@ -1,10 +1,11 @@
 // The state the app holds outside its scenes' objects, in one place: what the ad manager, the game
-// service wrapper, the Android helpers, the analytics sink, the button dispatcher, the frame pacing
-// and the game manager keep from frame to frame. GameApp owns one for its whole run and a test makes
-// its own, so nothing one run leaves behind reaches the next. The classes keep their static names as
-// accessors over the current context (AdManager::IsInterstitialShowing(), PyramidManager::MovingCount(),
-// UIController::SceneDiv()...): the context made last of those alive, or, when none is, one the process
-// keeps for code that runs without an app. Main thread only; what a worker needs is handed to it.
+// service wrapper, the Android helpers, the analytics sink, the button dispatcher, the frame pacing, the
+// game manager and the save files keep from frame to frame, and the game options' switches. GameApp
+// owns one for its whole run and a test makes its own, so nothing one run leaves behind reaches the
+// next. The classes keep their static names as accessors over the current context
+// (AdManager::IsInterstitialShowing(), PyramidManager::MovingCount(), UIController::SceneDiv()...): the
+// context made last of those alive, or, when none is, one the process keeps for code run without an
+// app. Main thread only; what a worker needs is handed to it.
 #pragma once
 #include <array>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "common/timing.h"
 #include "engine/current.h"
 #include "engine/object.h"
+#include "savefmt/extra_settings.h"
 #include "services/ad_provider.h"
 
 class AndroidBridge;
@@ -103,6 +106,11 @@ struct GameManagerState {
   int winnableThreadsStarted = 0;
 };
 
+struct SaveManagerState {
+  std::string filePath = ".";  // the private files folder
+  std::function<bool(const std::string& path, std::span<const uint8_t> bytes)> fileWriter;  // tests'
+};
+
 class AppContext : public eng::Stacked<AppContext> {
  public:
   AppContext() = default;
@@ -117,4 +125,6 @@ class AppContext : public eng::Stacked<AppContext> {
   UIControllerState ui;
   std::atomic<int> ObjectMovingCount{0};  // MySceneManager's
   GameManagerState game;
+  SaveManagerState saves;
+  ExtraSettings extras;  // the game options' switches, read from "Extras" at start-up
 };

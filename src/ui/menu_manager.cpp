@@ -9,6 +9,7 @@
 
 #include "common/timing.h"
 #include "rules/deal_code.h"
+#include "services/app_context.h"
 #include "services/dialog.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
@@ -407,7 +408,7 @@ void MenuManager::LoadMenu() {
   if (LayoutTypeControl) LayoutTypeControl->SetIsOn(s.LayoutType == Define::LayoutType::Bottom, true);
   if (OnlyWifiControl) OnlyWifiControl->SetIsOn(s.IsVideoAdLoadOnlyWifi, true);
   if (LeftHandedControl) LeftHandedControl->SetIsOn(s.RightLeftLayoutType == 1, true);
-  const ExtraSettings& x = ExtraSettings::Current();
+  const ExtraSettings& x = AppContext::Current().extras;
   if (FourColourControl) FourColourControl->SetIsOn(x.fourColour, true);
   if (WinnableNoticeControl) WinnableNoticeControl->SetIsOn(x.winnableNotice, true);
   if (WinnableOnlyControl) WinnableOnlyControl->SetIsOn(x.winnableOnly, true);
@@ -465,7 +466,7 @@ void MenuManager::OnSettingToggleChange(MenuToggle* toggle, MenuAction action) {
 }
 
 void MenuManager::SaveExtras() {
-  ExtraSettings& x = ExtraSettings::Current();
+  ExtraSettings& x = AppContext::Current().extras;
   if (FourColourControl) x.fourColour = FourColourControl->isOn;
   if (WinnableNoticeControl) x.winnableNotice = WinnableNoticeControl->isOn;
   if (WinnableOnlyControl) x.winnableOnly = WinnableOnlyControl->isOn;

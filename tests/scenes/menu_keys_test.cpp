@@ -11,6 +11,7 @@
 #include "game/key_focus.h"
 #include "rules/deal_code.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "support/board_fixture.h"
 #include "ui/messages.h"
 #include "ui/service_screens.h"
@@ -32,14 +33,14 @@ class KeysPlatform : public eng::NullPlatform {
 class MenuKeysFixture : public BoardFixture {
  protected:
   void SetUp() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     platform = &keys;
     Build();
     StartAndDeal();
     Settle();
   }
   void TearDown() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     BoardFixture::TearDown();
   }
   KeyFocus* Ring() { return engine->scene().Find("KeyFocus")->GetComponent<KeyFocus>(); }

@@ -8,6 +8,7 @@
 #include "game/pyramid_manager.h"
 #include "game/winnable_badge.h"
 #include "motion/scene_manager.h"
+#include "persistence/save_manager.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/android_util.h"
@@ -43,6 +44,9 @@ void Dirty(NativeDialog* dialog) {
   MySceneManager::StartObjectMove();
   PyramidManager::fontSizeBackups()[eng::ObjectRef{}] = 40;
   WinnableBadge::wakeFrameLoop() = [] {};
+  SaveManager::SetFilePath("/tmp/elsewhere");
+  SaveManager::SetFileWriter([](const std::string&, std::span<const uint8_t>) { return false; });
+  AppContext::Current().extras.winnableNotice = true;
 }
 
 // Every mark Dirty leaves is absent: the state of a first start.
@@ -64,6 +68,9 @@ void ExpectFresh() {
   EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
   EXPECT_TRUE(PyramidManager::fontSizeBackups().empty());
   EXPECT_FALSE(WinnableBadge::wakeFrameLoop());
+  EXPECT_EQ(SaveManager::FilePath(), ".");
+  EXPECT_FALSE(AppContext::Current().saves.fileWriter);
+  EXPECT_FALSE(AppContext::Current().extras.winnableNotice);
 }
 
 TEST(AppContext, AFreshContextStartsCleanWhateverTheOneBeforeItLeft) {

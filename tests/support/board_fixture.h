@@ -204,7 +204,6 @@ class BoardFixture : public ::testing::Test {
     service_.reset();
     context_.reset();
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
-    SaveManager::SetFilePath(".");
   }
   // A new board scene, as at the next start, handed `record` to restore.
   void Restart(std::shared_ptr<SaveData> record, Define::LayoutType layout = Define::LayoutType::Normal) {
