@@ -62,12 +62,9 @@ class AdManager : public eng::Behaviour {
     return ReadReachability() ? ReadReachability()() : SystemReachability();
   }
 
-  static int& ShowInterstitialCalls() {
-    return State().ShowInterstitialCalls;
-  }  // asks to show one, for tests
-  static int& RewardVideoRequests() {
-    return State().RewardVideoRequests;
-  }  // loads asked of the provider, for tests
+  // For tests: asks to show an interstitial, and loads asked of the provider.
+  static int& ShowInterstitialCalls() { return State().ShowInterstitialCalls; }
+  static int& RewardVideoRequests() { return State().RewardVideoRequests; }
   static int& InterstitialRequests() { return State().InterstitialRequests; }
   // Back to the first-start state, no provider.
   static void Clear();
