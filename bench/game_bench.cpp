@@ -12,7 +12,6 @@
 #include "app/game_app.h"
 #include "engine/time.h"
 #include "game/pyramid_manager.h"
-#include "motion/scene_manager.h"
 #include "savefmt/file_store.h"
 
 namespace {
@@ -29,8 +28,6 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
   unsigned seed = 7;
   for (auto _ : state) {
     state.PauseTiming();
-    PyramidManager::MovingCount() = 0;
-    MySceneManager::ObjectMovingCount() = 0;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_game";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
