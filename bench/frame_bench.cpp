@@ -25,8 +25,8 @@ void BM_DealFrame1080x1920(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   // The benchmark runs this function several times in one process: counters a stopped deal left raised
   // start at zero, as in a new process.
-  PyramidManager::MovingCount = 0;
-  MySceneManager::ObjectMovingCount = 0;
+  PyramidManager::MovingCount() = 0;
+  MySceneManager::ObjectMovingCount() = 0;
   GameApp app;
   Options o;
   o.headless = true;
@@ -47,7 +47,7 @@ void BM_DealFrame1080x1920(benchmark::State& state) {
         state.SkipWithError("no frame drew for 2000 frames");
         return;
       }
-      if (PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0) {
+      if (PyramidManager::MovingCount() == 0 && MySceneManager::ObjectMovingCount() == 0) {
         app.RunFrames(1);
         eng::StartSequence(app.pm().NewDeel(false));
       }

@@ -12,7 +12,6 @@
 #include "app/game_app.h"
 #include "engine/time.h"
 #include "game/pyramid_manager.h"
-#include "motion/scene_manager.h"
 #include "savefmt/file_store.h"
 
 namespace {
@@ -29,8 +28,6 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
   unsigned seed = 7;
   for (auto _ : state) {
     state.PauseTiming();
-    PyramidManager::MovingCount = 0;
-    MySceneManager::ObjectMovingCount = 0;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_game";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -49,7 +46,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       rusage r0{}, r1{};
       getrusage(RUSAGE_SELF, &r0);
       int w0 = app.pm().StateWrites, n = 0;
-      const uint64_t f0 = eng::Time::frameCount;
+      const uint64_t f0 = eng::Time::frameCount();
       const int64_t file0 = FileWriteCpuNs();
       state.ResumeTiming();
       while (n < 2000 && app.AutoMove(0.25)) ++n;
@@ -61,7 +58,7 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
       sys += CpuMs(r1) - CpuMs(r0) - u;
       writes += app.pm().StateWrites - w0;
       moves += n;
-      frames += static_cast<double>(eng::Time::frameCount - f0);
+      frames += static_cast<double>(eng::Time::frameCount() - f0);
       files += static_cast<double>(FileWriteCpuNs() - file0) / 1e6;
     }
     std::filesystem::remove_all(dir);

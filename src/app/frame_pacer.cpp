@@ -17,7 +17,7 @@ namespace {
 class EngineBoard : public FramePacer::Board {
  public:
   explicit EngineBoard(eng::Engine& e) : e_(e) {}
-  int TargetFrameRate() const override { return eng::Application::targetFrameRate; }
+  int TargetFrameRate() const override { return eng::Application::targetFrameRate(); }
   int QuietFrames() const override { return e_.quietFrames(); }
   int64_t NextTimeDue() const override { return e_.scheduler().NextTimeDue(); }
   bool OnlySequencesResumed() const override { return e_.onlySequencesResumed(); }

@@ -30,6 +30,7 @@
 #include "scenes/board_scene.h"
 #include "scenes/title_scene.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 #include "services/dialog.h"
 #include "services/house_ads.h"
 #include "services/local/local_game_service.h"
@@ -92,7 +93,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   backend_ = o.headless ? eng::MakeHeadlessBackend(bo, error) : eng::MakeSdlBackend(bo, error);
   if (!backend_) return false;
   if (backend_.window) windowFolder_ = backend_.platform->PrivateFilesPath();
-  if (backend_.wake) WinnableBadge::wakeFrameLoop = backend_.wake;
+  if (backend_.wake) WinnableBadge::wakeFrameLoop() = backend_.wake;
   const char* trace = std::getenv("KELBRIN_TRACE");
   trace_ = trace && *trace && std::string(trace) != "0";
   engine_ = std::make_unique<eng::Engine>(backend_.platform.get(), std::move(backend_.clock));
@@ -105,8 +106,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
   if (backend_.dialog) NativeDialog::SetInstance(backend_.dialog.get());
   pm_->RequestedDealSeed = o.deal;
   eng::Platform& platform = *backend_.platform;
-  ExtraSettings::Current() = ExtraSettings::Load(platform.PrivateFilesPath());
-  art::SetFourColourSuits(ExtraSettings::Current().fourColour);
+  AppContext::Current().extras = ExtraSettings::Load(platform.PrivateFilesPath());
+  art::SetFourColourSuits(AppContext::Current().extras.fourColour);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform.PrivateFilesPath());
   SocialWrap::Init(backend_.gameService.get());
@@ -149,10 +150,10 @@ void GameApp::ConnectAds() {
   AdManager::SetProvider(backend_.ads.get());
   // The house ads' longest card, and a few seconds more, before the manager takes one down.
   if (auto* house = dynamic_cast<HouseAds*>(backend_.ads.get()))
-    AdManager::ShowLimit = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath = backend_.platform->PrivateFilesPath();
+    AdManager::ShowLimit() = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
+  AdManager::ExternalFilesPath() = backend_.platform->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
-  if (opt_.headless) AdManager::ReadReachability = [] { return Reachability::LocalArea; };
+  if (opt_.headless) AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
 }
 
 static long long ClockNs(clockid_t id) {
@@ -199,10 +200,10 @@ void GameApp::RunFrames(int n) {
 }
 
 void GameApp::RunSeconds(double s) {
-  double end = eng::Time::time + s;
+  double end = eng::Time::time() + s;
   int64_t outer = pacer_ ? pacer_->deadline() : 0;
   if (pacer_) pacer_->SetDeadline(static_cast<int64_t>(end * 1e9));
-  while (!quit_ && eng::Time::time < end - 1e-9) RunFrames(1);
+  while (!quit_ && eng::Time::time() < end - 1e-9) RunFrames(1);
   if (pacer_) pacer_->SetDeadline(outer);
 }
 
@@ -268,10 +269,10 @@ bool GameApp::AutoMove(double pace) {
   // Wait for the board to take input, as a player would (at most a minute of game time): the title or a
   // screen change still going on, or something moving.
   auto busy = [] {
-    return PyramidManager::MovingCount > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
+    return PyramidManager::MovingCount() > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
   };
   for (int i = 0; i < 3600 && !quit_ && busy(); ++i) RunFrames(1);
-  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount > 0)
+  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount() > 0)
     return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   auto hint = pm_->SearchHint();

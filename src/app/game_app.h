@@ -9,6 +9,7 @@
 #include "app/window_keeper.h"
 #include "engine/engine.h"
 #include "platform/backend.h"
+#include "services/app_context.h"
 
 class PyramidManager;
 
@@ -53,6 +54,8 @@ class GameApp {
   void ConnectAds();
   // Window: writes the window file once a move or resize has rested (`atQuit`: whatever is left).
   void KeepWindowFrame(bool atQuit);
+  // The state the game's classes keep outside the scene, for this app alone; made first, gone last.
+  AppContext context_;
   Options opt_;
   eng::Backend backend_;  // its clock is the engine's
   std::unique_ptr<eng::Engine> engine_;

@@ -276,8 +276,8 @@ ScriptAction Show(ScriptArgs& a) {
     return {};
   }
   return [achievements = what == "achievements"](GameApp& app) {
-    UIController::ActionDiv = Define::GUIAction::Menu;
-    auto release = [] { UIController::ActionDiv = Define::GUIAction::None; };
+    UIController::ActionDiv() = Define::GUIAction::Menu;
+    auto release = [] { UIController::ActionDiv() = Define::GUIAction::None; };
     if (achievements)
       SocialWrap::ShowAchievements(release);
     else

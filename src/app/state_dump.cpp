@@ -174,8 +174,8 @@ std::string DumpState(const PyramidManager& pm) {
   o["StockCount"] = pm.StockCount();
   o["DeckOpenCardID"] = Text(pm.DeckOpenCardID);
   o["AltDeckOpenCardID"] = Text(pm.AltDeckOpenCardID);
-  o["MovingCount"] = PyramidManager::MovingCount.load();
-  o["ObjectMovingCount"] = MySceneManager::ObjectMovingCount.load();
+  o["MovingCount"] = PyramidManager::MovingCount().load();
+  o["ObjectMovingCount"] = MySceneManager::ObjectMovingCount().load();
   o["ComboCount"] = pm.ComboCount;
   o["MaxComboCount"] = pm.MaxComboCount;
   o["ComboCountGame"] = pm.ComboCountGame;
@@ -195,8 +195,8 @@ std::string DumpState(const PyramidManager& pm) {
   o["IsSaveStart"] = pm.IsSaveStart;
   o["IsShowDialog"] = pm.IsShowDialog;
   o["IsWillShowInterstitial"] = pm.IsWillShowInterstitial;
-  o["SceneDiv"] = static_cast<int>(UIController::SceneDiv);
-  o["ActionDiv"] = static_cast<int>(UIController::ActionDiv);
+  o["SceneDiv"] = static_cast<int>(UIController::SceneDiv());
+  o["ActionDiv"] = static_cast<int>(UIController::ActionDiv());
   o["IsLoadEnd"] = pm.IsLoadEnd;
   o["IsCanGetDailyBounus"] = pm.IsCanGetDailyBounus;
   o["IsUseHintInCombo"] = pm.IsUseHintInCombo;
@@ -204,8 +204,8 @@ std::string DumpState(const PyramidManager& pm) {
   o["StateWrites"] = pm.StateWrites;
   o["UnshownBonus"] = pm.UnshownBonus;
   o["ShownScore"] = pm.ShownScore();
-  o["TargetFrameRate"] = eng::Application::targetFrameRate;
-  o["Time"] = Num(static_cast<float>(eng::Time::time));
+  o["TargetFrameRate"] = eng::Application::targetFrameRate();
+  o["Time"] = Num(static_cast<float>(eng::Time::time()));
   // The board's caption showing (its text key), empty when none.
   const BoardTips* tips = nullptr;
   if (auto* e = eng::Engine::Current())

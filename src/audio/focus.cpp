@@ -5,5 +5,5 @@
 void PyramidManager::OnApplicationFocus(bool isRun) {
   // Leaving the game must not lose the last move to the save's half-second debounce.
   if (!isRun) FlushPendingSave();
-  if (IsCanStart && MovingCount <= 0) CheckDailyBounus();
+  if (IsCanStart && MovingCount() <= 0) CheckDailyBounus();
 }

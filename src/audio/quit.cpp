@@ -7,7 +7,7 @@
 
 eng::Sequence PyramidManager::QuitCroutine() {
   UIController::SetSceneDiv(Define::UIScene::None);
-  eng::CountGuard moving(MovingCount);  // input waits until the end
+  eng::CountGuard moving(MovingCount());  // input waits until the end
   FlushPendingSave();
   eng::GameObject* quet = QuetCanvas ? eng::CurrentScene().Instantiate(QuetCanvas) : nullptr;
   eng::GameObject* panel = nullptr;
@@ -29,8 +29,8 @@ eng::Sequence PyramidManager::QuitCroutine() {
     co_await MoveObject(panel, home, Timing::kMove, 0, true, false, 0, nullptr);
   }
   co_await eng::Seconds(Timing::kQuitHold);
-  if (eng::Time::realtimeSinceStartup >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
-    while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kQuitAdPoll);
+  if (eng::Time::realtimeSinceStartup() >= Timing::kQuitAdAfter && AdManager::ShowInterstitial()) {
+    while (AdManager::IsInterstitialShowing()) co_await eng::Seconds(Timing::kQuitAdPoll);
     co_await eng::Seconds(Timing::kQuitAdClosed);
   }
   AdManager::DeleteMediationCache();

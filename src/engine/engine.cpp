@@ -9,7 +9,6 @@
 namespace eng {
 
 namespace {
-Engine* g_engine = nullptr;
 constexpr float kFixedStep = 0.02f;
 constexpr float kGravity = -9.81f;
 }  // namespace
@@ -19,7 +18,6 @@ Engine::Engine(Platform* platform, std::unique_ptr<Clock> clock, int w, int h)
       platform_(platform ? platform : ownedPlatform_.get()),
       clock_(std::move(clock)),
       scene_(std::make_unique<Scene>("Board")) {
-  g_engine = this;
   scheduler_.MakeCurrent();
   renderEveryFrame = platform != nullptr;
   screenW_ = platform_->ScreenWidth();
@@ -32,10 +30,21 @@ Engine::~Engine() {
   scene_.reset();
   for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
   for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
-  if (g_engine == this) g_engine = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+double Time::time() { return Engine::Current() ? Engine::Current()->frameTime.time : 0; }
+float Time::deltaTime() { return Engine::Current() ? Engine::Current()->frameTime.deltaTime : 0; }
+double Time::realtimeSinceStartup() {
+  return Engine::Current() ? Engine::Current()->frameTime.realtimeSinceStartup : 0;
+}
+uint64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->frameTime.frameCount : 0; }
+
+int& Application::targetFrameRate() {
+  if (Engine* e = Engine::Current()) return e->frameTime.targetFrameRate;
+  static int none;
+  none = FrameTime{}.targetFrameRate;
+  return none;
+}
 
 void Engine::SetScreenSize(int w, int h) {
   quietFrames_ = 0;
@@ -404,7 +413,7 @@ void Engine::UpdateRendered() {
 }
 
 void Engine::Frame() {
-  clock_->Advance(Application::targetFrameRate);
+  clock_->Advance(frameTime.targetFrameRate);
   int64_t now = clock_->NowNs();
   // On a real clock the first frame has no frame before it, only the set-up: it takes no time, so what
   // moves by the frame time is first drawn as it was set up (the title's whole cover, which spares the
@@ -413,13 +422,13 @@ void Engine::Frame() {
       frame_ == 0 && !clock_->IsManual() ? 0.0f : std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
   lastNs_ = now;
   ++frame_;
-  Time::time = now / 1e9;
-  Time::deltaTime = dt;
-  Time::realtimeSinceStartup = now / 1e9;
-  Time::frameCount = frame_;
+  frameTime.time = now / 1e9;
+  frameTime.deltaTime = dt;
+  frameTime.realtimeSinceStartup = now / 1e9;
+  frameTime.frameCount = frame_;
   scheduler_.MakeCurrent();
   scheduler_.BeginFrame(frame_, now);
-  scene_->now = Time::time;
+  scene_->now = frameTime.time;
 
   uint64_t resumesBefore = scheduler_.resumes();
   size_t objectsBefore = scene_->objects().size();
@@ -438,8 +447,8 @@ void Engine::Frame() {
     if (b->started && b->enabled && !b->gameObject->IsDestroyed() && b->gameObject->activeInHierarchy())
       b->Update();
   scheduler_.Tick();
-  const bool others = input || physicsMoved_ || scene_->objects().size() != objectsBefore ||
-                      Application::targetFrameRate > 15;
+  const bool others =
+      input || physicsMoved_ || scene_->objects().size() != objectsBefore || frameTime.targetFrameRate > 15;
   const bool resumed = scheduler_.resumes() != resumesBefore;
   bool active = others || resumed;
   onlyResumed_ = resumed && !others;
@@ -450,7 +459,7 @@ void Engine::Frame() {
   if (look) UpdateRendered();
   if (renderEveryFrame && look) Render();
   scheduler_.TickEndOfFrame();
-  scene_->ProcessDestroys(Time::time);
+  scene_->ProcessDestroys(frameTime.time);
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/components.h"
+#include "engine/current.h"
 #include "engine/guard.h"
 #include "engine/input.h"
 #include "engine/null_platform.h"
@@ -25,13 +26,14 @@ namespace eng {
 // Draws a named picture at a pixel size; supplied by the art module.
 using PictureGenerator = std::function<Bitmap(const std::string& name, int w, int h)>;
 
-class Engine {
+class Engine : public Stacked<Engine> {
  public:
   // `platform` is not owned. Null (logic tests): the engine runs on its own NullPlatform of `w` x `h`
   // and starts with renderEveryFrame off, so nothing is drawn unless asked.
   Engine(Platform* platform, std::unique_ptr<Clock> clock, int w = 1080, int h = 1920);
   ~Engine();
-  static Engine* Current();
+  // The engine made last of those alive (the one Time and Application read), or null.
+  static Engine* Current() { return Top(); }
 
   Scene& scene() { return *scene_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -43,6 +45,8 @@ class Engine {
   // visibility, render, end-of-frame waiters, deferred destroys.
   void Frame();
   uint64_t frame() const { return frame_; }
+  // This engine's frame time and target frame rate, read through Time and Application.
+  FrameTime frameTime;
   bool quitRequested = false;
   // Headless runs draw only when asked.
   bool renderEveryFrame = true;

@@ -46,17 +46,28 @@ class ManualClock : public Clock {
   int64_t rem_ = 0;
 };
 
+// What the engine's frame time holds: each engine keeps its own (Engine::frameTime).
+struct FrameTime {
+  double time = 0;      // scene time in seconds
+  float deltaTime = 0;  // clamped to 0.1 s
+  double realtimeSinceStartup = 0;
+  uint64_t frameCount = 0;
+  // The engine's default until the game sets it: the board's resting rate, so a restored board that
+  // never moves does not spin at a high rate.
+  int targetFrameRate = 15;
+};
+
+// The current engine's frame time (Engine::Current()); with no engine, all zero.
 struct Time {
-  static inline double time = 0;      // scene time in seconds
-  static inline float deltaTime = 0;  // clamped to 0.1 s
-  static inline double realtimeSinceStartup = 0;
-  static inline uint64_t frameCount = 0;
+  static double time();
+  static float deltaTime();
+  static double realtimeSinceStartup();
+  static uint64_t frameCount();
 };
 
 struct Application {
-  // The engine's default until the game sets it: the board's resting rate, so a restored board that
-  // never moves does not spin at a high rate.
-  static inline int targetFrameRate = 15;
+  // The current engine's; with no engine, a throwaway that reads 15.
+  static int& targetFrameRate();
 };
 
 }  // namespace eng

@@ -43,5 +43,5 @@ Sequence PyramidManager::SetCommonIconTextLine(float y, int lineSocre, std::stri
 Sequence PyramidManager::SetBuwa(Vec3 position, float time) { return banners.Burst(Buwa, position, time); }
 
 Sequence PyramidManager::TextSetAnimate(eng::Text* text, std::string newText) {
-  return BannerView::Pop(text, std::move(newText), fontSizeBackups);
+  return BannerView::Pop(text, std::move(newText), fontSizeBackups());
 }

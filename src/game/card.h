@@ -18,7 +18,7 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   int Number = 0;
   Define::CardMark Mark = Define::CardMark::Spade;
   PyramidManager* pm = nullptr;
-  static inline bool& IsCommonDragging = UIController::IsCardDragging;  // a card drag is in progress
+  static bool& IsCommonDragging() { return UIController::IsCardDragging(); }  // a card drag is in progress
 
   void Init(int number, Define::CardMark mark);
 
@@ -42,7 +42,7 @@ class Card : public eng::Behaviour, public eng::PointerHandler {
   Card* OtherSelectCardOnDrag = nullptr;
   eng::SequenceHandle DragResetMoving;
   int ImageSortBk = 0, ShadowSortBk = 0, LineSortBk = 0;
-  static inline Card* DraggingCard = nullptr;
+  static Card*& DraggingCard() { return AppContext::Current().game.DraggingCard; }
 
   eng::GameObject* Part(const char* name) const;
   eng::SpriteRenderer* PartRenderer(const char* name) const;

@@ -17,7 +17,7 @@ bool OnBoard() { return UIController::GetSceneDiv() == Define::UIScene::Board; }
 }  // namespace
 
 void Card::OnPointerDown(int /*touchCount*/) {
-  if (IsCommonDragging && DraggingCard) DraggingCard->OnDragEndAction();
+  if (IsCommonDragging() && DraggingCard()) DraggingCard()->OnDragEndAction();
   if (pm && pm->SelectCard(this) && pm->IsCanSelect(this)) SelectAnimate(true);
 }
 
@@ -29,7 +29,7 @@ void Card::OnPointerUp(const eng::PointerEvent&) {
 }
 
 void Card::OnDrag(const eng::PointerEvent&) {
-  if (!OnBoard() || IsCommonDragging || IsDragging) return;
+  if (!OnBoard() || IsCommonDragging() || IsDragging) return;
   StartSequence(DragStep());
 }
 
@@ -67,8 +67,8 @@ Sequence Card::DragStep() {
     UnmarkPartner();
     co_return;
   }
-  DraggingCard = this;
-  IsCommonDragging = true;
+  DraggingCard() = this;
+  IsCommonDragging() = true;
   IsDragging = true;
   SetColliderSize();
   MySceneManager::ObjectMove moving;
@@ -132,7 +132,7 @@ Sequence Card::OnDragEndActionStep() {
       key = LayoutKey(l->YIndex, l->XIndex);
     Vec3 place = pm->Location(key, p.z);
     {
-      eng::CountGuard moving(PyramidManager::MovingCount);
+      eng::CountGuard moving(PyramidManager::MovingCount());
       DragResetMoving =
           StartSequence(pm->MoveObject(gameObject, place, Timing::kMove, 0, true, false, 0, nullptr));
       co_await DragResetMoving;
@@ -140,8 +140,8 @@ Sequence Card::OnDragEndActionStep() {
     }
     pm->SelectCard(this);
   }
-  DraggingCard = nullptr;
-  IsCommonDragging = false;
+  DraggingCard() = nullptr;
+  IsCommonDragging() = false;
   IsDragging = false;
 }
 
@@ -199,7 +199,7 @@ void Card::Update() {
   if (pressScale_ == target) return;
   // The press animation runs at the moving frame rate.
   if (!pressMove_) pressMove_.emplace();
-  float step = eng::Time::deltaTime * 0.6f;  // about 0.1 s to press or release
+  float step = eng::Time::deltaTime() * 0.6f;  // about 0.1 s to press or release
   pressScale_ =
       pressScale_ < target ? std::min(target, pressScale_ + step) : std::max(target, pressScale_ - step);
   gameObject->transform.localScale = {pressScale_, pressScale_, 1};

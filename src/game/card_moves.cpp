@@ -42,7 +42,7 @@ float PyramidManager::GetRectObjectWidth(eng::GameObject* o) const { return moti
 float PyramidManager::GetRectObjectHeight(eng::GameObject* o) const { return motion::GetRectObjectHeight(o); }
 
 Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   Vec3 target = Location(LayoutKey(layoutCard.YIndex, layoutCard.XIndex), index * -0.01f);
   eng::GameObject* go = c->gameObject;
   StartSequence(MoveObject(go, target, Timing::kMove, (index + 1) * Timing::kDealStagger, true, true, 0,
@@ -52,7 +52,7 @@ Sequence PyramidManager::LayoutSetMove(Card* c, LayoutCard layoutCard, int index
 }
 
 Sequence PyramidManager::DeckSetMove(Card* c, DeckCard deckCard, int index) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   eng::GameObject* go = c->gameObject;
   go->transform.SetPosition(Location("DECK", deckCard.DeckIndex * 0.001f));
   co_await eng::Seconds(Timing::kStockDealt);
@@ -85,7 +85,7 @@ Sequence PyramidManager::RemoveMove(Card* c) {
 }
 
 Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   Card* c = Cards.at(cardID);
   eng::GameObject* go = c->gameObject;
   Vec3 target = Location("ALTDECK", -go->transform.position().z);
@@ -98,7 +98,7 @@ Sequence PyramidManager::DrawMove(std::string cardID, std::string prevAltOpen) {
 }
 
 Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float waitTime) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   eng::GameObject* go = Cards.at(key)->gameObject;
   Vec3 target = Location("DECK", deckCard.DeckIndex * 0.001f);
   co_await MoveObject(go, target, Timing::kMove, waitTime, true, true, 180,
@@ -108,5 +108,5 @@ Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float wa
 }
 
 Sequence PyramidManager::WaitMovingCount(int befCount) {
-  co_await eng::Until([befCount] { return MovingCount == befCount; });
+  co_await eng::Until([befCount] { return MovingCount() == befCount; });
 }

@@ -13,6 +13,7 @@
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 
 using eng::Sequence;
 
@@ -49,14 +50,14 @@ uint64_t PyramidManager::WinnableSeed(uint64_t seed) {
 void PyramidManager::ScheduleNextDeal() {
   // Every pyramid comes from a seed of its own, which its deal code names; --deal gives the first one.
   uint64_t seed = RequestedDealSeed ? *RequestedDealSeed : rules::NewDealSeed(ShuffleRandom());
-  if (!RequestedDealSeed && ExtraSettings::Current().winnableOnly) seed = WinnableSeed(seed);
+  if (!RequestedDealSeed && AppContext::Current().extras.winnableOnly) seed = WinnableSeed(seed);
   RequestedDealSeed.reset();
   NextDeal = rules::DealOrderFromSeed(seed);
   NextDealSeed = seed;
 }
 
 Sequence PyramidManager::NewDeel(bool isInitStart) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   if (SelectedCard) CancelSelected();
   CancelHint();
   rules::AddDealToGame(*this, UndoCount, DrawCount, ComboCountGame);
@@ -130,11 +131,11 @@ Sequence PyramidManager::NewDeelSubStep(Card* c) {
 
 Sequence PyramidManager::NewDeelStep() {
   co_await eng::Seconds(Timing::kBeforeDeal);
-  if (IsWillShowInterstitial && eng::Time::realtimeSinceStartup >= 180) {
+  if (IsWillShowInterstitial && eng::Time::realtimeSinceStartup() >= 180) {
     if (!AdManager::ShowInterstitial()) {
       IsWillShowInterstitial = false;
     } else {
-      while (AdManager::IsInterstitialShowing) co_await eng::Seconds(Timing::kHold);
+      while (AdManager::IsInterstitialShowing()) co_await eng::Seconds(Timing::kHold);
       co_await eng::Seconds(Timing::kMove);
       IsWillShowInterstitial = false;
     }

@@ -5,6 +5,7 @@
 #include "rules/board_rules.h"
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 
 using eng::Sequence;
 
@@ -16,14 +17,14 @@ std::vector<Card*> PyramidManager::SearchHint() const {
 }
 
 void PyramidManager::Hint() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   CancelHint();
   CancelSelected();
   for (auto& [id, c] : Cards)
     if (auto* line = c->Part("CardLine")) line->SetActive(false);
   std::vector<Card*> found;
   bool moveOn = false;  // the solver's line goes on with a draw or a re-deck
-  if (ExtraSettings::Current().solverHint) {
+  if (AppContext::Current().extras.solverHint) {
     // A move that keeps the pyramid clearable, while it can be cleared.
     rules::SolveLimits limits;
     limits.maxNodes = kSolverHintNodes;

@@ -90,8 +90,8 @@ void KeyFocus::Awake() {
 
 void KeyFocus::OnDestroy() {
   // The next board scene counts its frames afresh.
-  UIController::KeyOverlayOpen = false;
-  UIController::KeyOverlayClosedFrame = UINT64_MAX;
+  UIController::KeyOverlayOpen() = false;
+  UIController::KeyOverlayClosedFrame() = UINT64_MAX;
 }
 
 MenuManager* KeyFocus::Menu() const { return controller ? controller->menuManager : nullptr; }
@@ -320,7 +320,7 @@ void KeyFocus::Activate() {
   // A tap on the card: a touch that lands on an interface element is the interface's.
   auto* e = eng::Engine::Current();
   Card* c = t->go->GetComponent<Card>();
-  if (!c || UIController::IsCardDragging || !e->RaycastUI(Centre(t->rect)).empty()) return;
+  if (!c || UIController::IsCardDragging() || !e->RaycastUI(Centre(t->rect)).empty()) return;
   c->OnPointerDown(0);
   c->OnPointerUp({});
 }
@@ -328,13 +328,13 @@ void KeyFocus::Activate() {
 void KeyFocus::OpenHelp() {
   if (!pm) return;
   help_.Show(pm->SavedLanguage());
-  UIController::KeyOverlayOpen = help_.IsOpen();
+  UIController::KeyOverlayOpen() = help_.IsOpen();
 }
 
 void KeyFocus::CloseHelp() {
   help_.Hide();
-  UIController::KeyOverlayOpen = false;
-  if (auto* e = eng::Engine::Current()) UIController::KeyOverlayClosedFrame = e->frame();
+  UIController::KeyOverlayOpen() = false;
+  if (auto* e = eng::Engine::Current()) UIController::KeyOverlayClosedFrame() = e->frame();
 }
 
 bool KeyFocus::FieldTakesKeys() const {

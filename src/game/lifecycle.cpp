@@ -85,7 +85,7 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
   }
   for (;;) {
     if (IsSaveStart) {
-      eng::CountGuard moving(MovingCount);
+      eng::CountGuard moving(MovingCount());
       ResetGameData();
       co_await LoadGame();
       IsLoadEnd = true;
@@ -98,7 +98,7 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
       co_return;
     }
     if (IsCanStart) {
-      eng::CountGuard moving(MovingCount);
+      eng::CountGuard moving(MovingCount());
       ResetGameData();
       co_await NewGame(isInitStart);
       co_return;
@@ -109,7 +109,7 @@ Sequence PyramidManager::GameStart(bool isInitStart) {
 
 Sequence PyramidManager::NewGame(bool isInitStart) {
   {
-    eng::CountGuard moving(MovingCount);
+    eng::CountGuard moving(MovingCount());
     co_await NewDeel(isInitStart);
   }
   eng::Engine::Current()->UnloadUnusedAssets();
@@ -149,12 +149,12 @@ void PyramidManager::ShowTwoChoiceDialog(const std::string& questionKey, std::fu
 }
 
 void PyramidManager::NewGameTrigger() {
-  if (MovingCount > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this] { StartOwnNewGame(); });
 }
 
 void PyramidManager::PlayDealTrigger(uint64_t seed, std::function<void()> onYes) {
-  if (MovingCount > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this, seed, onYes = std::move(onYes)] {
     if (onYes) onYes();
     // The chosen pyramid replaces any deal already decided, as --deal gives the first one.
@@ -175,7 +175,7 @@ void PyramidManager::StartOwnNewGame() {
 }
 
 Sequence PyramidManager::WaitAnimate() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   co_await eng::Until([] { return CurrentScene().FindGameObjectsWithTag("Animate").empty(); });
 }
 
@@ -214,7 +214,7 @@ void PyramidManager::Update() {
   auto div = UIController::GetSceneDiv();
   if (div == Define::UIScene::None || div == Define::UIScene::Menu) {
     if (uIController) {
-      UIController::ActionDiv = Define::GUIAction::Menu;
+      UIController::ActionDiv() = Define::GUIAction::Menu;
       uIController->OnMenuBackClick();
     }
     return;

@@ -20,6 +20,7 @@
 #include "rules/daily_bonus.h"
 #include "rules/history.h"
 #include "savefmt/save_records.h"
+#include "services/app_context.h"
 #include "ui/banner_view.h"
 
 class MenuManager;
@@ -27,9 +28,12 @@ class UIController;
 
 class PyramidManager : public eng::Behaviour, public BoardState {
  public:
-  // Shared statics.
-  static inline std::atomic<int> MovingCount{0};
-  static inline std::map<eng::ObjectRef, int> fontSizeBackups;  // counter pops: the text's own size
+  // Shared state: the current app context's (services/app_context.h).
+  static std::atomic<int>& MovingCount() { return AppContext::Current().game.MovingCount; }
+  // Counter pops: the text's own size.
+  static std::map<eng::ObjectRef, int>& fontSizeBackups() {
+    return AppContext::Current().game.fontSizeBackups;
+  }
 
   // Card tables and board positions.
   OrderedMap<std::string, Card*> Cards;

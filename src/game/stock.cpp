@@ -49,8 +49,8 @@ Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) {
 Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
   if (!DrawButton || !StockButtons::NeedsSwap(other, isDsip)) co_return;
   co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera,
-                              MovingCurve, MovingCount);
-  UIController::ActionDiv = Define::GUIAction::None;
+                              MovingCurve, MovingCount());
+  UIController::ActionDiv() = Define::GUIAction::None;
 }
 
 // ---- draw, re-deck, re-deal, end ----
@@ -74,7 +74,7 @@ void PyramidManager::DrawDeckCard() { ShowDeckOpenCard(rules::TurnUpNextStockCar
 void PyramidManager::ReverseAltDeckCard() { rules::UncoverWasteCard(*this); }
 
 void PyramidManager::DrawCard() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   CancelHint();
   if (SelectedCard && !LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
   if (auto r = rules::Draw(*this)) {
@@ -117,7 +117,7 @@ void PyramidManager::DrawCard() {
 }
 
 void PyramidManager::DealCard() {
-  if (MovingCount > 0 || !rules::ReDeal(*this)) return;
+  if (MovingCount() > 0 || !rules::ReDeal(*this)) return;
   IsWillShowInterstitial = false;
   StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
   ScheduleNextDeal();
@@ -126,12 +126,12 @@ void PyramidManager::DealCard() {
 }
 
 void PyramidManager::End() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   StartSequence(EndCroutine());
 }
 
 Sequence PyramidManager::EndCroutine() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   co_await WaitAnimateAndDoNext([this] { return GameOver(); });
   co_await eng::Seconds(Timing::kEndHold);
 }

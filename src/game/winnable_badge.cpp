@@ -3,12 +3,11 @@
 
 #include "game/pyramid_manager.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
 
 namespace {
-
-WinnableBadge* g_instance = nullptr;
 
 struct Hash {
   uint64_t h = 1469598103934665603ULL;  // FNV-1a
@@ -48,15 +47,15 @@ uint64_t WinnableBadge::Fingerprint(const BoardState& b) {
 }
 
 WinnableBadge::~WinnableBadge() {
-  if (g_instance == this) g_instance = nullptr;
+  if (Instance() == this) AppContext::Current().game.winnableBadge = nullptr;
 }
 
-void WinnableBadge::Awake() { g_instance = this; }
+void WinnableBadge::Awake() { AppContext::Current().game.winnableBadge = this; }
 
 // The parts are set after the component is added: hidden here, before the first frame draws.
 void WinnableBadge::Start() { Show(State::Off); }
 
-WinnableBadge* WinnableBadge::Instance() { return g_instance; }
+WinnableBadge* WinnableBadge::Instance() { return AppContext::Current().game.winnableBadge; }
 
 const char* WinnableBadge::Name(State s) {
   switch (s) {
@@ -80,7 +79,7 @@ bool WinnableBadge::WaitForSearch(std::chrono::milliseconds timeout) {
 
 void WinnableBadge::Update() {
   if (!pm) return;
-  if (!ExtraSettings::Current().winnableNotice) {
+  if (!AppContext::Current().extras.winnableNotice) {
     if (state_ != State::Off) {
       if (watch_) watch_->Cancel();  // raises the flag; the idle worker waits for a next board
       submitted_ = false;
@@ -90,7 +89,7 @@ void WinnableBadge::Update() {
   }
   const uint64_t key = Fingerprint(*pm);
   if (!submitted_ || key != key_) {
-    if (!watch_) watch_ = std::make_unique<WinnableWatch>(solveForTests, wakeFrameLoop);
+    if (!watch_) watch_ = std::make_unique<WinnableWatch>(solveForTests(), wakeFrameLoop());
     ticket_ = watch_->Submit(*pm);
     key_ = key;
     submitted_ = true;

@@ -1,4 +1,4 @@
-// The board's "still winnable?" badge. While ExtraSettings::Current().winnableNotice is on, each frame
+// The board's "still winnable?" badge. While AppContext::Current().extras.winnableNotice is on, each frame
 // looks at the board cheaply (a fingerprint of the card tables and counters); when it differs from the
 // last one, a copy goes to the winnable watch's worker, and the badge shows the thinking dots until the
 // verdict for that board arrives. Off: the badge is hidden, any search is cancelled, and no thread is
@@ -11,6 +11,7 @@
 #include "common/define.h"
 #include "engine/engine.h"
 #include "game/winnable_watch.h"
+#include "services/app_context.h"
 
 class PyramidManager;
 
@@ -35,10 +36,11 @@ class WinnableBadge : public eng::Behaviour {
   // verdict shows at the next frame.
   bool WaitForSearch(std::chrono::milliseconds timeout);
   const WinnableWatch* watch() const { return watch_.get(); }
-  // The search the next started watch runs (tests); empty: the solver.
-  static inline WinnableWatch::SolveFn solveForTests;
-  // Called on the worker when a verdict is ready: wakes a frame loop asleep at rest (set by the app).
-  static inline std::function<void()> wakeFrameLoop;
+  // The search the next started watch runs (tests); empty: the solver. In the app context.
+  static WinnableWatch::SolveFn& solveForTests() { return AppContext::Current().game.solveForTests; }
+  // Called on the worker when a verdict is ready: wakes a frame loop asleep at rest (set by the app). The
+  // watch keeps a copy made on the main thread.
+  static std::function<void()>& wakeFrameLoop() { return AppContext::Current().game.wakeFrameLoop; }
 
   // Changes whenever a move, a deal, an undo or a restore changes what the solver reads.
   static uint64_t Fingerprint(const BoardState& b);

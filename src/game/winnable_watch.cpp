@@ -1,6 +1,10 @@
 // The winnable watch's worker and mailbox.
 #include "game/winnable_watch.h"
 
+#include "services/app_context.h"
+
+int WinnableWatch::ThreadsStarted() { return AppContext::Current().game.winnableThreadsStarted; }
+
 WinnableWatch::WinnableWatch(SolveFn solve, std::function<void()> onVerdict)
     : solve_(std::move(solve)), onVerdict_(std::move(onVerdict)) {
   if (!solve_)
@@ -34,7 +38,7 @@ uint64_t WinnableWatch::Submit(const BoardState& b) {
     cancel_ = true;  // the running search, if any; the worker lowers it before the next one
     if (!worker_.joinable()) {
       worker_ = std::thread([this] { Run(); });
-      ++threadsStarted_;
+      ++AppContext::Current().game.winnableThreadsStarted;
     }
   }
   wake_.notify_one();

@@ -38,8 +38,8 @@ class WinnableWatch {
   bool WaitIdle(std::chrono::milliseconds timeout);
 
   bool HasThread() const { return worker_.joinable(); }
-  // Worker threads started in this process (any watch).
-  static int ThreadsStarted() { return threadsStarted_.load(); }
+  // Worker threads started under the current app context (any watch).
+  static int ThreadsStarted();
 
  private:
   void Run();
@@ -55,5 +55,4 @@ class WinnableWatch {
   std::optional<std::pair<uint64_t, rules::SolveVerdict>> mailbox_;
   std::atomic<bool> cancel_{false};
   std::thread worker_;
-  static inline std::atomic<int> threadsStarted_{0};
 };

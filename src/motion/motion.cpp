@@ -16,7 +16,7 @@ Sequence MoveObject(eng::GameObject* go, MoveDef def) {
   eng::ObjectRef ref(go);
   co_await eng::Seconds(def.waitTime);
   if (!ref) co_return;
-  double startTime = eng::Time::time;
+  double startTime = eng::Time::time();
   Vec3 start = go->transform.position();
   Quat q = go->transform.rotation();
   Vec3 e = q.EulerAngles();
@@ -33,7 +33,7 @@ Sequence MoveObject(eng::GameObject* go, MoveDef def) {
   for (;;) {
     go = ref.Get();
     if (!go) break;
-    float elapsed = static_cast<float>(eng::Time::time - startTime);
+    float elapsed = static_cast<float>(eng::Time::time() - startTime);
     if (elapsed > def.time) {
       go->transform.SetPosition(def.endPosition);
       go->transform.SetRotation(endRot);
@@ -63,7 +63,7 @@ Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, flo
   eng::ObjectRef ref(go);
   co_await eng::Seconds(waitTime);
   if (!ref) co_return;
-  double startTime = eng::Time::time;
+  double startTime = eng::Time::time();
   Quat q = go->transform.rotation();
   Vec3 e = q.EulerAngles();
   Quat endRot = Quat::Euler(e.x, endYRotation, e.z);
@@ -71,7 +71,7 @@ Sequence RoutateObjectY(eng::GameObject* go, float endYRotation, float time, flo
   for (;;) {
     go = ref.Get();
     if (!go) break;
-    float elapsed = static_cast<float>(eng::Time::time - startTime);
+    float elapsed = static_cast<float>(eng::Time::time() - startTime);
     float rate = time > 0 ? elapsed / time : 1;
     if (elapsed > time) {
       // A long frame may jump past the half-turn: the action still runs with the end pose.

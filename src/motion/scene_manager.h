@@ -5,20 +5,22 @@
 
 #include "common/define.h"
 #include "engine/time.h"
+#include "services/app_context.h"
 
 class MySceneManager {
  public:
-  static inline std::atomic<int> ObjectMovingCount{0};
+  // The current app context's (services/app_context.h).
+  static std::atomic<int>& ObjectMovingCount() { return AppContext::Current().ObjectMovingCount; }
 
   static void StartObjectMove() { StartObjectMove(Define::TargetMaxFPS); }
   static void StartObjectMove(int targetFPS) {
-    ++ObjectMovingCount;
-    if (eng::Application::targetFrameRate != targetFPS) eng::Application::targetFrameRate = targetFPS;
+    ++ObjectMovingCount();
+    if (eng::Application::targetFrameRate() != targetFPS) eng::Application::targetFrameRate() = targetFPS;
   }
   static void EndObjectMove() {
-    if (--ObjectMovingCount == 0) eng::Application::targetFrameRate = Define::TargetLowFPS;
+    if (--ObjectMovingCount() == 0) eng::Application::targetFrameRate() = Define::TargetLowFPS;
   }
-  static void EndObjectMoveAndKeepFPS() { --ObjectMovingCount; }
+  static void EndObjectMoveAndKeepFPS() { --ObjectMovingCount(); }
 
   // Holds one count of ObjectMovingCount from construction to destruction.
   class ObjectMove {

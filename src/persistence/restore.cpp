@@ -9,7 +9,7 @@ using eng::Sequence;
 
 Sequence SaveKeeper::LoadGame() {
   {
-    eng::CountGuard moving(PyramidManager::MovingCount);
+    eng::CountGuard moving(PyramidManager::MovingCount());
     co_await LoadDeel();
   }
   eng::Engine::Current()->UnloadUnusedAssets();
@@ -17,7 +17,7 @@ Sequence SaveKeeper::LoadGame() {
 
 Sequence SaveKeeper::LoadDeel() {
   PyramidManager& pm = pm_;
-  eng::CountGuard moving(PyramidManager::MovingCount);
+  eng::CountGuard moving(PyramidManager::MovingCount());
   if (auto* dummy = eng::CurrentScene().Find("DummyCard")) eng::CurrentScene().Destroy(dummy);
   pm.ResetDeelData();
   if (!pm.OnMemorySaveData) co_return;

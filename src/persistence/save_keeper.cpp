@@ -212,7 +212,7 @@ void SaveKeeper::NoteSavedState(char kind) {
   uint64_t h = 1469598103934665603ull;
   for (uint8_t byte : EncodeSaveData(*pm_.OnMemorySaveData)) h = (h ^ byte) * 1099511628211ull;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time,
+  std::snprintf(buf, sizeof buf, "%c %.6f %016llx %s\n", kind, eng::Time::time(),
                 static_cast<unsigned long long>(h), kind == 'm' ? lastMoveKind_ : "");
   LogLine(buf);
 }
@@ -220,6 +220,6 @@ void SaveKeeper::NoteSavedState(char kind) {
 void SaveKeeper::NoteSceneTime() {
   if (MoveLogFd() < 0) return;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time);
+  std::snprintf(buf, sizeof buf, "t %.6f\n", eng::Time::time());
   LogLine(buf);
 }

@@ -8,9 +8,7 @@
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
 #include "services/analytics.h"
-
-std::string SaveManager::_filePath = ".";
-SaveManager::FileWriter SaveManager::_fileWriter;
+#include "services/app_context.h"
 
 namespace {
 
@@ -79,23 +77,28 @@ bool LoadWithFallback(std::shared_ptr<T>& data, Define::SaveDiv saveDiv,
 
 }  // namespace
 
-const std::string& SaveManager::FilePath() { return _filePath; }
-void SaveManager::SetFilePath(std::string folder) { _filePath = std::move(folder); }
+const std::string& SaveManager::FilePath() { return AppContext::Current().saves.filePath; }
+void SaveManager::SetFilePath(std::string folder) {
+  AppContext::Current().saves.filePath = std::move(folder);
+}
 
 std::string SaveManager::FileFullPath(Define::SaveDiv saveDiv) {
   return FilePath() + "/" + FileName(saveDiv);
 }
 std::string SaveManager::FileSubFullPath(Define::SaveDiv saveDiv) { return FileFullPath(saveDiv) + "Sub"; }
 
-void SaveManager::SetFileWriter(FileWriter writer) { _fileWriter = std::move(writer); }
+void SaveManager::SetFileWriter(FileWriter writer) {
+  AppContext::Current().saves.fileWriter = std::move(writer);
+}
 
 bool SaveManager::SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv saveDiv) {
   // Each copy is replaced whole; both renames reach the device with one flush of the folder at the end.
   // The main copy's data is on the device before its rename, so after a power cut it holds the old or
   // the new record, whole. The second copy, read only when the main one is damaged, is left to the
   // system's write-back (a device flush fewer per save): a crash of the game still finds it whole.
+  const FileWriter& writer = AppContext::Current().saves.fileWriter;
   auto write = [&](const std::string& path, bool flushData) {
-    return _fileWriter ? _fileWriter(path, bytes) : ReplaceFile(path, bytes, flushData);
+    return writer ? writer(path, bytes) : ReplaceFile(path, bytes, flushData);
   };
   const std::string full = FileFullPath(saveDiv);
   const std::string sub = FileSubFullPath(saveDiv);
@@ -107,7 +110,7 @@ bool SaveManager::SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv save
     Analytics::LogEvent("SvSaveException");
     return false;
   }
-  if (!_fileWriter && !FlushFolderOf(full) && !FlushFolderOf(full)) {
+  if (!writer && !FlushFolderOf(full) && !FlushFolderOf(full)) {
     Analytics::LogEvent("SvSaveException");
     return false;
   }

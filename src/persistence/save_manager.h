@@ -1,5 +1,5 @@
 // Turns the saved records into files and back, keeping two copies of each file. No state beyond the
-// folder (set once at start-up) and the file writer (replaced only by tests).
+// folder (set once at start-up) and the file writer (replaced only by tests), both the app context's.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,8 +42,4 @@ class SaveManager {
 
   // Replaces how one copy is written; an empty function restores the durable writer.
   static void SetFileWriter(FileWriter writer);
-
- private:
-  static std::string _filePath;
-  static FileWriter _fileWriter;
 };

@@ -50,7 +50,7 @@ eng::Sequence Title::Fade() {
     const eng::Color c = img->color;
     // The alpha falls by the frame time each frame: one unit a second; the colour stays.
     while (img->color.a > 0) {
-      float t = std::clamp(eng::Time::deltaTime, 0.0f, 1.0f);
+      float t = std::clamp(eng::Time::deltaTime(), 0.0f, 1.0f);
       eng::Color target{c.r, c.g, c.b, img->color.a - 1};
       img->color = {img->color.r + (target.r - img->color.r) * t,
                     img->color.g + (target.g - img->color.g) * t,
@@ -90,7 +90,7 @@ eng::Sequence Title::TitleSlide(double waitTime) {
   if (pm->menuManager && pm->menuManager->OnMemorySettingState)
     pm->SetCoin(pm->menuManager->OnMemorySettingState->Coin, true);
   pm->CheckDailyBounus();
-  AdManager::NetworkReachability = AdManager::DeviceReachability();
+  AdManager::NetworkReachability() = AdManager::DeviceReachability();
   AdManager::RequestRewardVideo();
   co_await eng::NextFrame();
 

@@ -11,11 +11,6 @@ constexpr const char* kFile = "/Extras";
 constexpr size_t kMaxBytes = 4096;
 }  // namespace
 
-ExtraSettings& ExtraSettings::Current() {
-  static ExtraSettings s;
-  return s;
-}
-
 ExtraSettings ExtraSettings::Parse(const std::string& text) {
   ExtraSettings s;
   std::istringstream in(text);

@@ -1,6 +1,6 @@
 // Settings beyond the settings record (whose fields the file format fixes): the solver's helpers and the
 // card colours, switched in the menu's game options. Kept as "key=value" lines in the file "Extras"
-// beside the save files. One process-wide copy.
+// beside the save files. The app's copy is its context's (AppContext::extras).
 #pragma once
 #include <string>
 
@@ -10,7 +10,6 @@ struct ExtraSettings {
   bool solverHint = false;      // the hint shows the solver's move while the pyramid can be cleared
   bool fourColour = false;      // clubs green and diamonds blue
 
-  static ExtraSettings& Current();
   // Unknown keys and bad lines are skipped; what is missing keeps its default.
   static ExtraSettings Parse(const std::string& text);
   std::string Format() const;

@@ -16,6 +16,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/title_scene.h"
 #include "services/ad_manager.h"
+#include "services/app_context.h"
 #include "services/social_wrap.h"
 #include "ui/board_tips.h"
 #include "ui/captions.h"
@@ -252,7 +253,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   s.Create("Social")->AddComponent<SocialWrap>();
   s.Create("AdManager")->AddComponent<AdManager>();
   // The ad manager reads the Wi-Fi-only setting from whichever menu manager the running scene has.
-  AdManager::MenuSettings = []() -> const SettingState* {
+  AdManager::MenuSettings() = []() -> const SettingState* {
     eng::Engine* engine = eng::Engine::Current();
     eng::GameObject* go = engine ? engine->scene().Find("MenuManager") : nullptr;
     auto* m = go ? go->GetComponent<MenuManager>() : nullptr;
@@ -274,7 +275,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   menuManager->SaveExtraFile = [](const ExtraSettings& x) { return x.Save(SaveManager::FilePath()); };
   // Every picture with card faces in it is drawn again in the chosen colours.
   menuManager->OnFourColourChanged = [&e] {
-    art::SetFourColourSuits(ExtraSettings::Current().fourColour);
+    art::SetFourColourSuits(AppContext::Current().extras.fourColour);
     e.ReloadPictures([](const std::string&) { return true; });
   };
   menuManager->OnBackColorChanged = [camera](int col) {

@@ -29,7 +29,7 @@ constexpr eng::Color kTeal = eng::Color::RGB(0x00897B);
 // The menu takes a tap only while it shows and no other action is in progress.
 bool MenuFree() {
   return UIController::GetSceneDiv() == Define::UIScene::Menu &&
-         UIController::ActionDiv == Define::GUIAction::None && !UIController::IsCardDragging;
+         UIController::ActionDiv() == Define::GUIAction::None && !UIController::IsCardDragging();
 }
 
 void NoRaycast(GameObject* go) {
@@ -81,8 +81,8 @@ GameObject* ActionRow(List& l, MenuManager* mm, const char* name, MenuDiv div, M
   auto* m = row->GetComponent<Menu>();
   row->AddComponent<eng::Button>()->onClick.push_back([mm, m] {
     if (!MenuFree()) return;
-    UIController::ActionDiv = Define::GUIAction::Menu;
-    mm->OpenMenu(m, [] { UIController::ActionDiv = Define::GUIAction::None; });
+    UIController::ActionDiv() = Define::GUIAction::Menu;
+    mm->OpenMenu(m, [] { UIController::ActionDiv() = Define::GUIAction::None; });
   });
   return row;
 }

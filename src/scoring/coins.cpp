@@ -67,7 +67,7 @@ void PyramidManager::UpdateDailyBounus() {
 }
 
 void PyramidManager::GetCoin() {
-  if (IsShowDialog || MovingCount > 0) return;
+  if (IsShowDialog || MovingCount() > 0) return;
   if (IsCanGetDailyBounus) {
     StartSequence(GetCoinSequence());
     return;
@@ -78,7 +78,7 @@ void PyramidManager::GetCoin() {
 Sequence PyramidManager::GetCoinSequence() {
   UIController::SetSceneDiv(Define::UIScene::None);
   {
-    eng::CountGuard moving(MovingCount);
+    eng::CountGuard moving(MovingCount());
     if (IsCanGetDailyBounus) {
       SetCoin(SatAdd(Coin, kCoinGrant), false);
       UpdateDailyBounus();
@@ -89,7 +89,7 @@ Sequence PyramidManager::GetCoinSequence() {
     } else if (AdManager::ShowRewardVideo()) {
       Analytics::LogEvent("ShowRewardVideoStart_G");
       for (;;) {
-        if (AdManager::IsRewardVideoFinish) {
+        if (AdManager::IsRewardVideoFinish()) {
           SetCoin(SatAdd(Coin, kCoinGrant), false);
           SaveCoin();  // before the banner: closing the game during it keeps the reward
           co_await SetCommonIconTextLine(0, kCoinGrant, "");

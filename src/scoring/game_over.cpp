@@ -57,7 +57,7 @@ int PyramidManager::GetContinueNeedCoin(int /*score*/) { return kContinueCoins; 
 bool PyramidManager::CheckCanCoinContinue(int /*score*/) const { return Coin > kContinueCoins - 1; }
 
 Sequence PyramidManager::GameOver() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   IsCanStart = false;
   // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
@@ -210,17 +210,17 @@ void PyramidManager::ShowReviewDialog() {
 }
 
 void PyramidManager::ContinueTrigger() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   StartSequence(Continue(false));
 }
 
 void PyramidManager::CoinContinueTrigger() {
-  if (MovingCount > 0 || !CheckCanCoinContinue(Score)) return;
+  if (MovingCount() > 0 || !CheckCanCoinContinue(Score)) return;
   StartSequence(Continue(true));
 }
 
 Sequence PyramidManager::Continue(bool isUseCoin) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   SetUsable("ContinueButton", false);
   SetUsable("ContinueCoinButton", false);
@@ -232,7 +232,7 @@ Sequence PyramidManager::Continue(bool isUseCoin) {
   } else if (AdManager::ShowRewardVideo()) {
     Analytics::LogEvent("ShowRewardVideoStart_C");
     for (;;) {
-      if (AdManager::IsRewardVideoFinish) {
+      if (AdManager::IsRewardVideoFinish()) {
         Analytics::LogEvent("ShowRewardVideoComplete_C");
         co_await eng::Seconds(Timing::kAfterVideo);
         PlaySoundEffect(Define::SoundEffect::UseCoin);
@@ -271,13 +271,13 @@ Sequence PyramidManager::Continue(bool isUseCoin) {
 }
 
 void PyramidManager::ResultNewGameTrigger() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   StopBGM();
   StartSequence(ResultNewGame());
 }
 
 Sequence PyramidManager::ResultNewGame() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   IsWillShowInterstitial = true;
   ResetGameData();

@@ -43,12 +43,12 @@ std::string PyramidManager::ShareText(int score, int maxCombo, int pyramids) {
 }
 
 void PyramidManager::ShareTrigger() {
-  if (MovingCount > 0) return;
+  if (MovingCount() > 0) return;
   StartSequence(Share());
 }
 
 eng::Sequence PyramidManager::Share() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   Analytics::LogEvent("Share");
   auto failed = [] {
@@ -67,10 +67,10 @@ eng::Sequence PyramidManager::Share() {
   co_await eng::EndOfFrame();  // the result screen is fully drawn
   if (auto* e = eng::Engine::Current()) e->SaveScreenshot(path);
   co_await eng::EndOfFrame();
-  const double waitStart = eng::Time::time;
+  const double waitStart = eng::Time::time();
   do {
     co_await eng::Seconds(Timing::kSharePoll);
-  } while (!FileExists(path) && eng::Time::time - waitStart < Timing::kShareFileWait);
+  } while (!FileExists(path) && eng::Time::time() - waitStart < Timing::kShareFileWait);
   if (!FileExists(path)) {
     failed();
     co_return;

@@ -21,7 +21,7 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
 }
 
 std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllUndo) {
-  if (!isAllUndo && MovingCount > 0) return std::nullopt;
+  if (!isAllUndo && MovingCount() > 0) return std::nullopt;
   std::vector<eng::SequenceHandle> list;
   CancelHint();
   CancelSelected();
@@ -59,12 +59,12 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
 }
 
 void PyramidManager::AllUndo() {
-  if (MovingCount > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_002", [this] { StartSequence(AllUndoSequence()); });
 }
 
 Sequence PyramidManager::AllUndoSequence() {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   std::vector<eng::SequenceHandle> all;
   size_t k = Historys.size();
   for (size_t i = 0; i < k; ++i)
@@ -77,7 +77,7 @@ Sequence PyramidManager::AllUndoSequence() {
 }
 
 Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   TurnStockCardDown(u.prevDeckOpen);
   const DeckCard& dc = DeckCards.at(u.id);
   StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true,
@@ -87,7 +87,7 @@ Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUn
 }
 
 Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;
   ResetCardRigid(c);
@@ -116,7 +116,7 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
 }
 
 Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo) {
-  eng::CountGuard moving(MovingCount);
+  eng::CountGuard moving(MovingCount());
   Card* c = Cards.at(id);
   eng::GameObject* go = c->gameObject;
   float z = go->transform.position().z;

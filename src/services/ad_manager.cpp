@@ -9,55 +9,55 @@
 #include "common/timing.h"
 
 namespace {
-double Now() { return eng::Time::realtimeSinceStartup; }
+double Now() { return eng::Time::realtimeSinceStartup(); }
 }  // namespace
 
 void AdManager::SetProvider(AdProvider* provider) {
-  provider_ = provider;
-  pending_.clear();
-  if (provider_)
-    provider_->SetListener([](AdKind kind, AdEvent event) {
-      pending_.push_back({kind, event, eng::Time::frameCount});
+  State().provider = provider;
+  State().pending.clear();
+  if (State().provider)
+    State().provider->SetListener([](AdKind kind, AdEvent event) {
+      State().pending.push_back({kind, event, eng::Time::frameCount()});
     });
 }
 
 void AdManager::Clear() {
-  if (provider_) provider_->SetListener(nullptr);
-  provider_ = nullptr;
-  pending_.clear();
-  Interstitial = IsInterstitialShowing = IsInterstitialRetry = false;
-  IsRewardVideoShowing = IsRewardVideoFinish = IsRewardVideoNewOne = false;
-  IsRewardVideoRetry = IsRewardVideoInit = IsInitializeMediationSdk = false;
-  NetworkReachability = Reachability::NotReachable;
-  MenuSettings = nullptr;
-  ReadReachability = nullptr;
-  ExternalFilesPath.clear();
-  ShowLimit = Timing::kAdShowLimit;
-  ShowInterstitialCalls = RewardVideoRequests = InterstitialRequests = 0;
-  interstitialShownAt_ = videoShownAt_ = 0;
-  videoEndedAt_ = -1e9;
+  if (State().provider) State().provider->SetListener(nullptr);
+  State().provider = nullptr;
+  State().pending.clear();
+  Interstitial() = IsInterstitialShowing() = IsInterstitialRetry() = false;
+  IsRewardVideoShowing() = IsRewardVideoFinish() = IsRewardVideoNewOne() = false;
+  IsRewardVideoRetry() = IsRewardVideoInit() = IsInitializeMediationSdk() = false;
+  NetworkReachability() = Reachability::NotReachable;
+  MenuSettings() = nullptr;
+  ReadReachability() = nullptr;
+  ExternalFilesPath().clear();
+  ShowLimit() = Timing::kAdShowLimit;
+  ShowInterstitialCalls() = RewardVideoRequests() = InterstitialRequests() = 0;
+  State().interstitialShownAt = State().videoShownAt = 0;
+  State().videoEndedAt = -1e9;
 }
 
 bool AdManager::IsInterstitialLoaded() {
-  return Interstitial && provider_ && provider_->IsLoaded(AdKind::Interstitial);
+  return Interstitial() && State().provider && State().provider->IsLoaded(AdKind::Interstitial);
 }
 
 void AdManager::RequestInterstitial() {
   if (IsInterstitialLoaded()) return;
-  IsInterstitialShowing = false;
-  IsInterstitialRetry = false;
-  Interstitial = false;  // a fresh object; the old one is gone
-  if (!provider_) return;
-  ++InterstitialRequests;
-  provider_->Load(AdKind::Interstitial);
+  IsInterstitialShowing() = false;
+  IsInterstitialRetry() = false;
+  Interstitial() = false;  // a fresh object; the old one is gone
+  if (!State().provider) return;
+  ++InterstitialRequests();
+  State().provider->Load(AdKind::Interstitial);
 }
 
 bool AdManager::ShowInterstitial() {
-  ++ShowInterstitialCalls;
+  ++ShowInterstitialCalls();
   if (!IsInterstitialLoaded()) return false;
-  IsInterstitialShowing = true;
-  interstitialShownAt_ = Now();
-  if (!provider_->Show(AdKind::Interstitial)) {
+  IsInterstitialShowing() = true;
+  State().interstitialShownAt = Now();
+  if (!State().provider->Show(AdKind::Interstitial)) {
     // Refused (an expired ad): as if it had closed at once, so no caller waits for it.
     Handle(AdKind::Interstitial, AdEvent::Closed);
     return false;
@@ -66,34 +66,34 @@ bool AdManager::ShowInterstitial() {
 }
 
 bool AdManager::IsLoadVideoOK() {
-  const SettingState* s = MenuSettings ? MenuSettings() : nullptr;
-  return !s || !s->IsVideoAdLoadOnlyWifi || NetworkReachability == Reachability::LocalArea;
+  const SettingState* s = MenuSettings() ? MenuSettings()() : nullptr;
+  return !s || !s->IsVideoAdLoadOnlyWifi || NetworkReachability() == Reachability::LocalArea;
 }
 
 bool AdManager::IsRewardVideoLoaded() {
-  return provider_ && provider_->IsLoaded(AdKind::RewardVideo) && IsRewardVideoNewOne;
+  return State().provider && State().provider->IsLoaded(AdKind::RewardVideo) && IsRewardVideoNewOne();
 }
 
 void AdManager::RequestRewardVideo() {
   if (IsRewardVideoLoaded()) return;
   if (!IsLoadVideoOK()) {
-    IsRewardVideoRetry = true;
+    IsRewardVideoRetry() = true;
     return;
   }
-  IsInitializeMediationSdk = true;
-  IsRewardVideoShowing = IsRewardVideoNewOne = IsRewardVideoRetry = false;
-  IsRewardVideoInit = true;  // the handlers are Handle's, one set for the whole run
-  if (!provider_) return;
-  ++RewardVideoRequests;
-  provider_->Load(AdKind::RewardVideo);
+  IsInitializeMediationSdk() = true;
+  IsRewardVideoShowing() = IsRewardVideoNewOne() = IsRewardVideoRetry() = false;
+  IsRewardVideoInit() = true;  // the handlers are Handle's, one set for the whole run
+  if (!State().provider) return;
+  ++RewardVideoRequests();
+  State().provider->Load(AdKind::RewardVideo);
 }
 
 bool AdManager::ShowRewardVideo() {
   if (!IsRewardVideoLoaded()) return false;
-  IsRewardVideoFinish = false;
-  IsRewardVideoShowing = true;
-  videoShownAt_ = Now();
-  if (!provider_->Show(AdKind::RewardVideo)) {
+  IsRewardVideoFinish() = false;
+  IsRewardVideoShowing() = true;
+  State().videoShownAt = Now();
+  if (!State().provider->Show(AdKind::RewardVideo)) {
     Handle(AdKind::RewardVideo, AdEvent::Closed);
     return false;
   }
@@ -101,23 +101,23 @@ bool AdManager::ShowRewardVideo() {
 }
 
 bool AdManager::IsRewardVideoPending() {
-  if (IsRewardVideoFinish) return false;
-  return IsRewardVideoShowing || Now() - videoEndedAt_ < Timing::kRewardGrace;
+  if (IsRewardVideoFinish()) return false;
+  return IsRewardVideoShowing() || Now() - State().videoEndedAt < Timing::kRewardGrace;
 }
 
 void AdManager::Handle(AdKind kind, AdEvent event) {
   if (kind == AdKind::Interstitial) {
     switch (event) {
       case AdEvent::Loaded:
-        Interstitial = true;
+        Interstitial() = true;
         break;
       case AdEvent::Closed:
-        Interstitial = false;
-        IsInterstitialShowing = false;
+        Interstitial() = false;
+        IsInterstitialShowing() = false;
         RequestInterstitial();
         break;
       case AdEvent::FailedToLoad:
-        IsInterstitialRetry = true;
+        IsInterstitialRetry() = true;
         break;
       default:
         break;
@@ -126,38 +126,38 @@ void AdManager::Handle(AdKind kind, AdEvent event) {
   }
   switch (event) {
     case AdEvent::Loaded:
-      IsRewardVideoNewOne = true;
+      IsRewardVideoNewOne() = true;
       break;
     case AdEvent::Opening:
-      IsRewardVideoFinish = false;
+      IsRewardVideoFinish() = false;
       break;
     case AdEvent::Started:
       break;
     case AdEvent::Closed:
-      if (IsRewardVideoShowing) videoEndedAt_ = Now();
-      IsRewardVideoShowing = false;
-      IsRewardVideoNewOne = false;
+      if (IsRewardVideoShowing()) State().videoEndedAt = Now();
+      IsRewardVideoShowing() = false;
+      IsRewardVideoNewOne() = false;
       RequestRewardVideo();
       break;
     case AdEvent::Rewarded:
-      IsRewardVideoFinish = true;
-      IsRewardVideoShowing = false;
-      IsRewardVideoNewOne = false;
+      IsRewardVideoFinish() = true;
+      IsRewardVideoShowing() = false;
+      IsRewardVideoNewOne() = false;
       break;
     case AdEvent::FailedToLoad:
-      IsRewardVideoRetry = true;
+      IsRewardVideoRetry() = true;
       break;
   }
 }
 
 void AdManager::CloseOverdue() {
   const double now = Now();
-  if (IsInterstitialShowing && now - interstitialShownAt_ > ShowLimit) {
-    if (provider_) provider_->Dismiss(AdKind::Interstitial);
+  if (IsInterstitialShowing() && now - State().interstitialShownAt > ShowLimit()) {
+    if (State().provider) State().provider->Dismiss(AdKind::Interstitial);
     Handle(AdKind::Interstitial, AdEvent::Closed);
   }
-  if (IsRewardVideoShowing && now - videoShownAt_ > ShowLimit) {
-    if (provider_) provider_->Dismiss(AdKind::RewardVideo);
+  if (IsRewardVideoShowing() && now - State().videoShownAt > ShowLimit()) {
+    if (State().provider) State().provider->Dismiss(AdKind::RewardVideo);
     Handle(AdKind::RewardVideo, AdEvent::Closed);
   }
 }
@@ -170,30 +170,30 @@ void AdManager::Start() {
 void AdManager::Update() {
   // Events raised before this frame, in order; handlers may raise more, which wait for the next one.
   std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->frame < eng::Time::frameCount) {
+  for (auto it = State().pending.begin(); it != State().pending.end();) {
+    if (it->frame < eng::Time::frameCount()) {
       due.push_back(*it);
-      it = pending_.erase(it);
+      it = State().pending.erase(it);
     } else {
       ++it;
     }
   }
   for (const Pending& p : due) Handle(p.kind, p.event);
-  if (provider_) provider_->Update(Now());
+  if (State().provider) State().provider->Update(Now());
   CloseOverdue();
-  if (IsInterstitialRetry) {
-    IsInterstitialRetry = false;
+  if (IsInterstitialRetry()) {
+    IsInterstitialRetry() = false;
     StartSequence(WaitConnect(AdKind::Interstitial));
   }
-  if (IsRewardVideoRetry) {
-    IsRewardVideoRetry = false;
+  if (IsRewardVideoRetry()) {
+    IsRewardVideoRetry() = false;
     StartSequence(WaitConnect(AdKind::RewardVideo));
   }
 }
 
 eng::Sequence AdManager::UpdateNetworkReachability() {
   for (;;) {
-    NetworkReachability = DeviceReachability();
+    NetworkReachability() = DeviceReachability();
     co_await eng::Seconds(Timing::kReachabilityRefresh);
   }
 }
@@ -211,8 +211,8 @@ eng::Sequence AdManager::WaitConnect(AdKind kind) {
 }
 
 std::filesystem::path AdManager::MediationCachePath() {
-  if (ExternalFilesPath.empty()) return {};
-  return ExternalFilesPath / "ad-cache";
+  if (ExternalFilesPath().empty()) return {};
+  return ExternalFilesPath() / "ad-cache";
 }
 
 void AdManager::DeleteMediationCache() {

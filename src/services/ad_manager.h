@@ -1,6 +1,6 @@
 // Keeps one interstitial and one rewarded video ready through an AdProvider, reloads each after it is
 // shown, retries failed loads once the network is back and holds video loads to Wi-Fi when the player
-// asks. All state is process-wide; the scene object "AdManager" pumps it each frame. Without a provider
+// asks. Its state is the app context's; the scene object "AdManager" pumps it each frame. Without a provider
 // nothing ever loads and every caller takes its "no ad" path.
 #pragma once
 #include <cstdint>
@@ -12,34 +12,35 @@
 #include "common/timing.h"
 #include "engine/engine.h"
 #include "services/ad_provider.h"
-
-enum class Reachability { NotReachable = 0, CarrierData = 1, LocalArea = 2 };
+#include "services/app_context.h"
 
 class AdManager : public eng::Behaviour {
  public:
-  static inline bool Interstitial = false;  // an interstitial has finished loading
-  static inline bool IsInterstitialShowing = false;
-  static inline bool IsInterstitialRetry = false;
-  static inline bool IsRewardVideoShowing = false;
-  static inline bool IsRewardVideoFinish = false;
-  static inline bool IsRewardVideoNewOne = false;
-  static inline bool IsRewardVideoRetry = false;
-  static inline bool IsRewardVideoInit = false;
-  static inline Reachability NetworkReachability = Reachability::NotReachable;
-  static inline bool IsInitializeMediationSdk = false;
+  // The current app context's (services/app_context.h); the names below read and write it.
+  static AdManagerState& State() { return AppContext::Current().ads; }
+  static bool& Interstitial() { return State().Interstitial; }  // an interstitial has finished loading
+  static bool& IsInterstitialShowing() { return State().IsInterstitialShowing; }
+  static bool& IsInterstitialRetry() { return State().IsInterstitialRetry; }
+  static bool& IsRewardVideoShowing() { return State().IsRewardVideoShowing; }
+  static bool& IsRewardVideoFinish() { return State().IsRewardVideoFinish; }
+  static bool& IsRewardVideoNewOne() { return State().IsRewardVideoNewOne; }
+  static bool& IsRewardVideoRetry() { return State().IsRewardVideoRetry; }
+  static bool& IsRewardVideoInit() { return State().IsRewardVideoInit; }
+  static Reachability& NetworkReachability() { return State().NetworkReachability; }
+  static bool& IsInitializeMediationSdk() { return State().IsInitializeMediationSdk; }
 
   // The menu's settings record (null while missing: videos then load on any connection).
-  static inline std::function<const SettingState*()> MenuSettings;
+  static std::function<const SettingState*()>& MenuSettings() { return State().MenuSettings; }
   // Reads the device's reachability; tests replace it.
-  static inline std::function<Reachability()> ReadReachability;
+  static std::function<Reachability()>& ReadReachability() { return State().ReadReachability; }
   // The external files folder; the mediation cache is a folder of ours inside it.
-  static inline std::filesystem::path ExternalFilesPath;
+  static std::filesystem::path& ExternalFilesPath() { return State().ExternalFilesPath; }
   // An ad still showing this long after it was shown is taken down as if closed: a few seconds beyond
   // the provider's longest ad, so no caller waits for ever.
-  static inline double ShowLimit = Timing::kAdShowLimit;
+  static double& ShowLimit() { return State().ShowLimit; }
 
   static void SetProvider(AdProvider* provider);
-  static AdProvider* Provider() { return provider_; }
+  static AdProvider* Provider() { return State().provider; }
 
   static void RequestInterstitial();
   static bool IsInterstitialLoaded();
@@ -58,12 +59,13 @@ class AdManager : public eng::Behaviour {
   static Reachability SystemReachability();
   // ReadReachability when set, else the system's.
   static Reachability DeviceReachability() {
-    return ReadReachability ? ReadReachability() : SystemReachability();
+    return ReadReachability() ? ReadReachability()() : SystemReachability();
   }
 
-  static inline int ShowInterstitialCalls = 0;  // asks to show one, for tests
-  static inline int RewardVideoRequests = 0;    // loads asked of the provider, for tests
-  static inline int InterstitialRequests = 0;
+  // For tests: asks to show an interstitial, and loads asked of the provider.
+  static int& ShowInterstitialCalls() { return State().ShowInterstitialCalls; }
+  static int& RewardVideoRequests() { return State().RewardVideoRequests; }
+  static int& InterstitialRequests() { return State().InterstitialRequests; }
   // Back to the first-start state, no provider.
   static void Clear();
 
@@ -71,16 +73,9 @@ class AdManager : public eng::Behaviour {
   void Update() override;
 
  private:
-  struct Pending {
-    AdKind kind;
-    AdEvent event;
-    uint64_t frame;
-  };
+  using Pending = AdManagerState::Pending;
   static void Handle(AdKind kind, AdEvent event);
   static void CloseOverdue();
   eng::Sequence UpdateNetworkReachability();
   eng::Sequence WaitConnect(AdKind kind);
-  static inline AdProvider* provider_ = nullptr;
-  static inline std::vector<Pending> pending_;
-  static inline double interstitialShownAt_ = 0, videoShownAt_ = 0, videoEndedAt_ = -1e9;
 };

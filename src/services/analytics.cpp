@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "services/app_context.h"
+
 namespace {
-std::vector<std::string>& Store() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Store() { return AppContext::Current().analyticsEvents; }
 }  // namespace
 
 void Analytics::LogEvent(const std::string& name) {

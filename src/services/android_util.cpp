@@ -45,23 +45,23 @@ std::optional<std::string> EnsureFolder(const std::filesystem::path& p) {
 }  // namespace
 
 void AndroidUtil::SetBridge(AndroidBridge* bridge) {
-  bridge_ = bridge;
+  State().bridge = bridge;
   ClearCache();
 }
 
-void AndroidUtil::SetDesktopFilesPath(std::string path) { desktopFilesPath_ = std::move(path); }
+void AndroidUtil::SetDesktopFilesPath(std::string path) { State().desktopFilesPath = std::move(path); }
 
 void AndroidUtil::ClearCache() {
-  _apiLevel = 0;
-  _targetSdkVersion = 0;
-  _internalFilesPath.clear();
-  _internalCachePath.clear();
-  _externalFilesPath.reset();
-  _externalCachePath.reset();
+  State().apiLevel = 0;
+  State().targetSdkVersion = 0;
+  State().internalFilesPath.clear();
+  State().internalCachePath.clear();
+  State().externalFilesPath.reset();
+  State().externalCachePath.reset();
 }
 
 std::string AndroidUtil::DesktopFilesPath() {
-  if (!desktopFilesPath_.empty()) return desktopFilesPath_;
+  if (!State().desktopFilesPath.empty()) return State().desktopFilesPath;
   if (auto* e = eng::Engine::Current())
     if (auto* p = e->platform()) return p->PrivateFilesPath();
   return "";
@@ -77,69 +77,70 @@ std::optional<std::string> AndroidUtil::DesktopExternalPath() {
 }
 
 int AndroidUtil::apiLevel() {
-  if (!bridge_) return 0;
-  if (_apiLevel == 0) _apiLevel = bridge_->StaticIntField("android.os.Build$VERSION", "SDK_INT");
-  return _apiLevel;
+  if (!State().bridge) return 0;
+  if (State().apiLevel == 0)
+    State().apiLevel = State().bridge->StaticIntField("android.os.Build$VERSION", "SDK_INT");
+  return State().apiLevel;
 }
 
 int AndroidUtil::targetSdkVersion() {
-  if (!bridge_) return 0;
-  if (_targetSdkVersion == 0) {
+  if (!State().bridge) return 0;
+  if (State().targetSdkVersion == 0) {
     int value = 0;
     processActivity([&](AndroidRef activity) {
-      LocalRef info(bridge_, bridge_->CallObject(activity, "getApplicationInfo", {}));
-      if (info) value = bridge_->IntField(info.get(), "targetSdkVersion");
+      LocalRef info(State().bridge, State().bridge->CallObject(activity, "getApplicationInfo", {}));
+      if (info) value = State().bridge->IntField(info.get(), "targetSdkVersion");
     });
-    _targetSdkVersion = value;
+    State().targetSdkVersion = value;
   }
-  return _targetSdkVersion;
+  return State().targetSdkVersion;
 }
 
 std::string AndroidUtil::internalFilesPath() {
-  if (!bridge_) return DesktopFilesPath();
-  if (_internalFilesPath.empty())
-    _internalFilesPath =
-        getPath([](AndroidRef a) { return bridge_->CallObject(a, "getFilesDir", {}); }).value_or("");
-  return _internalFilesPath;
+  if (!State().bridge) return DesktopFilesPath();
+  if (State().internalFilesPath.empty())
+    State().internalFilesPath =
+        getPath([](AndroidRef a) { return State().bridge->CallObject(a, "getFilesDir", {}); }).value_or("");
+  return State().internalFilesPath;
 }
 
 std::string AndroidUtil::internalCachePath() {
-  if (!bridge_) {
+  if (!State().bridge) {
     const std::string files = DesktopFilesPath();
     return files.empty() ? "" : EnsureFolder(std::filesystem::path(files) / "cache").value_or("");
   }
-  if (_internalCachePath.empty())
-    _internalCachePath =
-        getPath([](AndroidRef a) { return bridge_->CallObject(a, "getCacheDir", {}); }).value_or("");
-  return _internalCachePath;
+  if (State().internalCachePath.empty())
+    State().internalCachePath =
+        getPath([](AndroidRef a) { return State().bridge->CallObject(a, "getCacheDir", {}); }).value_or("");
+  return State().internalCachePath;
 }
 
 std::optional<std::string> AndroidUtil::externalFilesPath() {
-  if (!bridge_) return DesktopExternalPath();
-  if (!_externalFilesPath && writeableExternalStorage())
-    _externalFilesPath =
-        getPath([](AndroidRef a) { return bridge_->CallObject(a, "getExternalFilesDir", {nullptr}); });
-  return _externalFilesPath;
+  if (!State().bridge) return DesktopExternalPath();
+  if (!State().externalFilesPath && writeableExternalStorage())
+    State().externalFilesPath =
+        getPath([](AndroidRef a) { return State().bridge->CallObject(a, "getExternalFilesDir", {nullptr}); });
+  return State().externalFilesPath;
 }
 
 std::optional<std::string> AndroidUtil::externalCachePath() {
-  if (!bridge_) {
+  if (!State().bridge) {
     auto ext = DesktopExternalPath();
     return ext ? EnsureFolder(std::filesystem::path(*ext) / "cache") : std::nullopt;
   }
-  if (!_externalCachePath && writeableExternalStorage())
-    _externalCachePath =
-        getPath([](AndroidRef a) { return bridge_->CallObject(a, "getExternalCacheDir", {}); });
-  return _externalCachePath;
+  if (!State().externalCachePath && writeableExternalStorage())
+    State().externalCachePath =
+        getPath([](AndroidRef a) { return State().bridge->CallObject(a, "getExternalCacheDir", {}); });
+  return State().externalCachePath;
 }
 
 std::string AndroidUtil::getExternalStorageState() {
-  if (!bridge_) return DesktopExternalPath() ? "mounted" : "unmounted";
-  return bridge_->CallStaticString("android.os.Environment", "getExternalStorageState");
+  if (!State().bridge) return DesktopExternalPath() ? "mounted" : "unmounted";
+  return State().bridge->CallStaticString("android.os.Environment", "getExternalStorageState");
 }
 
 bool AndroidUtil::writeableExternalStorage() {
-  if (!bridge_) return DesktopExternalPath().has_value();
+  if (!State().bridge) return DesktopExternalPath().has_value();
   if (apiLevel() > 18) return true;
   return getExternalStorageState() == "mounted" &&
          checkSelfPermission(AndroidPermission::WRITE_EXTERNAL_STORAGE);
@@ -150,24 +151,24 @@ bool AndroidUtil::checkSelfPermission(AndroidPermission permission) {
 }
 
 bool AndroidUtil::checkSelfPermission(const std::string& permission) {
-  if (!bridge_) return true;  // the desktop has no permissions to ask for
+  if (!State().bridge) return true;  // the desktop has no permissions to ask for
   const bool ownCheck = apiLevel() >= VERSION_CODE_M;
   int answer = -1;
   processActivity([&](AndroidRef activity) {
     if (ownCheck) {
-      answer = bridge_->CallInt(activity, "checkSelfPermission", {permission});
+      answer = State().bridge->CallInt(activity, "checkSelfPermission", {permission});
       return;
     }
-    LocalRef pm(bridge_, bridge_->CallObject(activity, "getPackageManager", {}));
-    const std::string package = bridge_->CallString(activity, "getPackageName", {});
-    if (pm) answer = bridge_->CallInt(pm.get(), "checkPermission", {permission, package});
+    LocalRef pm(State().bridge, State().bridge->CallObject(activity, "getPackageManager", {}));
+    const std::string package = State().bridge->CallString(activity, "getPackageName", {});
+    if (pm) answer = State().bridge->CallInt(pm.get(), "checkPermission", {permission, package});
   });
   return answer == PERMISSION_GRANTED;
 }
 
 void AndroidUtil::processActivity(const std::function<void(AndroidRef activity)>& action) {
-  if (!bridge_) throw AndroidError("no Android bridge");
-  LocalRef activity(bridge_, bridge_->Activity());
+  if (!State().bridge) throw AndroidError("no Android bridge");
+  LocalRef activity(State().bridge, State().bridge->Activity());
   action(activity.get());
 }
 
@@ -175,8 +176,8 @@ std::optional<std::string> AndroidUtil::getPath(
     const std::function<AndroidRef(AndroidRef activity)>& function) {
   std::optional<std::string> result;
   processActivity([&](AndroidRef activity) {
-    LocalRef file(bridge_, function(activity));
-    if (file) result = bridge_->CallString(file.get(), "getAbsolutePath", {});
+    LocalRef file(State().bridge, function(activity));
+    if (file) result = State().bridge->CallString(file.get(), "getAbsolutePath", {});
   });
   return result;
 }

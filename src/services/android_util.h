@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/android_bridge.h"
+#include "services/app_context.h"
 
 enum class AndroidPermission { READ_EXTERNAL_STORAGE = 0, WRITE_EXTERNAL_STORAGE = 1 };
 
@@ -22,7 +23,7 @@ class AndroidUtil {
 
   // Installs the bridge (null: the desktop) and empties the cache.
   static void SetBridge(AndroidBridge* bridge);
-  static AndroidBridge* Bridge() { return bridge_; }
+  static AndroidBridge* Bridge() { return State().bridge; }
   // The desktop's private data folder; empty: the current platform's.
   static void SetDesktopFilesPath(std::string path);
   static void ClearCache();
@@ -52,12 +53,8 @@ class AndroidUtil {
   static std::string DesktopFilesPath();
   static std::optional<std::string> DesktopExternalPath();
 
-  static inline AndroidBridge* bridge_ = nullptr;
-  static inline std::string desktopFilesPath_;
-  static inline int _apiLevel = 0;
-  static inline int _targetSdkVersion = 0;
-  static inline std::string _internalFilesPath, _internalCachePath;
-  static inline std::optional<std::string> _externalFilesPath, _externalCachePath;
+  // The bridge and the answers cached so far: the current app context's (services/app_context.h).
+  static AndroidUtilState& State() { return AppContext::Current().android; }
 };
 
 // The share sheet: text, url and image path, each may be empty. On Android a chooser over a send

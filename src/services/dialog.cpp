@@ -1,8 +1,7 @@
-// The process-wide dialog instance.
+// The app's dialog, kept in its context.
 #include "services/dialog.h"
 
-namespace {
-NativeDialog* g_dialog = nullptr;
-}
-NativeDialog* NativeDialog::Instance() { return g_dialog; }
-void NativeDialog::SetInstance(NativeDialog* d) { g_dialog = d; }
+#include "services/app_context.h"
+
+NativeDialog* NativeDialog::Instance() { return AppContext::Current().dialog; }
+void NativeDialog::SetInstance(NativeDialog* d) { AppContext::Current().dialog = d; }

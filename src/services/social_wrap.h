@@ -1,5 +1,5 @@
 // The game's one door to the game service: sign-in, the cache of the player's achievements, reports and
-// the service's screens. All state is process-wide; the object "Social" carries it in the scene and
+// the service's screens. Its state is the app context's; the object "Social" carries it in the scene and
 // pumps the service's answers each frame. Every operation is skipped while the player is signed out.
 #pragma once
 #include <array>
@@ -10,21 +10,26 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "services/app_context.h"
 #include "services/game_service.h"
 
 class SocialWrap : public eng::Behaviour {
  public:
-  static inline bool IsAuthenticatEnd = false;
-  static inline bool IsAuthenticatSucces = false;
-  static inline bool IsShowing = false;
+  // The current app context's (services/app_context.h); the names below read and write it.
+  static SocialWrapState& State() { return AppContext::Current().social; }
+  static bool& IsAuthenticatEnd() { return State().IsAuthenticatEnd; }
+  static bool& IsAuthenticatSucces() { return State().IsAuthenticatSucces; }
+  static bool& IsShowing() { return State().IsShowing; }
   // id -> {unlocked, visible}; absent until the first LoadAchevements.
-  static inline std::optional<std::map<std::string, std::array<bool, 2>>> Achievements;
+  static std::optional<std::map<std::string, std::array<bool, 2>>>& Achievements() {
+    return State().Achievements;
+  }
 
   // The service behind the wrapper (the title screen's start-up sets it; null: always signed out).
   static void Init(GameServiceSdk* sdk);
-  static GameServiceSdk* Service() { return sdk_; }
+  static GameServiceSdk* Service() { return State().sdk; }
   static void Login();
-  static bool IsLogin() { return sdk_ && sdk_->IsAuthenticated(); }
+  static bool IsLogin() { return State().sdk && State().sdk->IsAuthenticated(); }
   static void LoadAchevements();
   static bool CheckIsAchevementUnlock(const std::string& id);
   static bool CheckIsAchevementShow(const std::string& id);
@@ -38,7 +43,7 @@ class SocialWrap : public eng::Behaviour {
   static void ShowLearderbords(std::function<void()> callBack);
 
   // Reports sent so far, for tests: "unlock ID", "increment ID N", "show ID", "score ID N".
-  static const std::vector<std::string>& Sent() { return sent_; }
+  static const std::vector<std::string>& Sent() { return State().sent; }
   static void Clear();
 
   void Awake() override;
@@ -47,6 +52,4 @@ class SocialWrap : public eng::Behaviour {
  private:
   static void Send(std::function<void(GameServiceSdk::Done)> report, std::string what, int attempt);
   static eng::Sequence ShowSequence(bool achievements, std::function<void()> callBack);
-  static inline GameServiceSdk* sdk_ = nullptr;
-  static inline std::vector<std::string> sent_;
 };

@@ -1,6 +1,7 @@
 // The house ads' overlay.
 #include "ui/ad_overlay.h"
 
+#include "services/app_context.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
 #include "ui/ui_builder.h"
@@ -11,11 +12,11 @@ namespace {
 constexpr const char* kName = "AdBackgroundCanvas(Clone)";
 constexpr eng::Vec2 kCard{1080, 1920};
 
-// On each overlay's canvas: counts the overlays that exist.
-int g_overlays = 0;
+// On each overlay's canvas: counts the overlays that exist (in the app context).
 struct OverlayMark : eng::Component {
-  OverlayMark() { ++g_overlays; }
-  ~OverlayMark() override { --g_overlays; }
+  OverlayMark() : count(&AppContext::Current().ui.adOverlays) { ++*count; }
+  ~OverlayMark() override { --*count; }
+  int* count;
 };
 
 // Breaks the words into lines of at most `width` characters (a longer word keeps its own line).
@@ -90,7 +91,7 @@ void SetAdCountdown(eng::Scene& s, const std::string& text) {
     if (auto* label = t->gameObject()->GetComponent<eng::Text>()) label->text = text;
 }
 
-bool AdOverlayShown(eng::Scene& s) { return g_overlays > 0 && s.Find(kName); }
+bool AdOverlayShown(eng::Scene& s) { return AppContext::Current().ui.adOverlays > 0 && s.Find(kName); }
 
 void HideAdOverlay(eng::Scene& s) {
   if (eng::GameObject* canvas = s.Find(kName)) s.Destroy(canvas);

@@ -85,10 +85,10 @@ Sequence BannerView::Burst(const eng::Template& t, Vec3 position, float time) co
   eng::Color from = img ? img->color : eng::Color{1, 1, 1, 1};
   eng::Color to{from.r, from.g, from.b, 0};
   Vec3 base = go->transform.localScale;
-  double t0 = eng::Time::time;
+  double t0 = eng::Time::time();
   for (;;) {
     if (!(go = ref.Get())) co_return;
-    float t1 = static_cast<float>(eng::Time::time - t0);
+    float t1 = static_cast<float>(eng::Time::time() - t0);
     if (t1 > time) {
       eng::CurrentScene().Destroy(go);
       co_return;

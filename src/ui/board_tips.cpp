@@ -26,7 +26,7 @@ void BoardTips::Add(eng::GameObject* target, std::string key, std::function<bool
 }
 
 bool BoardTips::BoardHasInput() const {
-  if (UIController::SceneDiv != Define::UIScene::Board || UIController::IsCardDragging) return false;
+  if (UIController::SceneDiv() != Define::UIScene::Board || UIController::IsCardDragging()) return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   if (ui::OpenServiceScreen()) return false;
   return !ui::AdOverlayShown(eng::CurrentScene());
@@ -49,7 +49,7 @@ int BoardTips::TargetAt(eng::Vec2 p) const {
 
 void BoardTips::Update() {
   eng::Engine* e = eng::Engine::Current();
-  const double now = eng::Time::time;
+  const double now = eng::Time::time();
   if (!BoardHasInput()) {
     Hide();
     presses_.clear();

@@ -9,6 +9,7 @@
 
 #include "common/timing.h"
 #include "rules/deal_code.h"
+#include "services/app_context.h"
 #include "services/dialog.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
@@ -223,7 +224,7 @@ eng::Sequence MenuManager::Slide(float fromX, float toX) {
     ShowScrim(x);
     if (k >= 1) break;
     co_await eng::NextFrame();
-    t += eng::Time::deltaTime;
+    t += eng::Time::deltaTime();
   }
   sliding_ = false;
 }
@@ -407,7 +408,7 @@ void MenuManager::LoadMenu() {
   if (LayoutTypeControl) LayoutTypeControl->SetIsOn(s.LayoutType == Define::LayoutType::Bottom, true);
   if (OnlyWifiControl) OnlyWifiControl->SetIsOn(s.IsVideoAdLoadOnlyWifi, true);
   if (LeftHandedControl) LeftHandedControl->SetIsOn(s.RightLeftLayoutType == 1, true);
-  const ExtraSettings& x = ExtraSettings::Current();
+  const ExtraSettings& x = AppContext::Current().extras;
   if (FourColourControl) FourColourControl->SetIsOn(x.fourColour, true);
   if (WinnableNoticeControl) WinnableNoticeControl->SetIsOn(x.winnableNotice, true);
   if (WinnableOnlyControl) WinnableOnlyControl->SetIsOn(x.winnableOnly, true);
@@ -465,7 +466,7 @@ void MenuManager::OnSettingToggleChange(MenuToggle* toggle, MenuAction action) {
 }
 
 void MenuManager::SaveExtras() {
-  ExtraSettings& x = ExtraSettings::Current();
+  ExtraSettings& x = AppContext::Current().extras;
   if (FourColourControl) x.fourColour = FourColourControl->isOn;
   if (WinnableNoticeControl) x.winnableNotice = WinnableNoticeControl->isOn;
   if (WinnableOnlyControl) x.winnableOnly = WinnableOnlyControl->isOn;
@@ -521,7 +522,7 @@ bool MenuManager::ConfirmDealCode() {
 }
 
 bool MenuManager::CaretShown() const {
-  const double k = std::floor((eng::Time::time - caretSince_) / Timing::kCaretBlink + 1e-6);
+  const double k = std::floor((eng::Time::time() - caretSince_) / Timing::kCaretBlink + 1e-6);
   return std::fmod(k, 2.0) == 0;
 }
 
@@ -538,7 +539,7 @@ void MenuManager::ShowDealEntry() {
 }
 
 void MenuManager::RestartCaret() {
-  caretSince_ = eng::Time::time;
+  caretSince_ = eng::Time::time();
   ShowDealEntry();
 }
 
@@ -547,7 +548,7 @@ eng::Sequence MenuManager::BlinkCaret() {
   // does not move when the caret goes).
   while (IsDealEntryOpen()) {
     ShowDealEntry();
-    const double t = eng::Time::time - caretSince_;
+    const double t = eng::Time::time() - caretSince_;
     const double next = (std::floor(t / Timing::kCaretBlink + 1e-6) + 1) * Timing::kCaretBlink - t;
     co_await eng::Seconds(std::max(next, 0.01));
   }
@@ -563,7 +564,7 @@ void MenuManager::ShowDealCodeInfo() {
 
 void MenuManager::Update() {
   if (!IsDealEntryOpen() || UIController::GetSceneDiv() != Define::UIScene::Menu) return;
-  if (UIController::ActionDiv != Define::GUIAction::None) return;
+  if (UIController::ActionDiv() != Define::GUIAction::None) return;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return;
   auto* e = eng::Engine::Current();
   if (!e) return;

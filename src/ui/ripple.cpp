@@ -89,7 +89,7 @@ void Ripple::Start() {
 }
 
 void Ripple::Update() {
-  const float t = std::clamp(static_cast<float>(eng::Time::deltaTime) * Speed, 0.0f, 1.0f);
+  const float t = std::clamp(static_cast<float>(eng::Time::deltaTime()) * Speed, 0.0f, 1.0f);
   eng::Transform& tr = gameObject->transform;
   const float scale = tr.localScale.x;
   const float keepSize = KeepMaxSizeMag * MaxSize;

@@ -351,7 +351,7 @@ void ServiceScreen::Close() {
   closed_ = true;
   moving_.reset();
   UIController::SetSceneDiv(previousScene_);
-  UIController::ActionDiv = Define::GUIAction::None;
+  UIController::ActionDiv() = Define::GUIAction::None;
   gameObject->SetActive(false);
   gameObject->scene()->Destroy(gameObject);
 }
@@ -370,7 +370,7 @@ void ServiceScreen::Update() {
   if (closed_) return;
   auto* e = eng::Engine::Current();
   const float scale = std::max(1e-3f, e->CanvasScale() * FitPanel());
-  const float dt = std::max(1e-4f, eng::Time::deltaTime);
+  const float dt = std::max(1e-4f, eng::Time::deltaTime());
   GameObject* view = viewport_.Get();
   auto* rt = view ? view->GetComponent<eng::RectTransform>() : nullptr;
   for (const eng::Touch& t : e->touches()) {

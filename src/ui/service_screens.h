@@ -13,6 +13,7 @@
 #include "common/define.h"
 #include "engine/engine.h"
 #include "motion/scene_manager.h"
+#include "services/app_context.h"
 
 namespace ui {
 
@@ -56,10 +57,10 @@ std::string FormatNumber(int64_t n);
 // The scrolling list of an open screen, on its canvas.
 class ServiceScreen : public eng::Behaviour {
  public:
-  ServiceScreen() { ++alive_; }
-  ~ServiceScreen() override { --alive_; }
+  ServiceScreen() : alive_(&AppContext::Current().ui.serviceScreens) { ++*alive_; }
+  ~ServiceScreen() override { --*alive_; }
   // Whether any screen exists at all: the per-frame look-ups skip searching the scene when none does.
-  static bool AnyAlive() { return alive_ > 0; }
+  static bool AnyAlive() { return AppContext::Current().ui.serviceScreens > 0; }
   // How far the list is scrolled, in reference pixels: 0 shows its top, MaxScroll() its end.
   float Scroll() const { return scroll_; }
   float MaxScroll() const { return std::max(0.0f, contentHeight_ - viewHeight_); }
@@ -84,7 +85,7 @@ class ServiceScreen : public eng::Behaviour {
     eng::ObjectRef go;
     float top, height;  // below the list's top
   };
-  static inline int alive_ = 0;
+  int* alive_;  // the app context's count of screens alive
   std::vector<Item> items_;
   eng::ObjectRef viewport_, content_, panel_;
   float panelHeight_ = 0;

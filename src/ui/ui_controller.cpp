@@ -9,27 +9,27 @@
 
 void UIController::CommonStartAction(Define::GUIAction div, const std::function<void()>& action,
                                      const std::function<bool()>& term) {
-  if (ActionDiv != Define::GUIAction::None || !term()) return;
-  ActionDiv = div;
+  if (ActionDiv() != Define::GUIAction::None || !term()) return;
+  ActionDiv() = div;
   if (action) action();
 }
 
 void UIController::CommonEndAction(Define::GUIAction div, eng::GameObject* go,
                                    const std::function<void()>& action) {
-  if (ActionDiv != div) return;
+  if (ActionDiv() != div) return;
   if (action) action();
   bool over = false;
   for (auto* hit : eng::Engine::Current()->RaycastUI(eng::Engine::Current()->pointerPosition())) {
     auto* p = hit->transform.parent();
     if (p && go && p->gameObject()->name == go->name) over = true;
   }
-  if (!over) ActionDiv = Define::GUIAction::None;
+  if (!over) ActionDiv() = Define::GUIAction::None;
 }
 
 void UIController::CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action) {
-  if (ActionDiv != div) return;
+  if (ActionDiv() != div) return;
   if (action) action();
-  ActionDiv = Define::GUIAction::None;
+  ActionDiv() = Define::GUIAction::None;
 }
 
 void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene,
@@ -46,7 +46,7 @@ void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, De
         [ref, scene] {
           auto* go = ref.Get();
           auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
-          return btn && btn->interactable && SceneDiv == scene && !IsCardDragging;
+          return btn && btn->interactable && SceneDiv() == scene && !IsCardDragging();
         });
   });
   b->onPointerUp.push_back(
@@ -81,7 +81,7 @@ void UIController::ReleaseRipples(eng::GameObject* button) {
 }
 
 void UIController::OnMenuBackClick() {
-  ActionDiv = Define::GUIAction::None;
+  ActionDiv() = Define::GUIAction::None;
   if (menuManager) menuManager->CloseMenu();
 }
 
@@ -92,8 +92,8 @@ bool KeyGuard(eng::GameObject* go, Define::UIScene scene) {
   auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   if (ui::AdOverlayShown(eng::CurrentScene())) return false;
-  return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv == scene &&
-         !UIController::IsCardDragging;
+  return btn && btn->interactable && go->activeInHierarchy() && UIController::SceneDiv() == scene &&
+         !UIController::IsCardDragging();
 }
 }  // namespace
 
@@ -130,7 +130,7 @@ bool UIController::PressBoundByKey(eng::GameObject* button) {
 
 bool UIController::KeysTaken() {
   auto* e = eng::Engine::Current();
-  return KeyOverlayOpen || (e && e->frame() == KeyOverlayClosedFrame);
+  return KeyOverlayOpen() || (e && e->frame() == KeyOverlayClosedFrame());
 }
 
 void UIController::Update() {

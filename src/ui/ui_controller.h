@@ -1,4 +1,4 @@
-// The button dispatcher's process-wide state: which screen takes input and which button action is in
+// The button dispatcher's state (the app context's): which screen takes input and which button action is in
 // progress. The full press protocol lives in ui_controller.cpp.
 #pragma once
 #include <cstdint>
@@ -8,15 +8,18 @@
 
 #include "common/define.h"
 #include "engine/engine.h"
+#include "services/app_context.h"
 
 class MenuManager;
 
 class UIController : public eng::Behaviour {
  public:
-  static inline Define::UIScene SceneDiv = Define::UIScene::None;
-  static inline Define::GUIAction ActionDiv = Define::GUIAction::None;
-  static void SetSceneDiv(Define::UIScene d) { SceneDiv = d; }
-  static Define::UIScene GetSceneDiv() { return SceneDiv; }
+  // The current app context's (services/app_context.h); the names below read and write it.
+  static UIControllerState& State() { return AppContext::Current().ui; }
+  static Define::UIScene& SceneDiv() { return State().SceneDiv; }
+  static Define::GUIAction& ActionDiv() { return State().ActionDiv; }
+  static void SetSceneDiv(Define::UIScene d) { SceneDiv() = d; }
+  static Define::UIScene GetSceneDiv() { return SceneDiv(); }
 
   // Desktop keys: D draw (or deal, or end), H hint, U undo, N new game; through the same guards.
   void Update() override;
@@ -48,7 +51,7 @@ class UIController : public eng::Behaviour {
   MenuManager* menuManager = nullptr;
 
   // A card drag is in progress (the card view sets it); buttons take no press meanwhile.
-  static inline bool IsCardDragging = false;
+  static bool& IsCardDragging() { return State().IsCardDragging; }
 
   // The live buttons bound for `scene`, in binding order, for keyboard focus.
   std::vector<eng::GameObject*> BoundButtons(Define::UIScene scene) const;
@@ -57,8 +60,8 @@ class UIController : public eng::Behaviour {
   bool PressBoundByKey(eng::GameObject* button);
   // An overlay that takes every key (the keys list) is open, or closed in this frame: the desktop keys
   // and the back key's board actions wait.
-  static inline bool KeyOverlayOpen = false;
-  static inline uint64_t KeyOverlayClosedFrame = UINT64_MAX;
+  static bool& KeyOverlayOpen() { return State().KeyOverlayOpen; }
+  static uint64_t& KeyOverlayClosedFrame() { return State().KeyOverlayClosedFrame; }
   static bool KeysTaken();
 
  private:

@@ -143,7 +143,6 @@ class ScriptGame : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ResetGameStatics();
     dir_ = std::filesystem::temp_directory_path() / ("kelbrin_script_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -203,8 +202,8 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
       {"frames 0", [&] { EXPECT_EQ(Frame(), f0); }},
       {"wait 0.5",
        [&] {  // to the first frame at or past it
-         EXPECT_GE(eng::Time::time, t0 + 0.5 - 1e-9);
-         EXPECT_LT(eng::Time::time, t0 + 0.6);
+         EXPECT_GE(eng::Time::time(), t0 + 0.5 - 1e-9);
+         EXPECT_LT(eng::Time::time(), t0 + 0.6);
        }},
       {"wait 0", [&] { EXPECT_EQ(Frame(), f0); }},
       {"key right", [&] { EXPECT_EQ(Frame(), f0 + 1); }},
@@ -233,7 +232,7 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     f0 = Frame();
-    t0 = eng::Time::time;
+    t0 = eng::Time::time();
     stock0 = app_.pm().StockCount();
     std::string err;
     EXPECT_TRUE(app_.RunScriptLine(c.line, &err)) << err;

@@ -42,7 +42,7 @@ class AudioFixture : public BoardFixture {
  protected:
   void SetUp() override {
     eng::SetAudioDevice(&device);
-    AdManager::ShowInterstitialCalls = 0;
+    AdManager::ShowInterstitialCalls() = 0;
     Build();
   }
   void TearDown() override {
@@ -138,11 +138,11 @@ TEST_F(AudioFixture, FocusChecksTheDailyBonusOnlyWhenTheBoardIsStill) {
   // A bonus time two days back: the bonus is due whenever it is checked.
   menu->OnMemorySettingState->DailyBounusGetTime = "20000101000000";
   pm->IsCanGetDailyBounus = false;
-  PyramidManager::MovingCount = 1;
+  PyramidManager::MovingCount() = 1;
   engine->InjectFocus(false);
   Frames(1);
   EXPECT_FALSE(pm->IsCanGetDailyBounus) << "not checked while something moves";
-  PyramidManager::MovingCount = 0;
+  PyramidManager::MovingCount() = 0;
   engine->InjectFocus(true);
   Frames(1);
   EXPECT_TRUE(pm->IsCanGetDailyBounus);
@@ -154,7 +154,7 @@ TEST_F(AudioFixture, QuitSlidesTheQuitScreenInAndAsksForAnAdOnlyAfter180Seconds)
   for (double startAt : {100.0, 200.0}) {
     SCOPED_TRACE(startAt);
     Build();
-    AdManager::ShowInterstitialCalls = 0;
+    AdManager::ShowInterstitialCalls() = 0;
     clock_->ns = static_cast<int64_t>(startAt * 1e9);
     StartAndDeal();
     pm->StartSequence(pm->QuitCroutine());
@@ -169,8 +169,8 @@ TEST_F(AudioFixture, QuitSlidesTheQuitScreenInAndAsksForAnAdOnlyAfter180Seconds)
     EXPECT_EQ(image->sprite->name, "Title");
     RunUntil([&] { return engine->quitRequested; }, 60);
     EXPECT_NEAR(panel->position().x, 540, 0.01f);
-    EXPECT_EQ(AdManager::ShowInterstitialCalls, startAt > 180 ? 1 : 0);
-    EXPECT_GT(PyramidManager::MovingCount, -1);
+    EXPECT_EQ(AdManager::ShowInterstitialCalls(), startAt > 180 ? 1 : 0);
+    EXPECT_GT(PyramidManager::MovingCount(), -1);
   }
 }
 

@@ -223,7 +223,7 @@ class EnginePhysicsTest : public EngineFixture {
 
 TEST_F(EnginePhysicsTest, GravityIsScaledAndIntegratedInFixedSteps) {
   // 50 fps: one 0.02 s step per frame.
-  Application::targetFrameRate = 50;
+  Application::targetFrameRate() = 50;
   Rigidbody2D* full = Body({0, 0, 0}, 1);
   Rigidbody2D* half = Body({0, 0, 0}, 0.5f);
   Rigidbody2D* none = Body({0, 0, 0}, 0);
@@ -248,8 +248,8 @@ TEST_F(EnginePhysicsTest, StepsAreFixedWhateverTheFrameRate) {
                         {100, 1, 0}, {100, 2, 1}, {10, 1, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames at " << c.fps);
-    Application::targetFrameRate = c.fps;
     Engine e(nullptr, std::make_unique<ManualClock>(), 1080, 1920);
+    Application::targetFrameRate() = c.fps;
     GameObject* go = e.scene().Create("Body");
     auto* rb = go->AddComponent<Rigidbody2D>();
     rb->velocity = {1, 0};  // moves 0.02 per step
@@ -259,7 +259,7 @@ TEST_F(EnginePhysicsTest, StepsAreFixedWhateverTheFrameRate) {
 }
 
 TEST_F(EnginePhysicsTest, AddForceChangesVelocityAtTheNextStepOnly) {
-  Application::targetFrameRate = 50;
+  Application::targetFrameRate() = 50;
   Rigidbody2D* rb = Body({0, 0, 0}, 0);
   rb->AddForce({10, 0});
   rb->AddForce({0, 5});
@@ -277,8 +277,8 @@ TEST_F(EnginePhysicsTest, AddForceChangesVelocityAtTheNextStepOnly) {
   EXPECT_NEAR(heavy->velocity.x, 0.1f, 1e-6);
 
   // At 60 fps the first frame runs no step; the force waits for it.
-  Application::targetFrameRate = 60;
   Engine e(nullptr, std::make_unique<ManualClock>(), 1080, 1920);
+  Application::targetFrameRate() = 60;
   auto* late = e.scene().Create("Late")->AddComponent<Rigidbody2D>();
   late->AddForce({10, 0});
   e.Frame();
@@ -288,7 +288,7 @@ TEST_F(EnginePhysicsTest, AddForceChangesVelocityAtTheNextStepOnly) {
 }
 
 TEST_F(EnginePhysicsTest, OnlySimulatedActiveBodiesMove) {
-  Application::targetFrameRate = 50;
+  Application::targetFrameRate() = 50;
   Rigidbody2D* off = Body({0, 0, 0}, 1);
   off->simulated = false;
   off->velocity = {1, 1};
@@ -305,7 +305,7 @@ TEST_F(EnginePhysicsTest, OnlySimulatedActiveBodiesMove) {
 }
 
 TEST_F(EnginePhysicsTest, BodiesUnderAParentMoveInWorldSpace) {
-  Application::targetFrameRate = 50;
+  Application::targetFrameRate() = 50;
   GameObject* parent = scene().Create("Parent");
   parent->transform.localPosition = {10, 0, 0};
   parent->transform.localScale = {2, 2, 1};

@@ -12,20 +12,6 @@
 
 namespace enginetest {
 
-// Sets Application::targetFrameRate for the scope and restores it afterwards.
-class FrameRateScope {
- public:
-  explicit FrameRateScope(int fps) : saved_(eng::Application::targetFrameRate) {
-    eng::Application::targetFrameRate = fps;
-  }
-  ~FrameRateScope() { eng::Application::targetFrameRate = saved_; }
-  FrameRateScope(const FrameRateScope&) = delete;
-  FrameRateScope& operator=(const FrameRateScope&) = delete;
-
- private:
-  int saved_;
-};
-
 class EngineFixture : public ::testing::Test {
  protected:
   void Frames(int n) {
@@ -37,8 +23,8 @@ class EngineFixture : public ::testing::Test {
     while (!scene().objects().empty()) scene().DestroyImmediate(scene().objects().back());
   }
 
-  // Declared first: the frame rate is restored only after the engine is gone.
-  FrameRateScope fps_{60};
+  // The engine runs at 60 fps unless a test says otherwise.
+  EngineFixture() { engine.frameTime.targetFrameRate = 60; }
   eng::Engine engine{nullptr, std::make_unique<eng::ManualClock>(), 1080, 1920};
 };
 

@@ -11,7 +11,6 @@
 
 using namespace eng;
 using enginetest::EngineFixture;
-using enginetest::FrameRateScope;
 
 TEST(CountGuard, RaisesOnceAndLowersOnceWhereverItIsMovedTo) {
   std::atomic<int> a{0};
@@ -125,13 +124,13 @@ TEST_F(GuardInSequenceTest, StopAllReleasesEveryGuard) {
 }
 
 TEST(GuardTeardown, DestroyingTheEngineReleasesTheGuardsOfItsSequences) {
-  FrameRateScope keep(60);
   g_moving = 0;
   g_objects = 0;
   g_pacing = 0;
   g_pacingResets = 0;
   {
     Engine e(nullptr, std::make_unique<ManualClock>(), 1080, 1920);
+    e.frameTime.targetFrameRate = 60;
     StartSequence(ParentOfHolder(1));
     e.Frame();
     EXPECT_EQ(g_moving.load(), 3);

@@ -8,7 +8,6 @@
 #include "engine_fixture.h"
 
 using namespace eng;
-using enginetest::FrameRateScope;
 
 namespace {
 
@@ -133,17 +132,17 @@ TEST(EngineTimeTest, ManualClockCarriesTheRemainder) {
 class EngineTimeFrameTest : public enginetest::EngineFixture {};
 
 TEST_F(EngineTimeFrameTest, FrameTimeFollowsTheManualStep) {
-  Application::targetFrameRate = 45;
+  Application::targetFrameRate() = 45;
   Frames(45);
-  EXPECT_EQ(Time::time, 1.0);
-  EXPECT_EQ(Time::realtimeSinceStartup, 1.0);
-  EXPECT_EQ(Time::frameCount, 45u);
-  EXPECT_NEAR(Time::deltaTime, 1 / 45.0, 1e-6);
+  EXPECT_EQ(Time::time(), 1.0);
+  EXPECT_EQ(Time::realtimeSinceStartup(), 1.0);
+  EXPECT_EQ(Time::frameCount(), 45u);
+  EXPECT_NEAR(Time::deltaTime(), 1 / 45.0, 1e-6);
 
-  Application::targetFrameRate = 60;
+  Application::targetFrameRate() = 60;
   Frames(30);
-  EXPECT_EQ(Time::time, 1.5);
-  EXPECT_NEAR(Time::deltaTime, 1 / 60.0, 1e-6);
+  EXPECT_EQ(Time::time(), 1.5);
+  EXPECT_NEAR(Time::deltaTime(), 1 / 60.0, 1e-6);
 }
 
 namespace {
@@ -165,15 +164,35 @@ class JumpClock : public Clock {
 
 }  // namespace
 
+TEST(EngineFrameTime, EachEngineKeepsItsOwnAndTheOneMadeLastIsRead) {
+  Engine outer(nullptr, std::make_unique<ManualClock>(), 100, 100);
+  outer.frameTime.targetFrameRate = 10;
+  for (int i = 0; i < 10; ++i) outer.Frame();
+  EXPECT_EQ(Time::time(), 1.0);
+  {
+    Engine inner(nullptr, std::make_unique<ManualClock>(), 100, 100);
+    EXPECT_EQ(Time::time(), 0);
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Application::targetFrameRate(), 15);
+    Application::targetFrameRate() = 50;
+    inner.Frame();
+    EXPECT_EQ(Time::time(), 0.02);
+  }
+  EXPECT_EQ(Time::time(), 1.0);
+  EXPECT_EQ(Time::frameCount(), 10u);
+  EXPECT_EQ(Application::targetFrameRate(), 10);
+  EXPECT_NEAR(Time::deltaTime(), 0.1, 1e-6);
+}
+
 TEST(EngineTimeJumpTest, DeltaTimeIsClampedButSceneTimeIsNot) {
-  FrameRateScope keep(60);
   Engine e(nullptr, std::make_unique<JumpClock>(3), 1080, 1920);
+  e.frameTime.targetFrameRate = 60;
   e.Frame();
   e.Frame();
-  EXPECT_NEAR(Time::deltaTime, 0.0166667, 1e-6);
+  EXPECT_NEAR(Time::deltaTime(), 0.0166667, 1e-6);
   e.Frame();
-  EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f);
-  EXPECT_NEAR(Time::time, 5.0333333, 1e-6);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+  EXPECT_NEAR(Time::time(), 5.0333333, 1e-6);
   e.Frame();
-  EXPECT_NEAR(Time::deltaTime, 0.0166667, 1e-6);
+  EXPECT_NEAR(Time::deltaTime(), 0.0166667, 1e-6);
 }

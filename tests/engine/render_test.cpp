@@ -11,7 +11,6 @@
 #include "engine_fixture.h"
 
 using namespace eng;
-using enginetest::FrameRateScope;
 using enginetest::Join;
 
 namespace {
@@ -99,9 +98,9 @@ class EngineRenderTest : public ::testing::Test {
     return go;
   }
 
-  FrameRateScope fps_{60};
   RecordingPlatform platform;
   Engine engine{&platform, std::make_unique<ManualClock>()};
+  const bool fps_ = (engine.frameTime.targetFrameRate = 60);
   std::vector<std::string> generated;
 };
 
@@ -224,8 +223,8 @@ TEST_F(EngineRenderTest, AnOpaqueCardHidesPicturesItCoversExactly) {
 }
 
 TEST(NullPlatformEngine, WithoutAPlatformTheEngineRunsOnANullOneOfTheGivenSize) {
-  FrameRateScope keep(60);
   Engine e(nullptr, std::make_unique<ManualClock>(), 540, 960);
+  e.frameTime.targetFrameRate = 60;
   ASSERT_NE(e.platform(), nullptr);
   EXPECT_EQ(e.platform()->ScreenWidth(), 540);
   EXPECT_EQ(e.platform()->ScreenHeight(), 960);

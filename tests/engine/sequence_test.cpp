@@ -10,7 +10,6 @@
 
 using namespace eng;
 using enginetest::EngineFixture;
-using enginetest::FrameRateScope;
 using enginetest::Hook;
 using enginetest::Join;
 
@@ -123,7 +122,6 @@ TEST_F(SequenceTest, NextFrameStartedDuringUpdateResumesInTheFollowingFrame) {
 }
 
 TEST(SequenceTiming, SecondsFiresInTheFirstFrameAtOrPastItsTime) {
-  FrameRateScope keep(60);
   struct Case {
     double seconds;
     int fps;
@@ -141,8 +139,8 @@ TEST(SequenceTiming, SecondsFiresInTheFirstFrameAtOrPastItsTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.fps << " fps after " << c.framesBefore);
-    Application::targetFrameRate = c.fps;
     Engine e(nullptr, std::make_unique<ManualClock>(), 1080, 1920);
+    Application::targetFrameRate() = c.fps;
     for (int i = 0; i < c.framesBefore; ++i) e.Frame();
     uint64_t fired = 0;
     StartSequence(WaitSeconds(c.seconds, &fired));
@@ -687,11 +685,11 @@ TEST_F(SequenceTest, AnUnstartedSequenceIsDestroyedWithoutRunning) {
 }
 
 TEST(SequenceTeardown, EngineTeardownDestroysRunningSequences) {
-  FrameRateScope keep(60);
   bool destroyed = false;
   int resumes = 0;
   {
     Engine e(nullptr, std::make_unique<ManualClock>(), 1080, 1920);
+    e.frameTime.targetFrameRate = 60;
     StartSequence(Forever(&destroyed, &resumes));
     e.Frame();
   }

@@ -145,7 +145,7 @@ TEST_F(BoardFixture, LeftHandedLayoutMirrorsTheStockAndTheWaste) {
   menu->OnMemorySettingState = s;
   pm->IsCanStart = true;
   UIController::SetSceneDiv(Define::UIScene::Board);
-  RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0; });
+  RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
   eng::Vec2 deck = pm->CardLocationInfo.at("DECK"), alt = pm->CardLocationInfo.at("ALTDECK");
   EXPECT_GT(deck.x, alt.x);
   EXPECT_NEAR(deck.x, pm->CardLocationInfo.at("LAYOUT_4_4").x, 1e-5);
@@ -237,10 +237,10 @@ TEST_F(BoardFixture, BackKeyShowsQuitDialogOnceWithinASecond) {
 TEST_F(BoardFixture, NewGameRefusedWhileMovingAndConfirmedAfter) {
   Build();
   StartAndDeal();
-  PyramidManager::MovingCount = 1;
+  PyramidManager::MovingCount() = 1;
   pm->NewGameTrigger();
   EXPECT_TRUE(dialog.shown.empty());
-  PyramidManager::MovingCount = 0;
+  PyramidManager::MovingCount() = 0;
   // An abandoned deal's counters never reach the new game's totals.
   pm->UndoCountDeal = 3;
   pm->DrawCountDeal = 4;
@@ -252,8 +252,8 @@ TEST_F(BoardFixture, NewGameRefusedWhileMovingAndConfirmedAfter) {
   EXPECT_EQ(dialog.shown[0], "Start a new game?");
   dialog.Answer(true);
   EXPECT_TRUE(pm->IsWillShowInterstitial);
-  EXPECT_GT(PyramidManager::MovingCount, 0);
-  RunUntil([&] { return PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0; });
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
+  RunUntil([&] { return PyramidManager::MovingCount() == 0 && MySceneManager::ObjectMovingCount() == 0; });
   EXPECT_EQ(pm->UndoCount, 0);
   EXPECT_EQ(pm->DrawCount, 0);
   EXPECT_EQ(pm->ComboCountGame, 0);

@@ -177,7 +177,7 @@ TEST_F(KeyFixture, KeysDoNothingWhileSomethingCoversOrHoldsTheBoard) {
        [] { UIController::SetSceneDiv(Define::UIScene::Board); }},
       {"result", [] { UIController::SetSceneDiv(Define::UIScene::Result); },
        [] { UIController::SetSceneDiv(Define::UIScene::Board); }},
-      {"moving", [] { PyramidManager::MovingCount += 1; }, [] { PyramidManager::MovingCount -= 1; }},
+      {"moving", [] { PyramidManager::MovingCount() += 1; }, [] { PyramidManager::MovingCount() -= 1; }},
   };
   for (auto& c : cases) {
     c.cover();
@@ -213,7 +213,7 @@ TEST_F(KeyFixture, SpammedKeysDuringADealAndItsAnimationsLeaveABoardThatPlays) {
       eng::kKeyRight, eng::kKeyEnter, eng::kKeyBackTab, eng::kKeyF1,    eng::kKeyDown, eng::kKeySpace, 'd',
       eng::kKeyEnter};
   int frames = 0;
-  for (; frames < 600 && (frames < 20 || PyramidManager::MovingCount > 0); ++frames) {
+  for (; frames < 600 && (frames < 20 || PyramidManager::MovingCount() > 0); ++frames) {
     for (int k : spam) engine->InjectKey(k);
     Frames(1);
   }
@@ -230,8 +230,8 @@ TEST_F(KeyFixture, SpammedKeysDuringADealAndItsAnimationsLeaveABoardThatPlays) {
   if (Keys()->IsHelpOpen()) Key('x');
   EXPECT_FALSE(Keys()->IsHelpOpen());
   EXPECT_FALSE(UIController::KeysTaken());
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_EQ(pm->DeckCards.size(), 24u);
   EXPECT_EQ(pm->LayoutCards.size(), 28u);
   // Whatever the keys played went through the rules: every pyramid card still in play rests in its

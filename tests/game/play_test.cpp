@@ -171,7 +171,7 @@ TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
   EXPECT_FALSE(pm->IsWillShowInterstitial);
   RunUntil(
       [&] {
-        return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount == 0;
+        return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount() == 0;
       },
       4000);
   EXPECT_EQ(pm->DeckCards.size(), 24u);
@@ -237,8 +237,8 @@ TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLef
   EXPECT_EQ(pm->DeelRefresh, 1);
   RunUntil(
       [&] {
-        return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount == 0 &&
-               MySceneManager::ObjectMovingCount == 0;
+        return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount() == 0 &&
+               MySceneManager::ObjectMovingCount() == 0;
       },
       4000);
   EXPECT_FALSE(deal->activeSelf());
@@ -283,7 +283,7 @@ TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   Press("ResultNewGameButton");
   RunUntil(
       [&] {
-        return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount == 0 &&
+        return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount() == 0 &&
                pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved;
       },
       4000);
@@ -330,9 +330,9 @@ TEST_F(PlayFixture, HintSearchOrderAndButtonFallbacks) {
   EXPECT_EQ(pm->HintTargets[0].Get(), pm->DrawButton->transform.Find("ButtonLine")->gameObject());
   // Busy: nothing, and not counted.
   int count = pm->HintCount;
-  PyramidManager::MovingCount = 1;
+  PyramidManager::MovingCount() = 1;
   pm->Hint();
-  PyramidManager::MovingCount = 0;
+  PyramidManager::MovingCount() = 0;
   EXPECT_EQ(pm->HintCount, count);
   // The Deal or End button showing takes the outline.
   pm->EndButton->SetActive(true);
@@ -349,20 +349,20 @@ TEST_F(PlayFixture, ButtonPressProtocolAndGuards) {
   // Released off the button: nothing, and the lock is free again.
   engine->InjectTouch(0, eng::TouchPhase::Began, ButtonPoint("DrawButton"));
   Frames(1);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::Draw);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::Draw);
   engine->InjectTouch(0, eng::TouchPhase::Moved, {540, 1000});
   Frames(1);
   engine->InjectTouch(0, eng::TouchPhase::Ended, {540, 1000});
   Frames(1);
   EXPECT_EQ(pm->DrawCountDeal, 0);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   Press("DrawButton");
   EXPECT_EQ(pm->DrawCountDeal, 1);
   Settle();
   // Refused while a card is dragged and on another screen.
-  Card::IsCommonDragging = true;
+  Card::IsCommonDragging() = true;
   Press("DrawButton");
-  Card::IsCommonDragging = false;
+  Card::IsCommonDragging() = false;
   UIController::SetSceneDiv(Define::UIScene::Result);
   Press("HintButton");
   Press("DrawButton");
@@ -465,7 +465,7 @@ TEST_F(DragFixture, DropOnAPartnerRemovesBoth) {
     engine->InjectTouch(0, eng::TouchPhase::Moved, a + (target - a) * (i / 8.0f));
     Frames(1);
   }
-  EXPECT_TRUE(Card::IsCommonDragging);
+  EXPECT_TRUE(Card::IsCommonDragging());
   EXPECT_EQ(C("s_12")->OtherSelectCardOnDrag, C("h_1"));
   EXPECT_TRUE(C("h_1")->Part("CardSelectLine")->activeSelf());
   engine->InjectTouch(0, eng::TouchPhase::Ended, target);
@@ -473,7 +473,7 @@ TEST_F(DragFixture, DropOnAPartnerRemovesBoth) {
   EXPECT_TRUE(Removed("s_12"));
   EXPECT_TRUE(Removed("h_1"));
   EXPECT_EQ(*pm->Historys.back().BackupID1, "h_1");  // the partner completes the pair
-  EXPECT_FALSE(Card::IsCommonDragging);
+  EXPECT_FALSE(Card::IsCommonDragging());
 }
 
 TEST_F(DragFixture, DropElsewhereCarriesTheCardBackAndDeselects) {
@@ -481,13 +481,13 @@ TEST_F(DragFixture, DropElsewhereCarriesTheCardBackAndDeselects) {
   eng::Vec3 home = C("s_12")->gameObject->transform.position();
   int cancels = Played(SoundEffect::Cancel);
   DragTo("s_12", {540, 1500});  // empty table above the pyramid
-  EXPECT_GT(PyramidManager::MovingCount, 0);
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
   Settle();
   EXPECT_EQ(C("s_12")->gameObject->transform.position(), home);
   EXPECT_EQ(Selected(), "");
   EXPECT_EQ(Played(SoundEffect::Cancel), cancels + 1);
   EXPECT_FALSE(Removed("s_12"));
-  EXPECT_FALSE(Card::IsCommonDragging);
+  EXPECT_FALSE(Card::IsCommonDragging());
   // A drop on a card that does not make 13 carries back too.
   DragTo("s_12", CardPoint("c_5"));
   Settle();
@@ -519,17 +519,17 @@ TEST_F(DragFixture, DragInsideTheCardLeavesItInPlaceAndSelected) {
 // A stopped sequence gives back every count it holds: input is taken again and the frame rate falls
 // back to rest.
 TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
-  ASSERT_EQ(PyramidManager::MovingCount, 0);
-  ASSERT_EQ(MySceneManager::ObjectMovingCount, 0);
+  ASSERT_EQ(PyramidManager::MovingCount(), 0);
+  ASSERT_EQ(MySceneManager::ObjectMovingCount(), 0);
   // The end of a game, stopped while it waits for a banner to go before the game-over step.
   eng::GameObject* banner = engine->scene().Create("Banner");
   banner->tag = "Animate";
   auto end = eng::StartSequence(pm->EndCroutine());
   Frames(2);
-  EXPECT_GT(PyramidManager::MovingCount, 0);
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
   end.Stop();
   Frames(1);
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
   engine->scene().Destroy(banner);
   Frames(2);
   EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
@@ -539,16 +539,16 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
       pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true, true, 0, nullptr));
   auto draw = eng::StartSequence(pm->DrawMove(c->ID));
   Frames(3);
-  EXPECT_GT(MySceneManager::ObjectMovingCount, 0);
-  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetMaxFPS);
-  EXPECT_GT(PyramidManager::MovingCount, 0);
+  EXPECT_GT(MySceneManager::ObjectMovingCount(), 0);
+  EXPECT_EQ(eng::Application::targetFrameRate(), Define::TargetMaxFPS);
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
   slide.Stop();
   draw.Stop();
   // The draw's own slide runs out by itself.
   Frames(30);
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
-  EXPECT_EQ(eng::Application::targetFrameRate, Define::TargetLowFPS);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
+  EXPECT_EQ(eng::Application::targetFrameRate(), Define::TargetLowFPS);
   // A counter pop stopped half-way leaves the text at its own size, and the next pop runs in full.
   eng::Text* score = pm->scoreText;
   ASSERT_NE(score, nullptr);
@@ -557,7 +557,7 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   Frames(2);
   pop.Stop();
   EXPECT_EQ(score->fontSize, size);
-  EXPECT_TRUE(PyramidManager::fontSizeBackups.empty());
+  EXPECT_TRUE(PyramidManager::fontSizeBackups().empty());
   eng::StartSequence(pm->TextSetAnimate(score, "8"));
   EXPECT_EQ(score->fontSize, size * 2 - 1);
   // The game-over step stopped while its result panel slides in.
@@ -565,10 +565,10 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   auto over = eng::StartSequence(pm->GameOver());
   RunUntil([&] { return engine->scene().Find("ResultCanvas(Clone)") != nullptr; });
   Frames(2);
-  EXPECT_GT(PyramidManager::MovingCount, 0);
-  EXPECT_GT(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
+  EXPECT_GT(MySceneManager::ObjectMovingCount(), 0);
   over.Stop();
   Frames(1);
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include "rules/deal_code.h"
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class SolverHelpersFixture : public PlayFixture {
  protected:
   void TearDown() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     PlayFixture::TearDown();
   }
   std::vector<std::string> Hinted() {
@@ -44,7 +45,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
   Wait(1);
   auto plan = rules::Solve(*pm);
   ASSERT_EQ(plan.verdict, rules::SolveVerdict::Winnable);
-  ExtraSettings::Current().solverHint = true;
+  AppContext::Current().extras.solverHint = true;
   pm->Hint();
   const rules::SolveMove& first = plan.line.front();
   std::vector<std::string> want;
@@ -56,7 +57,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
   }
   EXPECT_EQ(Hinted(), want);
   // Switched off: the usual search.
-  ExtraSettings::Current().solverHint = false;
+  AppContext::Current().extras.solverHint = false;
   pm->CancelHint();
   pm->Hint();
   std::vector<std::string> usual;
@@ -65,7 +66,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
 }
 
 TEST_F(SolverHelpersFixture, WinnableOnlyDealsArePyramidsTheSolverClears) {
-  ExtraSettings::Current().winnableOnly = true;
+  AppContext::Current().extras.winnableOnly = true;
   pm->WinnableMillis = 60000;  // no time limit here: the tries alone bound the search
   int winnable = 0;
   for (int i = 0; i < 20; ++i) {

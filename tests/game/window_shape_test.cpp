@@ -20,8 +20,8 @@ class WindowShapeFixture : public BoardFixture {
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
     RunUntil([&] {
-      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0 &&
-             MySceneManager::ObjectMovingCount == 0;
+      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
+             MySceneManager::ObjectMovingCount() == 0;
     });
   }
   // A card's rectangle in screen pixels (bottom-left origin).

@@ -9,6 +9,7 @@
 #include "rules/deal_code.h"
 #include "rules/solver.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -93,8 +94,8 @@ class WinnableBadgeFixture : public PlayFixture {
     ASSERT_NE(badge, nullptr);
   }
   void TearDown() override {
-    ExtraSettings::Current() = ExtraSettings{};
-    WinnableBadge::solveForTests = nullptr;
+    AppContext::Current().extras = ExtraSettings{};
+    WinnableBadge::solveForTests() = nullptr;
     PlayFixture::TearDown();
   }
   void DealSeed(uint64_t seed) {
@@ -136,7 +137,7 @@ TEST_F(WinnableBadgeFixture, TurnsFromWinnableToNotWinnableOnALosingMoveAndBackO
     ASSERT_TRUE(rules::ApplySolveMove(after, {rules::SolveMove::Kind::Remove, "s_8", "h_5"}));
     ASSERT_EQ(rules::Solve(after).verdict, SolveVerdict::NotWinnable);
   }
-  ExtraSettings::Current().winnableNotice = true;
+  AppContext::Current().extras.winnableNotice = true;
   Frames(1);
   EXPECT_EQ(badge->state(), WinnableBadge::State::Thinking);
   EXPECT_TRUE(Active("ThinkingDots"));
@@ -167,8 +168,8 @@ TEST_F(WinnableBadgeFixture, TurnsFromWinnableToNotWinnableOnALosingMoveAndBackO
 TEST_F(WinnableBadgeFixture, AMoveCancelsTheRunningSearchAndItsStaleVerdictNeverShows) {
   DealSeed(kLosingSeed);
   HeldFirstSearch search;
-  WinnableBadge::solveForTests = search.Fn();
-  ExtraSettings::Current().winnableNotice = true;
+  WinnableBadge::solveForTests() = search.Fn();
+  AppContext::Current().extras.winnableNotice = true;
   Frames(1);
   ASSERT_TRUE(Eventually([&] { return search.firstRunning.load(); }));
   // The move, frame by frame: the held search's "winnable" must never reach the badge.
@@ -177,7 +178,7 @@ TEST_F(WinnableBadgeFixture, AMoveCancelsTheRunningSearchAndItsStaleVerdictNever
     TapCard(id);
     EXPECT_NE(badge->state(), WinnableBadge::State::Winnable);
   }
-  for (int i = 0; i < 200 && (PyramidManager::MovingCount > 0 || MySceneManager::ObjectMovingCount > 0);
+  for (int i = 0; i < 200 && (PyramidManager::MovingCount() > 0 || MySceneManager::ObjectMovingCount() > 0);
        ++i) {
     Frames(1);
     EXPECT_NE(badge->state(), WinnableBadge::State::Winnable);
@@ -201,17 +202,17 @@ TEST_F(WinnableBadgeFixture, OffHidesTheBadgeAndStartsNoThread) {
   EXPECT_FALSE(Active("ThinkingDots"));
 
   // Switched on at run time it starts its one thread; off again, it hides at the next frame.
-  ExtraSettings::Current().winnableNotice = true;
+  AppContext::Current().extras.winnableNotice = true;
   AwaitVerdict();
   EXPECT_EQ(badge->state(), WinnableBadge::State::Lost);
   EXPECT_EQ(WinnableWatch::ThreadsStarted(), threads + 1);
-  ExtraSettings::Current().winnableNotice = false;
+  AppContext::Current().extras.winnableNotice = false;
   Frames(1);
   EXPECT_EQ(badge->state(), WinnableBadge::State::Off);
   EXPECT_FALSE(Active("BadgePlate"));
   EXPECT_FALSE(Active("ThinkingDots"));
   // On again: the same thread decides the board anew.
-  ExtraSettings::Current().winnableNotice = true;
+  AppContext::Current().extras.winnableNotice = true;
   AwaitVerdict();
   EXPECT_EQ(badge->state(), WinnableBadge::State::Lost);
   EXPECT_EQ(WinnableWatch::ThreadsStarted(), threads + 1);

@@ -26,7 +26,7 @@ TEST_F(MotionFixture, WaitOfZeroSamplesStartOneFrameLater) {
   EXPECT_NEAR(go->transform.position().x, 0, 0.02);  // half-way in time, linear
   Frames(101);
   EXPECT_FLOAT_EQ(go->transform.position().x, 1);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 }
 
 TEST_F(MotionFixture, CurveIsClampedAndTheEndIsExact) {
@@ -68,7 +68,7 @@ TEST_F(MotionFixture, LongFramePastTheEndStillRunsTheTurnActionOnce) {
   Frames(2);
   EXPECT_EQ(runs, 1);
   EXPECT_NEAR(go->transform.rotation().EulerAngles().y, 180, 1e-3);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 }
 
 TEST_F(MotionFixture, PhysicsIsOffDuringTheMoveAndRestoredAfter) {
@@ -91,21 +91,21 @@ TEST_F(MotionFixture, PhysicsIsOffDuringTheMoveAndRestoredAfter) {
 }
 
 TEST(FramePacing, RateFollowsTheMotionCount) {
-  ResetGameStatics();
-  eng::Application::targetFrameRate = 30;
+  AppContext app;
+  eng::Engine engine(nullptr, std::make_unique<eng::ManualClock>(), 1080, 1920);
+  eng::Application::targetFrameRate() = 30;
   MySceneManager::StartObjectMove(60);
-  EXPECT_EQ(eng::Application::targetFrameRate, 60);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 60);
   MySceneManager::StartObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);  // set whenever it differs
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);  // set whenever it differs
   MySceneManager::EndObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);
   MySceneManager::StartObjectMove();
   MySceneManager::EndObjectMoveAndKeepFPS();
-  EXPECT_EQ(eng::Application::targetFrameRate, 45);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 45);
   MySceneManager::EndObjectMove();
-  EXPECT_EQ(eng::Application::targetFrameRate, 15);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
-  ResetGameStatics();
+  EXPECT_EQ(eng::Application::targetFrameRate(), 15);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 }
 
 // The deal started from a ready board with a fine clock, so its timings can be read off exactly.
@@ -124,16 +124,16 @@ TEST_F(DealTimingFixture, PyramidCardsLeaveInOrderAndReleaseTheCounter) {
   pm->SwitchCardBack(last->gameObject, true);
   eng::Vec3 start = last->gameObject->transform.position();
   double t0 = Now();
-  PyramidManager::MovingCount = 0;
+  PyramidManager::MovingCount() = 0;
   eng::StartSequence(pm->LayoutSetMove(first, LayoutCard(0, 1, 1, Define::DisplaySurface::Front), 0));
   eng::StartSequence(pm->LayoutSetMove(last, LayoutCard(0, 7, 7, Define::DisplaySurface::Front), 27));
-  EXPECT_EQ(PyramidManager::MovingCount, 2);
+  EXPECT_EQ(PyramidManager::MovingCount(), 2);
   double setOff = -1, released = -1, landed = -1, faceUp = -1;
   for (int i = 0; i < 1200; ++i) {
     Frames(1);
     double t = Now() - t0;
     if (setOff < 0 && last->gameObject->transform.position() != start) setOff = t;
-    if (released < 0 && PyramidManager::MovingCount == 0) released = t;
+    if (released < 0 && PyramidManager::MovingCount() == 0) released = t;
     if (faceUp < 0 && !last->IsBack()) faceUp = t;
     eng::Vec2 target = pm->CardLocationInfo.at("LAYOUT_7_7");
     if (landed < 0 && last->gameObject->transform.position() == eng::Vec3{target.x, target.y, 27 * -0.01f})
@@ -154,7 +154,7 @@ TEST_F(DealTimingFixture, StockTopTurnsFaceUpAfterTheStockSettles) {
     pm->SwitchCardBack(c->gameObject, true);
     c->gameObject->transform.SetRotation(eng::Quat::Euler(0, 180, 0));
   }
-  PyramidManager::MovingCount = 0;
+  PyramidManager::MovingCount() = 0;
   double t0 = Now();
   eng::StartSequence(pm->DeckSetMove(top, DeckCard(0, 1, Define::DisplaySurface::Front), 0));
   eng::StartSequence(pm->DeckSetMove(next, DeckCard(0, 2, Define::DisplaySurface::Front), 1));
@@ -163,7 +163,7 @@ TEST_F(DealTimingFixture, StockTopTurnsFaceUpAfterTheStockSettles) {
   for (int i = 0; i < 1500; ++i) {
     Frames(1);
     double t = Now() - t0;
-    if (released < 0 && PyramidManager::MovingCount == 0) released = t;
+    if (released < 0 && PyramidManager::MovingCount() == 0) released = t;
     if (faceUp < 0 && !top->IsBack()) faceUp = t;
   }
   EXPECT_NEAR(released, 1.04, 0.0015);
@@ -184,7 +184,7 @@ TEST_F(DealTimingFixture, DrawOrderOnTheWastePile) {
   eng::StartSequence(pm->DrawMove("h_3"));
   EXPECT_EQ(pm->Cards.at("h_3")->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, 8);
   Frames(400);
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
 }
 
 TEST_F(DealTimingFixture, RemovedCardIsParkedOnlyWhenOffScreenAndStillRemoved) {

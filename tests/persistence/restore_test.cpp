@@ -221,7 +221,7 @@ TEST_F(SaveFixture, ARestoredGameWithNoMoveLeftShowsTheEndButton) {
   pm->SaveAllGameState();
   pm->WriteStateFile();
   Restart(OnDisk());
-  RunUntil([&] { return pm->EndButton->activeSelf() && PyramidManager::MovingCount == 0; });
+  RunUntil([&] { return pm->EndButton->activeSelf() && PyramidManager::MovingCount() == 0; });
   EXPECT_EQ(pm->EndButton->transform.position(), pm->EndButtonPosition);
 }
 

@@ -14,6 +14,7 @@
 #include "savefmt/sample_records.h"
 #include "savefmt/save_codec.h"
 #include "services/analytics.h"
+#include "services/app_context.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ class SaveFiles : public ::testing::Test {
     dir = tmpl;
     SaveManager::SetFilePath(dir);
     SaveManager::SetFileWriter({});
-    Analytics::Clear();
   }
   void TearDown() override {
     SaveManager::SetFileWriter({});
@@ -48,6 +48,7 @@ class SaveFiles : public ::testing::Test {
     for (const auto& e : Analytics::Events()) n += e == name;
     return n;
   }
+  AppContext app;  // fresh for each test: no analytics events yet
   std::string dir;
 };
 

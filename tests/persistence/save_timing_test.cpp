@@ -91,7 +91,7 @@ TEST_F(SaveTimingFixture, AClearedPyramidIsWrittenAsTheNextDeal) {
   RunUntil(
       [&] {
         return pm->Historys.empty() && !pm->LayoutCards.At(0).second.IsRemoved &&
-               PyramidManager::MovingCount == 0;
+               PyramidManager::MovingCount() == 0;
       },
       4000);
   EXPECT_EQ(pm->Pyramids, 1);
@@ -115,7 +115,7 @@ TEST_F(SaveTimingFixture, AReDealIsWrittenWhenItIsAskedFor) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->DeelRefresh, Define::MaxDeelRefresh - 1);
   EXPECT_EQ(RemovedIn(r->LayoutCards), 0);
-  RunUntil([&] { return !pm->LayoutCards.empty() && PyramidManager::MovingCount == 0; }, 4000);
+  RunUntil([&] { return !pm->LayoutCards.empty() && PyramidManager::MovingCount() == 0; }, 4000);
   EXPECT_EQ(r->DeckOpenCardID.value_or(""), pm->DeckOpenCardID);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveTimingFixture, KeysDoNothingUnderADialog) {
   }
   EXPECT_EQ(pm->DrawCountDeal, draws);
   EXPECT_EQ(pm->HintCount, hints);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   dialog.Answer(false);
   engine->InjectKey('d');
   Frames(1);
@@ -205,9 +205,9 @@ TEST_F(SaveTimingFixture, ANewGameConfirmedDuringADrawTakesInput) {
   Wait(1.5);
   pm->DrawCard();  // refused: the dialog holds the board
   dialog.Answer(true);
-  RunUntil([&] { return PyramidManager::MovingCount == 0 && pm->LayoutCards.size() == 28; }, 4000);
+  RunUntil([&] { return PyramidManager::MovingCount() == 0 && pm->LayoutCards.size() == 28; }, 4000);
   Wait(1);
-  EXPECT_EQ(PyramidManager::MovingCount, 0);
+  EXPECT_EQ(PyramidManager::MovingCount(), 0);
   int draws = pm->DrawCountDeal;
   pm->DrawCard();
   EXPECT_EQ(pm->DrawCountDeal, draws + 1);

@@ -4,6 +4,7 @@
 #include "art/art.h"
 #include "rules/deal_code.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "support/board_fixture.h"
 #include "ui/messages.h"
 
@@ -24,7 +25,7 @@ class EntryPlatform : public eng::NullPlatform {
 class MenuExtrasFixture : public BoardFixture {
  protected:
   void SetUp() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     platform = &entry;
     Build();
     // Every picture the engine has drawn from the generator, by name.
@@ -35,7 +36,7 @@ class MenuExtrasFixture : public BoardFixture {
     StartAndDeal();
   }
   void TearDown() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     art::SetFourColourSuits(false);
     BoardFixture::TearDown();
   }
@@ -67,12 +68,12 @@ class MenuExtrasFixture : public BoardFixture {
     std::shared_ptr<SettingState> saved = SavedSettings();
     NativeDialog::SetInstance(nullptr);
     engine.reset();
-    ExtraSettings::Current() = ExtraSettings::Load(dataDir_);
     Build();
+    AppContext::Current().extras = ExtraSettings::Load(dataDir_);
     menu->OnMemorySettingState = saved ? saved : std::make_shared<SettingState>();
     pm->IsCanStart = true;
     UIController::SetSceneDiv(UIScene::Board);
-    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0; });
+    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
     Settle();
   }
   void Type(const std::string& text) {
@@ -112,7 +113,7 @@ TEST_F(MenuExtrasFixture, EachExtraSwitchIsStoredAtOnceAndShowsOnAfterARestart) 
   OpenExtras();
   for (const auto& sw : kExtraSwitches) {
     TapObject(sw.row);
-    EXPECT_TRUE(ExtraSettings::Current().*sw.field) << sw.row;
+    EXPECT_TRUE(AppContext::Current().extras.*sw.field) << sw.row;
     EXPECT_TRUE(ExtraSettings::Load(dataDir_).*sw.field) << sw.row << " is written to Extras";
   }
   // Turning one off writes only that one off.
@@ -121,7 +122,7 @@ TEST_F(MenuExtrasFixture, EachExtraSwitchIsStoredAtOnceAndShowsOnAfterARestart) 
   EXPECT_TRUE(ExtraSettings::Load(dataDir_).solverHint);
 
   RestartFromDisk();
-  EXPECT_FALSE(ExtraSettings::Current().winnableOnly);
+  EXPECT_FALSE(AppContext::Current().extras.winnableOnly);
   OpenExtras();
   EXPECT_TRUE(menu->FourColourControl->isOn);
   EXPECT_TRUE(menu->WinnableNoticeControl->isOn);
@@ -287,7 +288,7 @@ TEST_F(MenuExtrasFixture, AGoodCodeAsksAndDealsThePyramidThatDashDashDealDeals) 
   EXPECT_TRUE(menu->MenuHistory.empty());
   EXPECT_FALSE(menu->PlayDeal->activeSelf());
   EXPECT_FALSE(entry.textInput);
-  RunUntil([&] { return pm->DealSeed == seed && PyramidManager::MovingCount == 0; }, 4000);
+  RunUntil([&] { return pm->DealSeed == seed && PyramidManager::MovingCount() == 0; }, 4000);
   Settle();
   EXPECT_EQ(PyramidIds(), dealt);
   ASSERT_TRUE(OnDisk());

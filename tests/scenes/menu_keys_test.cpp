@@ -11,6 +11,7 @@
 #include "game/key_focus.h"
 #include "rules/deal_code.h"
 #include "savefmt/extra_settings.h"
+#include "services/app_context.h"
 #include "support/board_fixture.h"
 #include "ui/messages.h"
 #include "ui/service_screens.h"
@@ -32,14 +33,14 @@ class KeysPlatform : public eng::NullPlatform {
 class MenuKeysFixture : public BoardFixture {
  protected:
   void SetUp() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     platform = &keys;
     Build();
     StartAndDeal();
     Settle();
   }
   void TearDown() override {
-    ExtraSettings::Current() = ExtraSettings{};
+    AppContext::Current().extras = ExtraSettings{};
     BoardFixture::TearDown();
   }
   KeyFocus* Ring() { return engine->scene().Find("KeyFocus")->GetComponent<KeyFocus>(); }
@@ -390,7 +391,7 @@ TEST_F(MenuKeysFixture, TheServiceScreensBackButtonTakesEnterAndTheArrowsStillSc
   Frames(1);
   EXPECT_FALSE(ui::OpenServiceScreen());
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Menu);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_EQ(Focus(), "AchievementsRow");
   // The back key closes the other.
   EnterOn("LeaderbordRow");
@@ -423,7 +424,7 @@ TEST_F(MenuKeysFixture, SpammedKeysInTheMenuLeaveItWorking) {
   }
   Settle();
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Board);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_FALSE(keys.textInput);
   Key(eng::kKeyTab);
   EXPECT_NE(Focus(), "");

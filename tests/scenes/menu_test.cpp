@@ -79,7 +79,7 @@ TEST_F(MenuFixture, FirstOpeningShowsTheSettingsWithoutSavingOrApplyingThenChang
   EXPECT_FALSE(Bgm(0)->isPlaying) << "nor starts the music";
   EXPECT_EQ(Played(Define::SoundEffect::MenuOpen), openSounds + 1);
   EXPECT_EQ(engine->dragThreshold, 15);
-  EXPECT_GE(MySceneManager::ObjectMovingCount, 1)
+  EXPECT_GE(MySceneManager::ObjectMovingCount(), 1)
       << "the open menu holds the frame rate (a button ripple may too)";
 
   TapObject("BGMRow");
@@ -151,7 +151,7 @@ TEST_F(MenuFixture, SubPanelsCloseToTheRootAndTheRootToTheBoard) {
   EXPECT_FALSE(menu->Root->activeSelf());
   EXPECT_EQ(engine->dragThreshold, 5);
   Settle();
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 
   // Reopened, the chosen swatch is still marked.
   OpenRoot();
@@ -164,12 +164,12 @@ TEST_F(MenuFixture, TheBackKeyLeavesAClosedMenuAlone) {
   // a menu that is not there.
   UIController::SetSceneDiv(UIScene::None);
   const int closeSounds = Played(Define::SoundEffect::MenuClose);
-  const int moving = MySceneManager::ObjectMovingCount;
+  const int moving = MySceneManager::ObjectMovingCount();
   engine->InjectBackKey();
   Frames(3);
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::None);
   EXPECT_EQ(Played(Define::SoundEffect::MenuClose), closeSounds);
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, moving);
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), moving);
 }
 
 TEST_F(MenuFixture, LanguageChoiceRelocalizesAtOnceAndIsSaved) {
@@ -234,12 +234,12 @@ TEST_F(MenuFixture, ServiceRowsFreeTheActionLockWhenTheirScreenIsDone) {
   bool shown = false;
   menu->ShowAchievements = [&](std::function<void()> cb) {
     shown = true;
-    EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::Menu) << "held while the screen is up";
+    EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::Menu) << "held while the screen is up";
     cb();
   };
   TapObject("AchievementsRow");
   EXPECT_TRUE(shown);
-  EXPECT_EQ(UIController::ActionDiv, Define::GUIAction::None);
+  EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Menu);
   EXPECT_TRUE(menu->MenuHistory.empty());
 }

@@ -41,7 +41,7 @@ TEST_F(AutoPlayScore, TheGameAndTheEngineFreeAutoPlayScoreAlike) {
     // The board at rest (after a cleared pyramid, once the next one is dealt).
     RunUntil(
         [&] {
-          return PyramidManager::MovingCount == 0 && pm->AnyPyramidCardLeft() &&
+          return PyramidManager::MovingCount() == 0 && pm->AnyPyramidCardLeft() &&
                  engine->scene().FindGameObjectsWithTag("Animate").empty();
         },
         4000);
@@ -59,7 +59,7 @@ TEST_F(AutoPlayScore, TheGameAndTheEngineFreeAutoPlayScoreAlike) {
     std::vector<double> times;
     bool combos = false;
     for (int move = 0; move < 300; ++move) {
-      RunUntil([&] { return PyramidManager::MovingCount == 0; }, 4000);
+      RunUntil([&] { return PyramidManager::MovingCount() == 0; }, 4000);
       auto hint = pm->SearchHint();
       if (hint.empty() && pm->DeckOpenCardID.empty() && !rules::CanReDeck(*pm)) break;
       times.push_back(Now());

@@ -129,7 +129,7 @@ TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsE
   std::string guid = pm->ScoreGUID;
   Press("ContinueCoinButton");
   EXPECT_EQ(pm->Coin, 0);
-  EXPECT_GT(PyramidManager::MovingCount, 0);
+  EXPECT_GT(PyramidManager::MovingCount(), 0);
   auto onDisk = SettingsOnDisk();
   ASSERT_TRUE(onDisk);
   EXPECT_EQ(onDisk->Coin, 0);  // spent on disk before the new deal
@@ -192,7 +192,7 @@ TEST_F(ResultFixture, EveryFifteenthGameAsksToRateUntilThePlayerAgrees) {
   Press("ResultNewGameButton");
   RunUntil(
       [&] {
-        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0;
+        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount() == 0;
       },
       4000);
   EndGame();
@@ -232,7 +232,7 @@ TEST_F(ResultFixture, DamagedStatisticsFallBackToTheSecondCopyThenToAFreshRecord
   Press("ResultNewGameButton");
   RunUntil(
       [&] {
-        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount == 0;
+        return UIController::GetSceneDiv() == Define::UIScene::Board && PyramidManager::MovingCount() == 0;
       },
       4000);
   EndGame();

@@ -323,8 +323,8 @@ TEST_F(ScoreFixture, TwoPopsOnOneCounterEndAtTheNormalSize) {
   Frames(normal * 3);
   EXPECT_EQ(pm->scoreText->fontSize, normal);
   EXPECT_EQ(pm->scoreText->text, "10");
-  EXPECT_TRUE(PyramidManager::fontSizeBackups.empty());
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);
+  EXPECT_TRUE(PyramidManager::fontSizeBackups().empty());
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class ShareFixture : public BoardFixture {
     pm->Pyramids = 3;
     pm->End();
     RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 4000);
-    RunUntil([&] { return PyramidManager::MovingCount == 0; });
+    RunUntil([&] { return PyramidManager::MovingCount() == 0; });
   }
   void TearDown() override {
     AndroidUtil::SetBridge(nullptr);
@@ -90,7 +90,7 @@ class ShareFixture : public BoardFixture {
     const double start = Now();
     RunUntil([&] { return Events("Share") > before; }, 50);
     RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 1000);
-    EXPECT_EQ(PyramidManager::MovingCount, 0);
+    EXPECT_EQ(PyramidManager::MovingCount(), 0);
     return Now() - start;
   }
   int Events(const std::string& name) {

@@ -43,24 +43,20 @@ class ScriptedProvider : public AdProvider {
 class AdFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdManager::Clear();
-    eng::Time::realtimeSinceStartup = 0;
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
-    AdManager::ReadReachability = [this] { return reach; };
-    AdManager::MenuSettings = [this] { return &settings; };
+    AdManager::ReadReachability() = [this] { return reach; };
+    AdManager::MenuSettings() = [this] { return &settings; };
     AdManager::SetProvider(&provider);
     engine->scene().Create("AdManager")->AddComponent<AdManager>();
     engine->Frame();
   }
-  void TearDown() override {
-    engine.reset();
-    AdManager::Clear();
-  }
+  void TearDown() override { engine.reset(); }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 10 + 0.5); ++i) engine->Frame();
   }
   int Loads(AdKind k) { return provider.loads[k]; }
+  AppContext app;  // fresh for each test; declared first, so it goes last
   std::unique_ptr<eng::Engine> engine;
   ScriptedProvider provider;
   SettingState settings;
@@ -83,7 +79,7 @@ TEST_F(AdFixture, WifiOnlyHoldsVideosOnCarrierDataAndLoadsWithin20sOfWifi) {
 
 TEST_F(AdFixture, WithTheSettingOffVideosLoadOnAnyConnection) {
   for (Reachability r : {Reachability::CarrierData, Reachability::LocalArea}) {
-    AdManager::IsRewardVideoNewOne = false;
+    AdManager::IsRewardVideoNewOne() = false;
     reach = r;
     Seconds(10);
     AdManager::RequestRewardVideo();
@@ -115,10 +111,10 @@ TEST_F(AdFixture, InterstitialShowsUntilClosedAndTheNextLoads) {
   Seconds(0.2);
   ASSERT_TRUE(AdManager::ShowInterstitial());
   Seconds(3);
-  EXPECT_TRUE(AdManager::IsInterstitialShowing);
+  EXPECT_TRUE(AdManager::IsInterstitialShowing());
   provider.Send(AdKind::Interstitial, AdEvent::Closed);
   Seconds(0.2);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   EXPECT_EQ(Loads(AdKind::Interstitial), 2);
 }
 
@@ -130,8 +126,8 @@ TEST_F(AdFixture, RefusedOrStuckAdsNeverKeepTheShowingFlags) {
   provider.showOk = false;
   EXPECT_FALSE(AdManager::ShowInterstitial());
   EXPECT_FALSE(AdManager::ShowRewardVideo());
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
-  EXPECT_FALSE(AdManager::IsRewardVideoShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
+  EXPECT_FALSE(AdManager::IsRewardVideoShowing());
   Seconds(0.2);
   EXPECT_EQ(Loads(AdKind::Interstitial), 2);
   EXPECT_EQ(Loads(AdKind::RewardVideo), 2);
@@ -139,10 +135,10 @@ TEST_F(AdFixture, RefusedOrStuckAdsNeverKeepTheShowingFlags) {
   provider.showOk = true;
   ASSERT_TRUE(AdManager::ShowInterstitial());
   ASSERT_TRUE(AdManager::ShowRewardVideo());
-  Seconds(AdManager::ShowLimit + 1);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  Seconds(AdManager::ShowLimit() + 1);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   EXPECT_FALSE(AdManager::IsRewardVideoPending());
-  EXPECT_FALSE(AdManager::IsRewardVideoFinish);
+  EXPECT_FALSE(AdManager::IsRewardVideoFinish());
   EXPECT_EQ(provider.dismissed[AdKind::Interstitial], 1);
   EXPECT_EQ(provider.dismissed[AdKind::RewardVideo], 1);
 }
@@ -174,24 +170,24 @@ TEST_F(AdFixture, VideoOutcomes) {
       provider.Send(AdKind::RewardVideo, e);
       for (int f = 0; f < static_cast<int>(c.gap * 10 + 0.5) || f == 0; ++f) {
         engine->Frame();
-        if (!decided && AdManager::IsRewardVideoFinish) decided = rewarded = true;
+        if (!decided && AdManager::IsRewardVideoFinish()) decided = rewarded = true;
         if (!decided && !AdManager::IsRewardVideoPending()) decided = true;
       }
     }
     Seconds(1);
-    if (!decided) rewarded = AdManager::IsRewardVideoFinish;
+    if (!decided) rewarded = AdManager::IsRewardVideoFinish();
     EXPECT_EQ(rewarded, c.rewarded);
     EXPECT_EQ(Loads(AdKind::RewardVideo), loadsBefore + 1);  // the next one was asked for
-    AdManager::IsRewardVideoFinish = false;
+    AdManager::IsRewardVideoFinish() = false;
   }
 }
 
 TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
-  AdManager::Clear();
+  AppContext app;
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("kelbrin-ads-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  AdManager::ExternalFilesPath = root;
+  AdManager::ExternalFilesPath() = root;
   AdManager::DeleteMediationCache();  // nothing there yet
   fs::create_directories(AdManager::MediationCachePath() / "sub");
   std::ofstream(AdManager::MediationCachePath() / "a.bin") << "x";
@@ -200,7 +196,6 @@ TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
   EXPECT_TRUE(fs::is_empty(AdManager::MediationCachePath()));
   EXPECT_TRUE(fs::exists(root / "keep.txt"));
   fs::remove_all(root);
-  AdManager::Clear();
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ class FakeBridge : public AndroidBridge {
 class AndroidUtilTest : public ::testing::Test {
  protected:
   void SetUp() override { AndroidUtil::SetBridge(&fake); }
-  void TearDown() override { AndroidUtil::SetBridge(nullptr); }
+  AppContext app;  // fresh for each test: no bridge, nothing cached
   FakeBridge fake;
 };
 
@@ -290,14 +290,13 @@ TEST(AndroidUtilDesktop, AnswersFromThePlatformFolders) {
   std::filesystem::remove_all(root);
   const auto files = root / "data";
   std::filesystem::create_directories(files);
-  AndroidUtil::SetBridge(nullptr);
+  AppContext app;
   AndroidUtil::SetDesktopFilesPath(files.string());
   EXPECT_EQ(AndroidUtil::internalFilesPath(), files.string());
   EXPECT_EQ(AndroidUtil::externalFilesPath(), (root / "external").string());
   EXPECT_TRUE(std::filesystem::is_directory(root / "external"));
   EXPECT_TRUE(AndroidUtil::writeableExternalStorage());
   EXPECT_FALSE(ShareHelper::Share("t", "", "")) << "the desktop shares by itself";
-  AndroidUtil::SetDesktopFilesPath("");
   std::filesystem::remove_all(root);
 }
 

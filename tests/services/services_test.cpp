@@ -28,7 +28,6 @@ class ServiceFixture : public ::testing::Test {
     auto clock = std::make_unique<StepClock>(100000000);
     engine = std::make_unique<eng::Engine>(nullptr, std::move(clock), 1080, 1920);
     engine->scene().Create("Social")->AddComponent<SocialWrap>();
-    SocialWrap::Clear();
     service = std::make_unique<LocalGameService>(":memory:");
     SocialWrap::Init(service.get());
     engine->Frame();
@@ -36,7 +35,6 @@ class ServiceFixture : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     SocialWrap::Init(nullptr);
-    SocialWrap::Clear();
   }
   void SignIn() {
     SocialWrap::Login();
@@ -58,6 +56,7 @@ class ServiceFixture : public ::testing::Test {
       if (b.id == board) return b.best;
     return std::nullopt;
   }
+  AppContext app;  // fresh for each test; declared first, so it goes last
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<LocalGameService> service;
   std::vector<LocalGameService::AchievementRow> rows;
@@ -68,7 +67,7 @@ TEST_F(ServiceFixture, SignedOutEveryReportIsDropped) {
   SocialWrap::Login();
   Frames(3);
   EXPECT_FALSE(SocialWrap::IsLogin());
-  EXPECT_FALSE(SocialWrap::IsAuthenticatEnd);
+  EXPECT_FALSE(SocialWrap::IsAuthenticatEnd());
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_beginner);
   SocialWrap::SetAchievementIncrement(ServiceIds::achievement_total_draw_200, 5);
   SocialWrap::SetLeaderboardValue(ServiceIds::leaderboard_high_score, 1000);
@@ -78,7 +77,7 @@ TEST_F(ServiceFixture, SignedOutEveryReportIsDropped) {
 
 TEST_F(ServiceFixture, ReportsReachTheStoreOnce) {
   SignIn();
-  EXPECT_TRUE(SocialWrap::IsAuthenticatEnd && SocialWrap::IsAuthenticatSucces);
+  EXPECT_TRUE(SocialWrap::IsAuthenticatEnd() && SocialWrap::IsAuthenticatSucces());
   // One increment of 1 adds exactly one step, however late the answer comes.
   service->behaviour.answerAfterPumps = 5;
   SocialWrap::SetAchievementIncrement(ServiceIds::achievement_total_draw_200, 1);
@@ -107,7 +106,7 @@ TEST_F(ServiceFixture, TheCacheDecidesWhatIsSent) {
   Frames(2);
   SocialWrap::LoadAchevements();
   Frames(2);
-  ASSERT_TRUE(SocialWrap::Achievements.has_value());
+  ASSERT_TRUE(SocialWrap::Achievements().has_value());
   EXPECT_TRUE(SocialWrap::CheckIsAchevementUnlock(ServiceIds::achievement_expert));
   EXPECT_FALSE(SocialWrap::CheckIsAchevementShow(ServiceIds::achievement_master)) << "hidden until revealed";
   size_t sent = SocialWrap::Sent().size();
@@ -137,7 +136,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   service->behaviour.signedOut = true;
   int called = 0, second = 0;
   SocialWrap::ShowAchievements([&] { ++called; });
-  EXPECT_TRUE(SocialWrap::IsShowing);
+  EXPECT_TRUE(SocialWrap::IsShowing());
   // A second request while the first waits does nothing but gives its caller back the buttons.
   SocialWrap::ShowLearderbords([&] { ++second; });
   EXPECT_EQ(second, 1);
@@ -146,7 +145,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   Frames(2);
   EXPECT_EQ(called, 1) << "the menu is usable again after 4 s";
   Frames(170);
-  EXPECT_FALSE(SocialWrap::IsShowing) << "given up after 20 s";
+  EXPECT_FALSE(SocialWrap::IsShowing()) << "given up after 20 s";
   EXPECT_EQ(called, 1);
   EXPECT_EQ(service->showAchievementsRequests + service->showLeaderboardsRequests, 0);
   // Signed in, the screen is shown and the callback runs once.
@@ -155,7 +154,7 @@ TEST_F(ServiceFixture, ShowRequestsWhileSignedOut) {
   Frames(5);
   EXPECT_EQ(service->showLeaderboardsRequests, 1);
   EXPECT_EQ(called, 2);
-  EXPECT_FALSE(SocialWrap::IsShowing);
+  EXPECT_FALSE(SocialWrap::IsShowing());
 }
 
 // Each report leaves the row as it should, whether it changes it or finds it so already.
@@ -307,10 +306,10 @@ TEST(LocalGameService, AKillDuringReportsLeavesAWholeStore) {
 }
 
 TEST(Services, TheReportLogAndTheAnalyticsLogStayShort) {
+  AppContext app;
   auto clock = std::make_unique<StepClock>(100000000);
   eng::Engine engine(nullptr, std::move(clock), 100, 100);
   LocalGameService service(":memory:");
-  SocialWrap::Clear();
   SocialWrap::Init(&service);
   SocialWrap::Login();
   service.Pump();
@@ -320,15 +319,12 @@ TEST(Services, TheReportLogAndTheAnalyticsLogStayShort) {
   }
   EXPECT_LE(SocialWrap::Sent().size(), 512u);
   SocialWrap::Init(nullptr);
-  SocialWrap::Clear();
 
-  Analytics::Clear();
   for (size_t i = 0; i < Analytics::kKept * 10 + 3; ++i) Analytics::LogEvent("e" + std::to_string(i));
   const auto& got = Analytics::Events();
   ASSERT_EQ(got.size(), Analytics::kKept);
   EXPECT_EQ(got.back(), "e" + std::to_string(Analytics::kKept * 10 + 2));
   EXPECT_EQ(got.front(), "e" + std::to_string(Analytics::kKept * 9 + 3));
-  Analytics::Clear();
 }
 
 }  // namespace

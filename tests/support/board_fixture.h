@@ -19,6 +19,7 @@
 #include "scenes/board_scene.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
+#include "services/app_context.h"
 #include "services/dialog.h"
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
@@ -55,25 +56,12 @@ class RecordingDialog : public NativeDialog {
   std::function<void(bool)> answer;
 };
 
-inline void ResetGameStatics() {
-  PyramidManager::MovingCount = 0;
-  PyramidManager::fontSizeBackups.clear();
-  MySceneManager::ObjectMovingCount = 0;
-  UIController::SceneDiv = Define::UIScene::None;
-  UIController::ActionDiv = Define::GUIAction::None;
-  eng::Application::targetFrameRate = 60;
-  Card::IsCommonDragging = false;
-  UIController::KeyOverlayOpen = false;
-  UIController::KeyOverlayClosedFrame = UINT64_MAX;
-  Analytics::Clear();
-  AdManager::Clear();
-}
-
 class BoardFixture : public ::testing::Test {
  protected:
   // stepNs: frame length; the default is one frame at 45 fps rounded to the nanosecond.
   void Build(int w = 1080, int h = 1920, int64_t stepNs = 22222222) {
-    ResetGameStatics();
+    // A fresh app context: nothing a previous board (or test) left behind reaches this one.
+    context_ = std::make_unique<AppContext>();
     if (dataDir_.empty()) {
       char tmpl[] = "/tmp/kelbrin_test_XXXXXX";
       if (char* d = mkdtemp(tmpl)) dataDir_ = d;
@@ -82,8 +70,8 @@ class BoardFixture : public ::testing::Test {
     auto clock = std::make_unique<StepClock>(stepNs);
     clock_ = clock.get();
     engine = std::make_unique<eng::Engine>(platform, std::move(clock), w, h);
+    engine->frameTime.targetFrameRate = 60;
     // A game service of its own, signed in: the reports a test makes are really sent.
-    SocialWrap::Clear();
     if (!service_) service_ = std::make_unique<LocalGameService>(":memory:");
     SocialWrap::Init(service_.get());
     SocialWrap::Login();
@@ -103,8 +91,8 @@ class BoardFixture : public ::testing::Test {
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
     RunUntil([&] {
-      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount == 0 &&
-             MySceneManager::ObjectMovingCount == 0;
+      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
+             MySceneManager::ObjectMovingCount() == 0;
     });
   }
   void Frames(int n) {
@@ -118,7 +106,7 @@ class BoardFixture : public ::testing::Test {
     }
     FAIL() << "condition not reached in " << limit << " frames";
   }
-  double Now() const { return eng::Time::time; }
+  double Now() const { return eng::Time::time(); }
   // Runs frames for `s` seconds of scene time.
   void Wait(double s) {
     double end = Now() + s;
@@ -191,7 +179,7 @@ class BoardFixture : public ::testing::Test {
   void TapCard(const std::string& id) { Tap(CardPoint(id)); }
   // Settles every motion the last operation started.
   void Settle() {
-    RunUntil([&] { return PyramidManager::MovingCount == 0 && MySceneManager::ObjectMovingCount == 0; },
+    RunUntil([&] { return PyramidManager::MovingCount() == 0 && MySceneManager::ObjectMovingCount() == 0; },
              4000);
   }
   int Played(Define::SoundEffect se) {
@@ -214,9 +202,8 @@ class BoardFixture : public ::testing::Test {
     engine.reset();
     SocialWrap::Init(nullptr);
     service_.reset();
-    ResetGameStatics();
+    context_.reset();
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
-    SaveManager::SetFilePath(".");
   }
   // A new board scene, as at the next start, handed `record` to restore.
   void Restart(std::shared_ptr<SaveData> record, Define::LayoutType layout = Define::LayoutType::Normal) {
@@ -228,8 +215,9 @@ class BoardFixture : public ::testing::Test {
     pm->IsSaveStart = true;
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
-    RunUntil([&] { return pm->IsLoadEnd && PyramidManager::MovingCount == 0; });
+    RunUntil([&] { return pm->IsLoadEnd && PyramidManager::MovingCount() == 0; });
   }
+  std::unique_ptr<AppContext> context_;  // made by Build; declared first, so it goes last
   std::string dataDir_;
   eng::Platform* platform = nullptr;  // set before Build for a platform of the test's own
 

@@ -32,14 +32,17 @@ class HouseAdsBoard : public BoardFixture {
     view.hide = [] { ui::HideAdOverlay(eng::CurrentScene()); };
     house = std::make_unique<HouseAds>(config, std::move(view));
     AdManager::SetProvider(house.get());
-    AdManager::ReadReachability = [] { return Reachability::LocalArea; };
+    AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
     StartAndDeal();
     pm->IsCanGetDailyBounus = false;
     AdManager::RequestInterstitial();
     AdManager::RequestRewardVideo();
     Wait(1);
   }
-  void TearDown() override { AdManager::Clear(); }
+  void TearDown() override {
+    AdManager::Clear();
+    BoardFixture::TearDown();
+  }
   eng::GameObject* Overlay() { return engine->scene().Find(kOverlay); }
   void PressClose() {
     eng::GameObject* overlay = Overlay();
@@ -104,14 +107,14 @@ TEST_F(HouseAdsBoard, OverlayHoldsTheBoardsInput) {
   TapCard(open);
   Frames(5);
   EXPECT_EQ(pm->SelectedCard, nullptr);
-  EXPECT_TRUE(AdManager::IsInterstitialShowing);
+  EXPECT_TRUE(AdManager::IsInterstitialShowing());
   PressClose();
   Frames(2);
   EXPECT_EQ(Overlay(), nullptr);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   TapCard(open);
   Frames(5);
-  EXPECT_TRUE(pm->SelectedCard != nullptr || PyramidManager::MovingCount > 0);
+  EXPECT_TRUE(pm->SelectedCard != nullptr || PyramidManager::MovingCount() > 0);
 }
 
 // After three minutes a new game's deal waits for the interstitial; before them it shows none.
@@ -130,7 +133,7 @@ TEST_F(HouseAdsBoard, NewDealShowsAnInterstitialOnlyAfterThreeMinutes) {
     EXPECT_TRUE(pm->IsWillShowInterstitial);  // cleared once the ad has gone, kept before 180 s
     Wait(Timing::kHouseInterstitial + 2);
     EXPECT_EQ(Overlay(), nullptr);
-    EXPECT_FALSE(AdManager::IsInterstitialShowing);
+    EXPECT_FALSE(AdManager::IsInterstitialShowing());
     if (at > 180) {
       EXPECT_FALSE(pm->IsWillShowInterstitial);
     }
@@ -182,7 +185,7 @@ TEST_F(HouseAdsBoard, TheBackKeyAndEnterCloseTheCardThroughItsCloseButton) {
   engine->InjectKey(eng::kKeyEnter);
   Frames(2);
   EXPECT_EQ(Overlay(), nullptr);
-  EXPECT_FALSE(AdManager::IsInterstitialShowing);
+  EXPECT_FALSE(AdManager::IsInterstitialShowing());
   EXPECT_TRUE(dialog.shown.empty());
 }
 

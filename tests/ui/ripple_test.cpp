@@ -46,7 +46,7 @@ TEST_F(RippleFixture, ATapGrowsToEightyFivePercentFadingThenGoes) {
   Frames(1);
   eng::ObjectRef ref(RippleObject());
   float lastScale = ScaleOf(ref.Get()), lastAlpha = Alpha(ref.Get());
-  EXPECT_GT(MySceneManager::ObjectMovingCount, 0) << "a living ripple keeps the frame rate up";
+  EXPECT_GT(MySceneManager::ObjectMovingCount(), 0) << "a living ripple keeps the frame rate up";
   int frames = 0;
   while (ref && frames < 400) {
     Frames(1);
@@ -62,7 +62,7 @@ TEST_F(RippleFixture, ATapGrowsToEightyFivePercentFadingThenGoes) {
   EXPECT_GT(lastScale, 0.8f * max);
   EXPECT_LT(lastAlpha, 0.2f);
   Settle();
-  EXPECT_EQ(MySceneManager::ObjectMovingCount, 0) << "a gone ripple lowers the motion count";
+  EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0) << "a gone ripple lowers the motion count";
 }
 
 TEST_F(RippleFixture, AHeldButtonsRippleBreathesSmallUntilReleased) {
@@ -92,7 +92,7 @@ TEST_F(RippleFixture, AHeldButtonsRippleBreathesSmallUntilReleased) {
   EXPECT_GT(lo, 0.88f * keep);
   EXPECT_LT(hi, 1.02f * keep);
   EXPECT_GE(turns, 4) << "it breathes";
-  EXPECT_GT(MySceneManager::ObjectMovingCount, 0) << "a held ripple keeps the frame rate up";
+  EXPECT_GT(MySceneManager::ObjectMovingCount(), 0) << "a held ripple keeps the frame rate up";
   engine->InjectTouch(0, eng::TouchPhase::Ended, p);
   Frames(200);
   EXPECT_FALSE(ref) << "released, it grows on and goes";

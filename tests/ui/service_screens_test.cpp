@@ -36,8 +36,8 @@ class ServiceScreensFixture : public BoardFixture {
 
   // As the menu will: the press holds the button lock until the request ends.
   void Show(bool achievements) {
-    UIController::ActionDiv = GUIAction::Menu;
-    auto release = [] { UIController::ActionDiv = GUIAction::None; };
+    UIController::ActionDiv() = GUIAction::Menu;
+    auto release = [] { UIController::ActionDiv() = GUIAction::None; };
     if (achievements)
       SocialWrap::ShowAchievements(release);
     else
@@ -84,7 +84,7 @@ TEST_F(ServiceScreensFixture, TheAchievementsScreenShowsAll64WithTheirStates) {
   Show(true);
   ASSERT_NE(Screen(true), nullptr);
   EXPECT_EQ(Content(true)->transform.childCount(), 64);
-  EXPECT_EQ(UIController::ActionDiv, GUIAction::None);    // the request has ended
+  EXPECT_EQ(UIController::ActionDiv(), GUIAction::None);  // the request has ended
   EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Menu);  // the board takes no input meanwhile
   EXPECT_EQ(Text(Screen(true), "ServicePanel/Header/Subtitle"), "2 of 64 unlocked");
 
@@ -217,7 +217,7 @@ TEST_F(ServiceScreensFixture, ScrollingMovesTheListAndStopsAtBothEnds) {
     Touch(eng::TouchPhase::Moved, {low.x, low.y + 400});
     Touch(eng::TouchPhase::Ended, {low.x, low.y + 400});
     EXPECT_EQ(sc->Scroll(), 0);
-    EXPECT_EQ(MySceneManager::ObjectMovingCount, 0);  // nothing holds the frame rate up at rest
+    EXPECT_EQ(MySceneManager::ObjectMovingCount(), 0);  // nothing holds the frame rate up at rest
     ui::CloseServiceScreen();
     Frames(1);
   }
@@ -230,7 +230,7 @@ TEST_F(ServiceScreensFixture, BackButtonAndBackKeyCloseTheScreenAndGiveTheBoardB
                    (byKey ? " back key" : " button"));
       Show(achievements);
       ASSERT_NE(Screen(achievements), nullptr);
-      UIController::ActionDiv = GUIAction::Menu;  // a lock still held is freed by closing
+      UIController::ActionDiv() = GUIAction::Menu;  // a lock still held is freed by closing
       if (byKey) {
         engine->InjectBackKey();
         Frames(1);
@@ -244,7 +244,7 @@ TEST_F(ServiceScreensFixture, BackButtonAndBackKeyCloseTheScreenAndGiveTheBoardB
       Frames(1);
       EXPECT_EQ(Screen(achievements), nullptr);
       EXPECT_EQ(ui::OpenServiceScreen(), nullptr);
-      EXPECT_EQ(UIController::ActionDiv, GUIAction::None);
+      EXPECT_EQ(UIController::ActionDiv(), GUIAction::None);
       EXPECT_EQ(UIController::GetSceneDiv(), UIScene::Board);
       EXPECT_TRUE(dialog.shown.empty());  // the back key closed the screen, it did not ask to quit
     }
