@@ -169,7 +169,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static int ComboBonus(int n);
   const rules::ComboChain& Combos() const { return comboChain_; }
 
-  // Undo (scoring/undo.cpp).
+  // Undo (game/undo.cpp): the rules restore the records, these move the cards back.
   std::optional<std::vector<eng::SequenceHandle>> Undo(bool isAllUndo);
   void AllUndo();
   eng::Sequence AllUndoSequence();
@@ -177,7 +177,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
-  void TurnOpenStockCardDown();
   void TurnStockCardDown(const std::string& id);
 
   // End of game, the result screen and continues (scoring/game_over.cpp).
@@ -257,7 +256,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence DrawMove(std::string cardID, std::string prevAltOpen);
   eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
-  eng::Sequence WaitMovingCount(int befCount);
 
   // Audio (audio/audio.cpp): players of BGMManager in Define::BGM order, of SEManager in
   // Define::SoundEffect order. A fade ends its player stopped at the volume the fade started from.
