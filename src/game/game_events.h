@@ -46,7 +46,16 @@ struct ComboEvents {};
 struct ResultEvents {};
 
 // The game's audio: effects, music, focus, the quit sequence (src/audio/).
-struct AudioEvents {};
+struct AudioEvents {
+  Hook<void(Define::SoundEffect se)> playSoundEffect;
+  Hook<void(Define::BGM bgm)> playBGM;
+  Hook<void()> stopBGM;
+  Hook<eng::Sequence(int player)> feedOutBGM;
+  Hook<void(bool isCallbackBGMStart)> socialLogin;
+  Hook<eng::Sequence()> quit;
+  // The application gained (true) or lost focus.
+  Signal<bool> focusChanged;
+};
 
 struct GameEvents {
   SaveEvents save;

@@ -257,8 +257,9 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
 
-  // Audio (audio/audio.cpp): players of BGMManager in Define::BGM order, of SEManager in
-  // Define::SoundEffect order. A fade ends its player stopped at the volume the fade started from.
+  // Audio: the game audio's (audio/game_audio.h), through events.audio (game/audio_front.cpp). Players
+  // of BGMManager in Define::BGM order, of SEManager in Define::SoundEffect order. A fade ends its
+  // player stopped at the volume the fade started from.
   void PlaySoundEffect(Define::SoundEffect se);
   void PlayBGM(Define::BGM bgm);
   void StopBGM();
@@ -316,7 +317,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence LoadDeel();
   void LoadCardView(Card* c, const CardStateSave& save);
 
-  // Quit (audio/quit.cpp): the quit screen slides in, an interstitial after 180 s, then the end.
+  // Quit (the game audio's, through events.audio): the quit screen slides in, an interstitial after
+  // 180 s, then the end.
   eng::Template QuetCanvas;
   eng::Sequence QuitCroutine();
 

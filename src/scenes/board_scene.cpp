@@ -5,6 +5,7 @@
 
 #include "art/art.h"
 #include "art/sounds.h"
+#include "audio/game_audio.h"
 #include "game/key_focus.h"
 #include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
@@ -302,6 +303,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
   badgeView->pm = pm;
   pm->QuetCanvas = QuetCanvasTemplate();
+  // The game's audio answers the manager's events.
+  AddGameAudio(*pm);
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
   e.onResize.push_back([menuManager] { menuManager->FitToScreen(); });
 
