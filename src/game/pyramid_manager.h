@@ -179,7 +179,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
   void TurnStockCardDown(const std::string& id);
 
-  // End of game, the result screen and continues (scoring/game_over.cpp).
+  // End of game, the result screen, continues and sharing: the result flow's (scoring/result_flow.h),
+  // reached through events.result (game/result_front.cpp).
   eng::Sequence GameOver();
   eng::Sequence ShowResult();
   eng::Sequence HideResult();
@@ -190,7 +191,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void ResultNewGameTrigger();
   eng::Sequence ResultNewGame();
   void ShowReviewDialog();
-  // Sharing the result (scoring/share.cpp).
   void ShareTrigger();
   eng::Sequence Share();
   static std::string ShareText(int score, int maxCombo, int pyramids);
@@ -198,8 +198,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   bool CheckCanCoinContinue(int score) const;
   static constexpr int kContinueCoins = 10;
 
-  // Coins and the daily bonus (scoring/coins.cpp).
-  static constexpr int kCoinGrant = 15;  // the daily bonus and a watched video alike
+  // Coins and the daily bonus: the coin keeper's (scoring/coins.h), through events.result.
   void SetCoin(int coin, bool isNoAnimate);
   void CheckDailyBounus();
   void UpdateDailyBounus();
@@ -213,8 +212,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // The player's local clock (tests set their own).
   std::function<rules::LocalTime()> LocalNow = &rules::LocalNow;
 
-  // What an ended game reports to the game service (scoring/social_data.cpp): `save` is the
-  // statistics with the game added, `myScore` the game's own record.
+  // What an ended game reports to the game service (scoring/social_data.h, through events.result):
+  // `save` is the statistics with the game added, `myScore` the game's own record.
   eng::Sequence SetSocialData(ScoreState save, GameScore myScore);
 
   // Stock and waste (game/stock.cpp).

@@ -16,6 +16,7 @@
 #include "scenes/effects.h"
 #include "scenes/menu_scene.h"
 #include "scenes/title_scene.h"
+#include "scoring/result_flow.h"
 #include "services/ad_manager.h"
 #include "services/social_wrap.h"
 #include "ui/board_tips.h"
@@ -303,7 +304,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
   badgeView->pm = pm;
   pm->QuetCanvas = QuetCanvasTemplate();
-  // The game's audio answers the manager's events.
+  // The result flow and the game's audio answer the manager's events.
+  AddResultFlow(*pm);
   AddGameAudio(*pm);
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
   e.onResize.push_back([menuManager] { menuManager->FitToScreen(); });
