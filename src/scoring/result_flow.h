@@ -30,8 +30,6 @@ class ResultFlow {
   void ShareTrigger();
   eng::Sequence Share();
 
-  CoinKeeper& coins() { return coins_; }
-
  private:
   PyramidManager& pm_;
   CoinKeeper coins_;
