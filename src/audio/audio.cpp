@@ -10,10 +10,12 @@ namespace {
 eng::AudioSource* Player(eng::GameObject* holder, int index) { return eng::AudioSourceAt(holder, index); }
 }  // namespace
 
-void AddGameAudio(PyramidManager& pm) {
+GameAudio& GameAudio::Attach(PyramidManager& pm) {
   auto audio = std::make_shared<GameAudio>(pm);
-  audio->Connect(pm.events.audio);
-  pm.AdoptPart(audio);
+  GameAudio& a = *audio;
+  a.Connect(pm.events.audio);
+  pm.AdoptPart(std::move(audio));
+  return a;
 }
 
 void GameAudio::Connect(AudioEvents& e) {

@@ -15,6 +15,11 @@ struct AudioEvents;
 class GameAudio {
  public:
   explicit GameAudio(PyramidManager& pm) : pm_(pm) {}
+  GameAudio(const GameAudio&) = delete;
+  GameAudio& operator=(const GameAudio&) = delete;
+
+  // Makes the manager's audio, connects it to the manager's events and gives it to the manager to keep.
+  static GameAudio& Attach(PyramidManager& pm);
   // Answers the manager's audio events.
   void Connect(AudioEvents& events);
 
@@ -37,6 +42,3 @@ class GameAudio {
   PyramidManager& pm_;
   std::map<FadeKey, Fade> fades_;
 };
-
-// Makes the game's audio for `pm`, connects it to pm's events and gives it to pm to keep.
-void AddGameAudio(PyramidManager& pm);

@@ -292,6 +292,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   // Fields set up with the scene come first; Awake finds the rest by name and tag.
   auto* pm = pmGo->AddComponent<PyramidManager>();
   SaveKeeper::Attach(*pm);
+  ResultFlow::Attach(*pm);
+  GameAudio::Attach(*pm);
   pm->menuManager = menuManager;
   pm->card = CardTemplate();
   pm->DummyCard = DummyTemplate();
@@ -304,9 +306,6 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
   badgeView->pm = pm;
   pm->QuetCanvas = QuetCanvasTemplate();
-  // The result flow and the game's audio answer the manager's events.
-  AddResultFlow(*pm);
-  AddGameAudio(*pm);
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
   e.onResize.push_back([menuManager] { menuManager->FitToScreen(); });
 

@@ -1,13 +1,12 @@
 // The end of a game: closing its counters, the statistics, the result screen with its "New" marks, the
 // continue (coins or a video), a new game from the result screen and the rate-this-app question.
 #include <memory>
-#include <numeric>
 
-#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
 #include "persistence/save_manager.h"
+#include "rules/board_rules.h"
 #include "rules/deal_code.h"
 #include "scoring/result_flow.h"
 #include "scoring/social_data.h"
@@ -55,10 +54,12 @@ eng::Text* TaggedText(eng::GameObject* screen, const char* tag) {
 
 }  // namespace
 
-void AddResultFlow(PyramidManager& pm) {
+ResultFlow& ResultFlow::Attach(PyramidManager& pm) {
   auto flow = std::make_shared<ResultFlow>(pm);
-  flow->Connect(pm.events.result);
-  pm.AdoptPart(flow);
+  ResultFlow& f = *flow;
+  f.Connect(pm.events.result);
+  pm.AdoptPart(std::move(flow));
+  return f;
 }
 
 void ResultFlow::Connect(ResultEvents& e) {
@@ -86,12 +87,7 @@ Sequence ResultFlow::GameOver() {
   UIController::SetSceneDiv(Define::UIScene::None);
   pm.IsCanStart = false;
   // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
-  SatAddTo(pm.UndoCount, pm.UndoCountDeal);
-  SatAddTo(pm.DrawCount, pm.DrawCountDeal);
-  SatAddTo(pm.ComboCountGame, std::accumulate(pm.ComboCountsDeal.begin(), pm.ComboCountsDeal.end(), 0LL));
-  pm.UndoCountDeal = 0;
-  pm.DrawCountDeal = 0;
-  pm.ComboCountsDeal.clear();
+  rules::AddDealToGame(pm, pm.UndoCount, pm.DrawCount, pm.ComboCountGame);
   pm.StopBGM();
   co_await ShowResult();
   UIController::SetSceneDiv(Define::UIScene::Result);

@@ -13,6 +13,12 @@ struct ResultEvents;
 class ResultFlow {
  public:
   explicit ResultFlow(PyramidManager& pm) : pm_(pm), coins_(pm) {}
+  ResultFlow(const ResultFlow&) = delete;
+  ResultFlow& operator=(const ResultFlow&) = delete;
+
+  // Makes the manager's result flow, connects it to the manager's events and gives it to the manager
+  // to keep.
+  static ResultFlow& Attach(PyramidManager& pm);
   // Answers the manager's result events (the coin keeper its own).
   void Connect(ResultEvents& events);
 
@@ -34,6 +40,3 @@ class ResultFlow {
   PyramidManager& pm_;
   CoinKeeper coins_;
 };
-
-// Makes the result flow for `pm`, connects it to pm's events and gives it to pm to keep.
-void AddResultFlow(PyramidManager& pm);
