@@ -1,5 +1,8 @@
 // The game manager's end of game, result screen, coins and reports: the result flow above src/game/
 // answers them through events.result; what is worked out from the manager's own fields alone is here.
+#include <string>
+#include <utility>
+
 #include "game/pyramid_manager.h"
 
 using eng::Sequence;
