@@ -1,57 +1,69 @@
 // Sound effects and music through the players on "SEManager" and "BGMManager", honouring the settings.
-#include <map>
+#include <memory>
 
+#include "audio/game_audio.h"
 #include "game/pyramid_manager.h"
 #include "services/social_wrap.h"
 #include "ui/menu_manager.h"
 
 namespace {
 eng::AudioSource* Player(eng::GameObject* holder, int index) { return eng::AudioSourceAt(holder, index); }
-
-// The volume a music player had when its first running fade began, and how many fades run on it: a
-// second fade on the same player restores the same volume, not the lowered one it found.
-struct Fade {
-  float restVolume = 1;
-  int running = 0;
-};
-std::map<std::pair<eng::ObjectRef, int>, Fade> gFades;
 }  // namespace
 
-void PyramidManager::PlaySoundEffect(Define::SoundEffect se) {
-  if (SettingsLoaded() && !menuManager->OnMemorySettingState->IsPlaySoundEffect) return;
-  if (auto* a = Player(SEManager, static_cast<int>(se))) a->PlayOneShot();
+GameAudio& GameAudio::Attach(PyramidManager& pm) {
+  auto audio = std::make_shared<GameAudio>(pm);
+  GameAudio& a = *audio;
+  a.Connect(pm.events.audio);
+  pm.AdoptPart(std::move(audio));
+  return a;
 }
 
-void PyramidManager::PlayBGM(Define::BGM bgm) {
-  if (!SettingsLoaded() || !menuManager->OnMemorySettingState->IsPlayBGM) return;
-  auto* a = Player(BGMManager, static_cast<int>(bgm));
+void GameAudio::Connect(AudioEvents& e) {
+  e.playSoundEffect.Set([this](Define::SoundEffect se) { PlaySoundEffect(se); });
+  e.playBGM.Set([this](Define::BGM bgm) { PlayBGM(bgm); });
+  e.stopBGM.Set([this] { StopBGM(); });
+  e.feedOutBGM.Set([this](int player) { return FeedOutBGM(player); });
+  e.socialLogin.Set([this](bool isCallbackBGMStart) { SocialLogin(isCallbackBGMStart); });
+  e.quit.Set([this] { return QuitCroutine(); });
+  e.focusChanged.Connect([this](bool isRun) { OnApplicationFocus(isRun); });
+}
+
+void GameAudio::PlaySoundEffect(Define::SoundEffect se) {
+  if (pm_.SettingsLoaded() && !pm_.menuManager->OnMemorySettingState->IsPlaySoundEffect) return;
+  if (auto* a = Player(pm_.SEManager, static_cast<int>(se))) a->PlayOneShot();
+}
+
+void GameAudio::PlayBGM(Define::BGM bgm) {
+  if (!pm_.SettingsLoaded() || !pm_.menuManager->OnMemorySettingState->IsPlayBGM) return;
+  auto* a = Player(pm_.BGMManager, static_cast<int>(bgm));
   if (a && !a->isPlaying) a->Play();
 }
 
-void PyramidManager::StopBGM() {
-  for (int i = 0; Player(BGMManager, i); ++i)
-    if (Player(BGMManager, i)->isPlaying) StartSequence(FeedOutBGM(i));
+void GameAudio::StopBGM() {
+  for (int i = 0; Player(pm_.BGMManager, i); ++i)
+    if (Player(pm_.BGMManager, i)->isPlaying) pm_.StartSequence(FeedOutBGM(i));
 }
 
-eng::Sequence PyramidManager::FeedOutBGM(int player) {
-  auto key = std::make_pair(eng::ObjectRef(BGMManager), player);
-  eng::AudioSource* a = Player(BGMManager, player);
+eng::Sequence GameAudio::FeedOutBGM(int player) {
+  FadeKey key{eng::ObjectRef(pm_.BGMManager), player};
+  eng::AudioSource* a = Player(pm_.BGMManager, player);
   if (!a) co_return;
-  Fade& f = gFades[key];
+  Fade& f = fades_[key];
   if (f.running++ == 0) f.restVolume = a->volume;
   struct Done {  // also when the fade is stopped
-    std::pair<eng::ObjectRef, int> k;
+    std::map<FadeKey, Fade>& fades;
+    FadeKey k;
     ~Done() {
-      if (--gFades[k].running <= 0) gFades.erase(k);
+      if (--fades[k].running <= 0) fades.erase(k);
     }
-  } done{key};
+  } done{fades_, key};
   // Lowered by a tenth a frame; stopped at 0 and set back to the volume it had.
   for (;;) {
     a = Player(key.first.Get(), player);
     if (!a) break;
     if (a->volume <= 0) {
       a->Stop();
-      a->SetVolume(gFades[key].restVolume);
+      a->SetVolume(fades_[key].restVolume);
       break;
     }
     a->SetVolume(a->volume - 0.1f);
@@ -59,7 +71,7 @@ eng::Sequence PyramidManager::FeedOutBGM(int player) {
   }
 }
 
-void PyramidManager::SocialLogin(bool isCallbackBGMStart) {
+void GameAudio::SocialLogin(bool isCallbackBGMStart) {
   // Sign-in starts with play on the board; nothing waits for it.
   if (!SocialWrap::IsLogin()) SocialWrap::Login();
   if (isCallbackBGMStart) PlayBGM(Define::BGM::Bord);

@@ -106,7 +106,3 @@ Sequence PyramidManager::ReDeckMove(std::string key, DeckCard deckCard, float wa
   SetCardSortingOrder(go, CardView::DeckOrder(deckCard.DeckIndex), true, false);
   co_await eng::Seconds(waitTime + Timing::kHold);
 }
-
-Sequence PyramidManager::WaitMovingCount(int befCount) {
-  co_await eng::Until([befCount] { return MovingCount() == befCount; });
-}

@@ -6,6 +6,7 @@
 #include "common/define.h"
 #include "common/signal.h"
 #include "engine/sequence.h"
+#include "savefmt/save_records.h"
 
 class Card;
 struct CardState;
@@ -43,10 +44,31 @@ struct SaveEvents {
 struct ComboEvents {};
 
 // The result flow: the end of a game, the result screen, continues, coins, sharing (src/scoring/).
-struct ResultEvents {};
+// Each hook answers the game manager's method of the same name.
+struct ResultEvents {
+  // The end of a game, the result screen and what it offers.
+  Hook<eng::Sequence()> gameOver, showResult, hideResult, playNewRecordSound, resultNewGame, share;
+  Hook<eng::Sequence(bool isUseCoin)> continueGame;
+  Hook<void()> continueTrigger, coinContinueTrigger, resultNewGameTrigger, showReviewDialog, shareTrigger;
+  // Coins and the daily bonus.
+  Hook<void(int coin, bool isNoAnimate)> setCoin;
+  Hook<void()> checkDailyBonus, updateDailyBonus, getCoin, saveCoin, saveSettings;
+  Hook<eng::Sequence()> getCoinSequence, coinButtonCheck;
+  // What an ended game reports to the game service.
+  Hook<eng::Sequence(ScoreState save, GameScore myScore)> socialData;
+};
 
 // The game's audio: effects, music, focus, the quit sequence (src/audio/).
-struct AudioEvents {};
+struct AudioEvents {
+  Hook<void(Define::SoundEffect se)> playSoundEffect;
+  Hook<void(Define::BGM bgm)> playBGM;
+  Hook<void()> stopBGM;
+  Hook<eng::Sequence(int player)> feedOutBGM;
+  Hook<void(bool isCallbackBGMStart)> socialLogin;
+  Hook<eng::Sequence()> quit;
+  // The application gained (true) or lost focus.
+  Signal<bool> focusChanged;
+};
 
 struct GameEvents {
   SaveEvents save;

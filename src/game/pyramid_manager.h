@@ -173,7 +173,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static int ComboBonus(int n);
   const rules::ComboChain& Combos() const { return comboChain_; }
 
-  // Undo (scoring/undo.cpp).
+  // Undo (game/undo.cpp): the rules restore the records, these move the cards back.
   std::optional<std::vector<eng::SequenceHandle>> Undo(bool isAllUndo);
   void AllUndo();
   eng::Sequence AllUndoSequence();
@@ -181,10 +181,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
-  void TurnOpenStockCardDown();
   void TurnStockCardDown(const std::string& id);
 
-  // End of game, the result screen and continues (scoring/game_over.cpp).
+  // End of game, the result screen, continues and sharing: the result flow's (scoring/result_flow.h),
+  // reached through events.result (game/result_front.cpp).
   eng::Sequence GameOver();
   eng::Sequence ShowResult();
   eng::Sequence HideResult();
@@ -195,7 +195,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void ResultNewGameTrigger();
   eng::Sequence ResultNewGame();
   void ShowReviewDialog();
-  // Sharing the result (scoring/share.cpp).
   void ShareTrigger();
   eng::Sequence Share();
   static std::string ShareText(int score, int maxCombo, int pyramids);
@@ -203,8 +202,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   bool CheckCanCoinContinue(int score) const;
   static constexpr int kContinueCoins = 10;
 
-  // Coins and the daily bonus (scoring/coins.cpp).
-  static constexpr int kCoinGrant = 15;  // the daily bonus and a watched video alike
+  // Coins and the daily bonus: the coin keeper's (scoring/coins.h), through events.result.
   void SetCoin(int coin, bool isNoAnimate);
   void CheckDailyBounus();
   void UpdateDailyBounus();
@@ -218,8 +216,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // The player's local clock (tests set their own).
   std::function<rules::LocalTime()> LocalNow = &rules::LocalNow;
 
-  // What an ended game reports to the game service (scoring/social_data.cpp): `save` is the
-  // statistics with the game added, `myScore` the game's own record.
+  // What an ended game reports to the game service (scoring/social_data.h, through events.result):
+  // `save` is the statistics with the game added, `myScore` the game's own record.
   eng::Sequence SetSocialData(ScoreState save, GameScore myScore);
 
   // Stock and waste (game/stock.cpp).
@@ -261,10 +259,10 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence DrawMove(std::string cardID, std::string prevAltOpen);
   eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
-  eng::Sequence WaitMovingCount(int befCount);
 
-  // Audio (audio/audio.cpp): players of BGMManager in Define::BGM order, of SEManager in
-  // Define::SoundEffect order. A fade ends its player stopped at the volume the fade started from.
+  // Audio: the game audio's (audio/game_audio.h), through events.audio (game/audio_front.cpp). Players
+  // of BGMManager in Define::BGM order, of SEManager in Define::SoundEffect order. A fade ends its
+  // player stopped at the volume the fade started from.
   void PlaySoundEffect(Define::SoundEffect se);
   void PlayBGM(Define::BGM bgm);
   void StopBGM();
@@ -322,7 +320,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence LoadDeel();
   void LoadCardView(Card* c, const CardStateSave& save);
 
-  // Quit (audio/quit.cpp): the quit screen slides in, an interstitial after 180 s, then the end.
+  // Quit (the game audio's, through events.audio): the quit screen slides in, an interstitial after
+  // 180 s, then the end.
   eng::Template QuetCanvas;
   eng::Sequence QuitCroutine();
 

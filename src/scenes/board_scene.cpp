@@ -5,6 +5,7 @@
 
 #include "art/art.h"
 #include "art/sounds.h"
+#include "audio/game_audio.h"
 #include "game/key_focus.h"
 #include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
@@ -15,6 +16,7 @@
 #include "scenes/effects.h"
 #include "scenes/menu_scene.h"
 #include "scenes/title_scene.h"
+#include "scoring/result_flow.h"
 #include "services/ad_manager.h"
 #include "services/app_context.h"
 #include "services/social_wrap.h"
@@ -291,6 +293,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   // Fields set up with the scene come first; Awake finds the rest by name and tag.
   auto* pm = pmGo->AddComponent<PyramidManager>();
   SaveKeeper::Attach(*pm);
+  ResultFlow::Attach(*pm);
+  GameAudio::Attach(*pm);
   pm->menuManager = menuManager;
   pm->card = CardTemplate();
   pm->DummyCard = DummyTemplate();

@@ -1,5 +1,7 @@
 // Coins and the daily bonus: the coin counter, the coin button's looks and what it offers, and the
 // grant (daily bonus or a watched video). Every change of coins is saved at once.
+#include "scoring/coins.h"
+
 #include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
@@ -27,72 +29,84 @@ void ShowIcons(eng::GameObject* button, bool bonus) {
 
 }  // namespace
 
-void PyramidManager::SetCoin(int coin, bool isNoAnimate) {
-  Coin = coin < 0 ? 0 : coin;
-  if (!coinText) return;
+void CoinKeeper::Connect(ResultEvents& e) {
+  e.setCoin.Set([this](int coin, bool isNoAnimate) { SetCoin(coin, isNoAnimate); });
+  e.checkDailyBonus.Set([this] { CheckDailyBounus(); });
+  e.updateDailyBonus.Set([this] { UpdateDailyBounus(); });
+  e.getCoin.Set([this] { GetCoin(); });
+  e.saveCoin.Set([this] { SaveCoin(); });
+  e.saveSettings.Set([this] { SaveSettings(); });
+  e.getCoinSequence.Set([this] { return GetCoinSequence(); });
+  e.coinButtonCheck.Set([this] { return CoinButtonCheckCroutine(); });
+}
+
+void CoinKeeper::SetCoin(int coin, bool isNoAnimate) {
+  pm_.Coin = coin < 0 ? 0 : coin;
+  if (!pm_.coinText) return;
   if (isNoAnimate)
-    coinText->text = std::to_string(Coin);
+    pm_.coinText->text = std::to_string(pm_.Coin);
   else
-    StartSequence(TextSetAnimate(coinText, std::to_string(Coin)));
+    pm_.StartSequence(pm_.TextSetAnimate(pm_.coinText, std::to_string(pm_.Coin)));
 }
 
-void PyramidManager::SaveSettings() {
-  if (SettingsLoaded()) SaveManager::Save(*menuManager->OnMemorySettingState, Define::SaveDiv::Setting);
+void CoinKeeper::SaveSettings() {
+  if (pm_.SettingsLoaded())
+    SaveManager::Save(*pm_.menuManager->OnMemorySettingState, Define::SaveDiv::Setting);
 }
 
-void PyramidManager::SaveCoin() {
-  if (!SettingsLoaded()) return;
-  menuManager->OnMemorySettingState->Coin = Coin;
+void CoinKeeper::SaveCoin() {
+  if (!pm_.SettingsLoaded()) return;
+  pm_.menuManager->OnMemorySettingState->Coin = pm_.Coin;
   SaveSettings();
 }
 
-void PyramidManager::CheckDailyBounus() {
-  if (!SettingsLoaded()) return;
-  IsCanGetDailyBounus =
-      rules::IsDailyBonusDue(menuManager->OnMemorySettingState->DailyBounusGetTime, LocalNow());
-  if (!IsCanGetDailyBounus) return;
-  if (auto* w = WakuOf(CoinButton)) w->color = kBonusWaku;
-  ShowIcons(CoinButton, true);
+void CoinKeeper::CheckDailyBounus() {
+  if (!pm_.SettingsLoaded()) return;
+  pm_.IsCanGetDailyBounus =
+      rules::IsDailyBonusDue(pm_.menuManager->OnMemorySettingState->DailyBounusGetTime, pm_.LocalNow());
+  if (!pm_.IsCanGetDailyBounus) return;
+  if (auto* w = WakuOf(pm_.CoinButton)) w->color = kBonusWaku;
+  ShowIcons(pm_.CoinButton, true);
 }
 
-void PyramidManager::UpdateDailyBounus() {
-  IsCanGetDailyBounus = false;
-  if (SettingsLoaded())
-    menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(LocalNow());
-  if (auto* w = WakuOf(CoinButton)) {
-    auto* drawWaku = WakuOf(DrawButton);
+void CoinKeeper::UpdateDailyBounus() {
+  pm_.IsCanGetDailyBounus = false;
+  if (pm_.SettingsLoaded())
+    pm_.menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(pm_.LocalNow());
+  if (auto* w = WakuOf(pm_.CoinButton)) {
+    auto* drawWaku = WakuOf(pm_.DrawButton);
     w->color = drawWaku ? drawWaku->color : eng::Color{1, 1, 1, 1};
   }
-  ShowIcons(CoinButton, false);
+  ShowIcons(pm_.CoinButton, false);
 }
 
-void PyramidManager::GetCoin() {
-  if (IsShowDialog || MovingCount() > 0) return;
-  if (IsCanGetDailyBounus) {
-    StartSequence(GetCoinSequence());
+void CoinKeeper::GetCoin() {
+  if (pm_.IsShowDialog || PyramidManager::MovingCount() > 0) return;
+  if (pm_.IsCanGetDailyBounus) {
+    pm_.StartSequence(GetCoinSequence());
     return;
   }
-  ShowTwoChoiceDialog("Q_004", [this] { StartSequence(GetCoinSequence()); });
+  pm_.ShowTwoChoiceDialog("Q_004", [this] { pm_.StartSequence(GetCoinSequence()); });
 }
 
-Sequence PyramidManager::GetCoinSequence() {
+Sequence CoinKeeper::GetCoinSequence() {
   UIController::SetSceneDiv(Define::UIScene::None);
   {
-    eng::CountGuard moving(MovingCount());
-    if (IsCanGetDailyBounus) {
-      SetCoin(SatAdd(Coin, kCoinGrant), false);
+    eng::CountGuard moving(PyramidManager::MovingCount());
+    if (pm_.IsCanGetDailyBounus) {
+      SetCoin(SatAdd(pm_.Coin, kCoinGrant), false);
       UpdateDailyBounus();
       SaveCoin();  // the coins and the time they were taken, together and at once
-      co_await SetCommonIconTextLine(0, kCoinGrant, "");
+      co_await pm_.SetCommonIconTextLine(0, kCoinGrant, "");
       co_await eng::Seconds(Timing::kAfterCoinGrant);
       Analytics::LogEvent("GetCoinDailyBonus");
     } else if (AdManager::ShowRewardVideo()) {
       Analytics::LogEvent("ShowRewardVideoStart_G");
       for (;;) {
         if (AdManager::IsRewardVideoFinish()) {
-          SetCoin(SatAdd(Coin, kCoinGrant), false);
+          SetCoin(SatAdd(pm_.Coin, kCoinGrant), false);
           SaveCoin();  // before the banner: closing the game during it keeps the reward
-          co_await SetCommonIconTextLine(0, kCoinGrant, "");
+          co_await pm_.SetCommonIconTextLine(0, kCoinGrant, "");
           co_await eng::Seconds(Timing::kAfterCoinGrant);
           Analytics::LogEvent("ShowRewardVideoComplete_G");
           break;
@@ -107,17 +121,17 @@ Sequence PyramidManager::GetCoinSequence() {
     }
   }
   UIController::SetSceneDiv(Define::UIScene::Board);
-  StartSequence(CoinButtonCheckCroutine());
+  pm_.StartSequence(CoinButtonCheckCroutine());
 }
 
-Sequence PyramidManager::CoinButtonCheckCroutine() {
-  auto* button = CoinButton ? CoinButton->GetComponent<eng::Button>() : nullptr;
+Sequence CoinKeeper::CoinButtonCheckCroutine() {
+  auto* button = pm_.CoinButton ? pm_.CoinButton->GetComponent<eng::Button>() : nullptr;
   if (!button) co_return;
-  eng::ObjectRef ref(CoinButton), canvas(mainCanvasGo);
+  eng::ObjectRef ref(pm_.CoinButton), canvas(pm_.mainCanvasGo);
   button->interactable = false;
   for (;;) {
     if (!canvas || !ref) co_return;
-    if (AdManager::IsRewardVideoLoaded() || IsCanGetDailyBounus) {
+    if (AdManager::IsRewardVideoLoaded() || pm_.IsCanGetDailyBounus) {
       button->interactable = true;
       co_return;
     }

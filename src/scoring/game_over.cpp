@@ -1,13 +1,15 @@
 // The end of a game: closing its counters, the statistics, the result screen with its "New" marks, the
 // continue (coins or a video), a new game from the result screen and the rate-this-app question.
-#include <numeric>
+#include <memory>
 
-#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/motion.h"
 #include "persistence/save_manager.h"
+#include "rules/board_rules.h"
 #include "rules/deal_code.h"
+#include "scoring/result_flow.h"
+#include "scoring/social_data.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/service_ids.h"
@@ -52,76 +54,98 @@ eng::Text* TaggedText(eng::GameObject* screen, const char* tag) {
 
 }  // namespace
 
-int PyramidManager::GetContinueNeedCoin(int /*score*/) { return kContinueCoins; }
-
-bool PyramidManager::CheckCanCoinContinue(int /*score*/) const { return Coin > kContinueCoins - 1; }
-
-Sequence PyramidManager::GameOver() {
-  eng::CountGuard moving(MovingCount());
-  UIController::SetSceneDiv(Define::UIScene::None);
-  IsCanStart = false;
-  // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
-  SatAddTo(UndoCount, UndoCountDeal);
-  SatAddTo(DrawCount, DrawCountDeal);
-  SatAddTo(ComboCountGame, std::accumulate(ComboCountsDeal.begin(), ComboCountsDeal.end(), 0LL));
-  UndoCountDeal = 0;
-  DrawCountDeal = 0;
-  ComboCountsDeal.clear();
-  StopBGM();
-  co_await ShowResult();
-  UIController::SetSceneDiv(Define::UIScene::Result);
-  StartSequence(SwitchEndButtonMove(false));
+ResultFlow& ResultFlow::Attach(PyramidManager& pm) {
+  auto flow = std::make_shared<ResultFlow>(pm);
+  ResultFlow& f = *flow;
+  f.Connect(pm.events.result);
+  pm.AdoptPart(std::move(flow));
+  return f;
 }
 
-Sequence PyramidManager::ShowResult() {
+void ResultFlow::Connect(ResultEvents& e) {
+  e.gameOver.Set([this] { return GameOver(); });
+  e.showResult.Set([this] { return ShowResult(); });
+  e.hideResult.Set([this] { return HideResult(); });
+  e.playNewRecordSound.Set([this] { return PlayNewRecordSound(); });
+  e.resultNewGame.Set([this] { return ResultNewGame(); });
+  e.share.Set([this] { return Share(); });
+  e.continueGame.Set([this](bool isUseCoin) { return Continue(isUseCoin); });
+  e.continueTrigger.Set([this] { ContinueTrigger(); });
+  e.coinContinueTrigger.Set([this] { CoinContinueTrigger(); });
+  e.resultNewGameTrigger.Set([this] { ResultNewGameTrigger(); });
+  e.showReviewDialog.Set([this] { ShowReviewDialog(); });
+  e.shareTrigger.Set([this] { ShareTrigger(); });
+  e.socialData.Set([](ScoreState save, GameScore myScore) {
+    return scoring::SetSocialData(std::move(save), std::move(myScore));
+  });
+  coins_.Connect(e);
+}
+
+Sequence ResultFlow::GameOver() {
+  PyramidManager& pm = pm_;
+  eng::CountGuard moving(PyramidManager::MovingCount());
+  UIController::SetSceneDiv(Define::UIScene::None);
+  pm.IsCanStart = false;
+  // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
+  rules::AddDealToGame(pm, pm.UndoCount, pm.DrawCount, pm.ComboCountGame);
+  pm.StopBGM();
+  co_await ShowResult();
+  UIController::SetSceneDiv(Define::UIScene::Result);
+  pm.StartSequence(pm.SwitchEndButtonMove(false));
+}
+
+Sequence ResultFlow::ShowResult() {
   if (ResultScreen()) co_return;
+  PyramidManager& pm = pm_;
   Analytics::LogEvent("ShowResult");
-  GameScore game(ScoreGUID);
-  game.Continues = Continues;
-  game.Score = Score;
-  game.MaxCombos = MaxComboCount;
-  game.Pyramids = Pyramids;
-  game.Undos = UndoCount;
-  game.Hints = HintCount;
-  game.Combos = ComboCountGame;
-  game.DrawCount = DrawCount;
+  GameScore game(pm.ScoreGUID);
+  game.Continues = pm.Continues;
+  game.Score = pm.Score;
+  game.MaxCombos = pm.MaxComboCount;
+  game.Pyramids = pm.Pyramids;
+  game.Undos = pm.UndoCount;
+  game.Hints = pm.HintCount;
+  game.Combos = pm.ComboCountGame;
+  game.DrawCount = pm.DrawCount;
 
   std::shared_ptr<ScoreState> stats;
   SaveManager::Load(stats, Define::SaveDiv::Score);
   if (!stats) stats = std::make_shared<ScoreState>(false);
   const int bests[] = {stats->BestScore(), stats->BestMaxCombos(), stats->BestPyramids()};
-  const int values[] = {Score, MaxComboCount, Pyramids};
+  const int values[] = {pm.Score, pm.MaxComboCount, pm.Pyramids};
   bool isNew[3], anyNew = false;
   for (int i = 0; i < 3; ++i) anyNew |= (isNew[i] = bests[i] < values[i]);
 
   stats->AddGameScore(game);
   SaveManager::Save(*stats, Define::SaveDiv::Score);
-  StartSequence(SetSocialData(*stats, game));
+  pm.StartSequence(scoring::SetSocialData(*stats, game));
   // The finished game is written now, with the statistics: a start after this never plays it again.
-  if (OnMemorySaveData) {
-    OnMemorySaveData->IsPlaying = false;
-    SaveFlush("gameover");
-    FlushPendingSave();
+  if (pm.OnMemorySaveData) {
+    pm.OnMemorySaveData->IsPlaying = false;
+    pm.SaveFlush("gameover");
+    pm.FlushPendingSave();
   }
   co_await eng::EndOfFrame();
 
-  eng::GameObject* screen = eng::CurrentScene().Instantiate(ResultCanvas, nullptr);
+  eng::GameObject* screen = eng::CurrentScene().Instantiate(pm.ResultCanvas, nullptr);
   if (!screen) co_return;
   eng::ObjectRef screenRef(screen);
   eng::Engine::Current()->LayoutCanvases();
   eng::GameObject* bg = Background(screen);
   for (int i = 0; i < 3; ++i) ui::SetResultRow(bg, kRows[i], values[i], bests[i]);
-  if (DealSeed)
-    ui::Localize(eng::FindChild(bg, "DealCodeText"), "C_DEAL_CODE", true, {rules::EncodeDealCode(*DealSeed)});
+  if (pm.DealSeed)
+    ui::Localize(eng::FindChild(bg, "DealCodeText"), "C_DEAL_CODE", true,
+                 {rules::EncodeDealCode(*pm.DealSeed)});
   else
     ui::SetTextAt(bg, "DealCodeText", "");
-  if (auto* t = TaggedText(screen, "ResultCoinText")) t->text = std::to_string(Coin);
-  if (auto* t = TaggedText(screen, "ResultCoinNumText")) t->text = std::to_string(GetContinueNeedCoin(Score));
-  if (uIController) {
+  if (auto* t = TaggedText(screen, "ResultCoinText")) t->text = std::to_string(pm.Coin);
+  if (auto* t = TaggedText(screen, "ResultCoinNumText"))
+    t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Score));
+  if (pm.uIController) {
     const std::string bar = "ResultBackground/ResultBottomBar/";
     auto bind = [&](const std::string& path, Define::GUIAction div, std::function<void()> click) {
       if (auto* t = screen->transform.Find(path))
-        uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click));
+        pm.uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click));
     };
     bind(bar + "Continue/ContinueButton", Define::GUIAction::Continue, [this] { ContinueTrigger(); });
     bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue,
@@ -131,8 +155,8 @@ Sequence PyramidManager::ShowResult() {
   }
 
   bool buttonsChanged = false;
-  if (Continues < 1) {
-    if (!CheckCanCoinContinue(Score)) {
+  if (pm.Continues < 1) {
+    if (!pm.CheckCanCoinContinue(pm.Score)) {
       SetUsable("ContinueCoinButton", false);
       buttonsChanged = true;
     }
@@ -156,11 +180,11 @@ Sequence PyramidManager::ShowResult() {
     bg->transform.SetPosition({rest.x, rest.y + 2.01f * rest.y, rest.z});
     co_await eng::EndOfFrame();
     if (!screenRef) co_return;
-    co_await MoveObject(bg, rest, Timing::kResultSlide, 0, true, false, 0, nullptr);
+    co_await pm.MoveObject(bg, rest, Timing::kResultSlide, 0, true, false, 0, nullptr);
   }
   if (!screenRef) co_return;
 
-  PlayBGM(Define::BGM::Result);
+  pm.PlayBGM(Define::BGM::Result);
   if (anyNew) co_await eng::Seconds(Timing::kBeforeNewMarks);
   if (buttonsChanged) co_await eng::Seconds(Timing::kButtonsChangedHold);
   if (!screenRef) co_return;
@@ -172,70 +196,73 @@ Sequence PyramidManager::ShowResult() {
     mark->SetActive(true);
     Vec3 at = mark->transform.position();
     mark->transform.SetPosition({at.x + 2.5f * at.x, at.y, at.z});
-    slides.push_back(StartSequence(MoveObject(mark, at, Timing::kResultSlide, 0, true, false, 0, nullptr)));
+    slides.push_back(
+        pm.StartSequence(pm.MoveObject(mark, at, Timing::kResultSlide, 0, true, false, 0, nullptr)));
   }
-  if (anyNew) StartSequence(PlayNewRecordSound());
+  if (anyNew) pm.StartSequence(PlayNewRecordSound());
   for (auto& h : slides) co_await h;
 
-  const bool agreed = SettingsLoaded() && menuManager->OnMemorySettingState->IsReviewOK;
-  if (Continues == 0 && !agreed && stats->GameCount % 15 == 0) {
+  const bool agreed = pm.SettingsLoaded() && pm.menuManager->OnMemorySettingState->IsReviewOK;
+  if (pm.Continues == 0 && !agreed && stats->GameCount % 15 == 0) {
     co_await eng::Seconds(Timing::kBeforeReview);
     ShowReviewDialog();
   }
 }
 
-Sequence PyramidManager::PlayNewRecordSound() {
+Sequence ResultFlow::PlayNewRecordSound() {
   co_await eng::Seconds(Timing::kNewRecordSound);
-  PlaySoundEffect(Define::SoundEffect::New);
+  pm_.PlaySoundEffect(Define::SoundEffect::New);
 }
 
-Sequence PyramidManager::HideResult() {
+Sequence ResultFlow::HideResult() {
   eng::GameObject* screen = ResultScreen();
   if (!screen) co_return;
   eng::ObjectRef ref(screen);
   if (eng::GameObject* bg = Background(screen)) {
     Vec3 p = bg->transform.position();
-    co_await MoveObject(bg, {p.x, p.y + 2.01f * p.y, p.z}, Timing::kResultSlide, 0, true, false, 0, nullptr);
+    co_await pm_.MoveObject(bg, {p.x, p.y + 2.01f * p.y, p.z}, Timing::kResultSlide, 0, true, false, 0,
+                            nullptr);
   }
   if (ref) eng::CurrentScene().Destroy(ref.Get());
 }
 
-void PyramidManager::ShowReviewDialog() {
-  ShowTwoChoiceDialog("Q_005", [this] {
-    if (!SettingsLoaded()) return;
-    menuManager->OnMemorySettingState->IsReviewOK = true;
-    SaveSettings();
-    menuManager->Review();
+void ResultFlow::ShowReviewDialog() {
+  pm_.ShowTwoChoiceDialog("Q_005", [this] {
+    if (!pm_.SettingsLoaded()) return;
+    pm_.menuManager->OnMemorySettingState->IsReviewOK = true;
+    coins_.SaveSettings();
+    pm_.menuManager->Review();
   });
 }
 
-void PyramidManager::ContinueTrigger() {
-  if (MovingCount() > 0) return;
-  StartSequence(Continue(false));
+void ResultFlow::ContinueTrigger() {
+  if (PyramidManager::MovingCount() > 0) return;
+  pm_.StartSequence(Continue(false));
 }
 
-void PyramidManager::CoinContinueTrigger() {
-  if (MovingCount() > 0 || !CheckCanCoinContinue(Score)) return;
-  StartSequence(Continue(true));
+void ResultFlow::CoinContinueTrigger() {
+  if (PyramidManager::MovingCount() > 0 || !pm_.CheckCanCoinContinue(pm_.Score)) return;
+  pm_.StartSequence(Continue(true));
 }
 
-Sequence PyramidManager::Continue(bool isUseCoin) {
-  eng::CountGuard moving(MovingCount());
+Sequence ResultFlow::Continue(bool isUseCoin) {
+  PyramidManager& pm = pm_;
+  eng::CountGuard moving(PyramidManager::MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   SetUsable("ContinueButton", false);
   SetUsable("ContinueCoinButton", false);
   if (isUseCoin) {
-    SetCoin(Coin - kContinueCoins, false);
-    SaveCoin();  // the coins are spent on disk before anything else can happen
-    PlaySoundEffect(Define::SoundEffect::UseCoin);
-    co_await TextSetAnimate(TaggedText(ResultScreen(), "ResultCoinText"), std::to_string(Coin));
+    coins_.SetCoin(pm.Coin - PyramidManager::kContinueCoins, false);
+    coins_.SaveCoin();  // the coins are spent on disk before anything else can happen
+    pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
+    co_await pm.TextSetAnimate(TaggedText(ResultScreen(), "ResultCoinText"), std::to_string(pm.Coin));
   } else if (AdManager::ShowRewardVideo()) {
     Analytics::LogEvent("ShowRewardVideoStart_C");
     for (;;) {
       if (AdManager::IsRewardVideoFinish()) {
         Analytics::LogEvent("ShowRewardVideoComplete_C");
         co_await eng::Seconds(Timing::kAfterVideo);
-        PlaySoundEffect(Define::SoundEffect::UseCoin);
+        pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
         break;
       }
       if (AdManager::IsRewardVideoPending()) {
@@ -244,7 +271,7 @@ Sequence PyramidManager::Continue(bool isUseCoin) {
       }
       // Closed before the reward: the game stays ended, the result screen takes input again.
       Analytics::LogEvent("ShowRewardVideoClose_C");
-      if (CheckCanCoinContinue(Score)) SetUsable("ContinueCoinButton", true);
+      if (pm.CheckCanCoinContinue(pm.Score)) SetUsable("ContinueCoinButton", true);
       UIController::SetSceneDiv(Define::UIScene::Result);
       moving.Release();
       while (ResultScreen()) {
@@ -257,35 +284,37 @@ Sequence PyramidManager::Continue(bool isUseCoin) {
       co_return;
     }
   }
-  Continues = 1;
+  pm.Continues = 1;
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_continue);
-  DeelRefresh = Define::MaxDeelRefresh;
-  if (deelRefreshText) deelRefreshText->text = FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
+  pm.DeelRefresh = Define::MaxDeelRefresh;
+  if (pm.deelRefreshText)
+    pm.deelRefreshText->text = PyramidManager::FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
   co_await HideResult();
-  StopBGM();
-  IsSaveStart = false;
-  IsCanStart = true;
-  co_await NewDeel(false);
+  pm.StopBGM();
+  pm.IsSaveStart = false;
+  pm.IsCanStart = true;
+  co_await pm.NewDeel(false);
   Analytics::LogEvent(std::string("ContinueWith") + (isUseCoin ? "Coin" : "Ad"));
   UIController::SetSceneDiv(Define::UIScene::Board);
 }
 
-void PyramidManager::ResultNewGameTrigger() {
-  if (MovingCount() > 0) return;
-  StopBGM();
-  StartSequence(ResultNewGame());
+void ResultFlow::ResultNewGameTrigger() {
+  if (PyramidManager::MovingCount() > 0) return;
+  pm_.StopBGM();
+  pm_.StartSequence(ResultNewGame());
 }
 
-Sequence PyramidManager::ResultNewGame() {
-  eng::CountGuard moving(MovingCount());
+Sequence ResultFlow::ResultNewGame() {
+  PyramidManager& pm = pm_;
+  eng::CountGuard moving(PyramidManager::MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
-  IsWillShowInterstitial = true;
-  ResetGameData();
-  ResetDeelData();
+  pm.IsWillShowInterstitial = true;
+  pm.ResetGameData();
+  pm.ResetDeelData();
   co_await HideResult();
-  IsSaveStart = false;
-  IsCanStart = true;
-  co_await GameStart(false);
+  pm.IsSaveStart = false;
+  pm.IsCanStart = true;
+  co_await pm.GameStart(false);
   Analytics::LogEvent("ResultNewGame");
   UIController::SetSceneDiv(Define::UIScene::Board);
 }

@@ -6,6 +6,7 @@
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
+#include "scoring/result_flow.h"
 #include "services/analytics.h"
 #include "services/android_util.h"
 #include "ui/captions.h"
@@ -37,18 +38,13 @@ void ShowNotice(const char* key, const std::string& arg) {
 
 }  // namespace
 
-std::string PyramidManager::ShareText(int score, int maxCombo, int pyramids) {
-  return "Score:" + std::to_string(score) + "\nMaxCombo:" + std::to_string(maxCombo) +
-         "\nPyramids:" + std::to_string(pyramids) + "\n#kelbrin ";
+void ResultFlow::ShareTrigger() {
+  if (PyramidManager::MovingCount() > 0) return;
+  pm_.StartSequence(Share());
 }
 
-void PyramidManager::ShareTrigger() {
-  if (MovingCount() > 0) return;
-  StartSequence(Share());
-}
-
-eng::Sequence PyramidManager::Share() {
-  eng::CountGuard moving(MovingCount());
+eng::Sequence ResultFlow::Share() {
+  eng::CountGuard moving(PyramidManager::MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   Analytics::LogEvent("Share");
   auto failed = [] {
@@ -76,7 +72,7 @@ eng::Sequence PyramidManager::Share() {
     co_return;
   }
 
-  const std::string text = ShareText(Score, MaxComboCount, Pyramids);
+  const std::string text = PyramidManager::ShareText(pm_.Score, pm_.MaxComboCount, pm_.Pyramids);
   const bool android = AndroidUtil::Bridge() != nullptr;
   const std::string link = android ? Define::StoreURLAndroid : "";
   bool shared = false;

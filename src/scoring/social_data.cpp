@@ -1,7 +1,8 @@
 // What an ended game reports to the game service: the nine leaderboards, the play-count, best-record
 // and totals achievements, the score steps, and the reveals of hidden achievements.
+#include "scoring/social_data.h"
+
 #include "common/timing.h"
-#include "game/pyramid_manager.h"
 #include "services/service_ids.h"
 #include "services/social_wrap.h"
 
@@ -23,7 +24,7 @@ void Group(int total, int added, const char* first, std::initializer_list<const 
 }
 }  // namespace
 
-Sequence PyramidManager::SetSocialData(ScoreState save, GameScore myScore) {
+Sequence scoring::SetSocialData(ScoreState save, GameScore myScore) {
   if (!SocialWrap::IsLogin()) co_return;
   SocialWrap::LoadAchevements();
   co_await eng::Seconds(Timing::kSocialCacheWait);

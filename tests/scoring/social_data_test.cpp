@@ -1,4 +1,6 @@
 // What an ended game reports to the game service.
+#include "scoring/social_data.h"
+
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 
@@ -25,7 +27,7 @@ class SocialDataFixture : public PlayFixture {
     Wait(2);
   }
   void StartSequence(const ScoreState& stats, const GameScore& game) {
-    eng::StartSequence(pm->SetSocialData(stats, game));
+    eng::StartSequence(scoring::SetSocialData(stats, game));
   }
   static GameScore Game(const char* guid, int score, int combos = 0, int pyramids = 0, int continues = 0) {
     GameScore g(guid);

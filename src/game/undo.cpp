@@ -1,4 +1,5 @@
-// Undo of single moves and of a whole deal.
+// Undo of single moves and of a whole deal: rules::UndoLast restores the records, the cards are moved
+// back to the places they give.
 #include <algorithm>
 
 #include "common/timing.h"
@@ -8,8 +9,6 @@
 #include "ui/menu_manager.h"
 
 using eng::Sequence;
-
-void PyramidManager::TurnOpenStockCardDown() { TurnStockCardDown(DeckOpenCardID); }
 
 void PyramidManager::TurnStockCardDown(const std::string& id) {
   if (id.empty()) return;
