@@ -89,11 +89,16 @@ bool SyncFolder(const std::string& folder) {
 
 ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking, so a pipe with no writer (or a device) cannot stall the caller; only a
+  // plain file is read, anything else is as good as no file.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Error;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
-    return ReadResult::Error;
+  if (::fstat(fd.get(), &st) != 0) return ReadResult::Error;
+  if (!S_ISREG(st.st_mode)) return ReadResult::Missing;
+  if (st.st_size > kMaxFileBytes) return ReadResult::Error;
+  // Back to blocking reads: a plain file never waits, and O_NONBLOCK must not turn a read into EAGAIN.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   bytes.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
   while (got < bytes.size()) {

@@ -8,7 +8,8 @@
 
 enum class ReadResult { Ok, Missing, Error };
 
-// Reads the whole file at path into bytes. Missing when nothing is there.
+// Reads the whole file at path into bytes. Missing when nothing is there or what is there is not a plain
+// file (a folder, a pipe, a device: never opened in a way that waits).
 ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Replaces the file at path with bytes so that a cut at any moment leaves either the old or the new
