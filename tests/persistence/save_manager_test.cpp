@@ -1,11 +1,16 @@
 // The save files on disk: paths, the two copies and their write order, retries, and load fallback.
 #include "persistence/save_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -156,7 +161,7 @@ TEST_F(SaveFiles, LoadFallback) {
       {"no files at all", File::Missing, File::Missing, true, Want::Null, 0},
       {"main file deleted", File::Missing, File::Sub, true, Want::Null, 0},
       {"main file decodes but breaks a restore", File::Invalid, File::Sub, true, Want::Sub, 1},
-      {"main file unreadable", File::Folder, File::Sub, true, Want::Sub, 1},
+      {"a folder in place of the main file", File::Folder, File::Sub, true, Want::Null, 0},
       {"main damaged, no second copy", File::Garbage, File::Missing, true, Want::Null, 1},
   };
   SaveData mainGame = sample::DealtGame();
@@ -219,16 +224,22 @@ TEST_F(SaveFiles, LoadFallback) {
   }
 }
 
-TEST_F(SaveFiles, StatisticsOutOfOrderFallBack) {
-  ScoreState bad = sample::Statistics();
-  std::swap(bad.ScoreTops[0], bad.ScoreTops[1]);
-  Put(dir + "/Score", EncodeScoreState(bad));
-  Put(dir + "/ScoreSub", EncodeScoreState(sample::Statistics()));
-  std::shared_ptr<ScoreState> s;
-  ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
-  ASSERT_TRUE(s);
-  EXPECT_EQ(s->ScoreTops[0].Score, 900);
-  EXPECT_EQ(Events("SvLoadException"), 1);
+// Statistics that decode but that no play can make are a damaged file.
+TEST_F(SaveFiles, StatisticsNoPlayCanMakeFallBack) {
+  ScoreState outOfOrder = sample::Statistics(), negative = sample::Statistics();
+  std::swap(outOfOrder.ScoreTops[0], outOfOrder.ScoreTops[1]);
+  negative.ScoreTops[0].Score = -7;
+  negative.ScoreTops.resize(1);
+  for (const ScoreState& bad : {outOfOrder, negative}) {
+    Analytics::Clear();
+    Put(dir + "/Score", EncodeScoreState(bad));
+    Put(dir + "/ScoreSub", EncodeScoreState(sample::Statistics()));
+    std::shared_ptr<ScoreState> s;
+    ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->ScoreTops[0].Score, 900);
+    EXPECT_EQ(Events("SvLoadException"), 1);
+  }
 }
 
 }  // namespace
@@ -295,4 +306,31 @@ TEST_F(SaveFiles, FolderInPlaceOfTheFileFailsCleanly) {
   fs::remove(main);
   EXPECT_TRUE(ReplaceFileDurably(main, Bytes{3}));
   EXPECT_EQ(Get(main), Bytes{3});
+}
+
+// Only plain files are read: a pipe, a folder or another special file where a save file should be reads
+// as no file at all, at once (a pipe with no writer must not block the start).
+TEST_F(SaveFiles, SpecialFilesReadAsMissing) {
+  const std::string fifo = dir + "/State", folder = dir + "/Window";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    auto read = std::async(std::launch::async, [path] {
+      Bytes bytes{1};
+      return ReadWholeFile(path, bytes) == ReadResult::Missing && bytes.empty();
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let the blocked open go before failing.
+      int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      read.wait();
+      if (fd >= 0) ::close(fd);
+      FAIL() << "reading a pipe blocked";
+    }
+    EXPECT_TRUE(read.get());
+  }
+  std::shared_ptr<SaveData> data = std::make_shared<SaveData>();
+  ASSERT_TRUE(SaveManager::Load(data, SaveDiv::State));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
