@@ -115,10 +115,18 @@ TEST(Options, ExampleDealCodesDeal) {
   ASSERT_TRUE(Parse({"--deal", "4xn3 tlfq"}, &o, &error)) << error;
   EXPECT_EQ(o.deal, rules::DecodeDealCode(kExampleDealCode));
 
-  const char* source = std::getenv("KELBRIN_SOURCE_DIR");
-  if (!source) GTEST_SKIP() << "KELBRIN_SOURCE_DIR not set";
-  std::ifstream readme(std::filesystem::path(source) / "README.md");
-  ASSERT_TRUE(readme);
+  // The README of the tree the test was built in: KELBRIN_SOURCE_DIR, or the nearest one above the binary.
+  std::filesystem::path readmePath;
+  if (const char* source = std::getenv("KELBRIN_SOURCE_DIR"); source && *source)
+    readmePath = std::filesystem::path(source) / "README.md";
+  std::error_code ec;
+  for (auto p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+       readmePath.empty() && !ec && p.has_relative_path(); p = p.parent_path())
+    if (std::filesystem::exists(p / "README.md") && std::filesystem::exists(p / "src/app/options.cpp"))
+      readmePath = p / "README.md";
+  if (readmePath.empty()) GTEST_SKIP() << "no source tree found";
+  std::ifstream readme(readmePath);
+  ASSERT_TRUE(readme) << readmePath;
   const std::string text{std::istreambuf_iterator<char>(readme), {}};
   const std::regex code("`([0-9A-Z]{4}-[0-9A-Z]{4})`");
   int seen = 0;
