@@ -171,9 +171,11 @@ void SaveKeeper::WriteDealCodeFile() {
     line = r.ScoreGUID.value_or("") + " " + std::to_string(r.Pyramids) + " " + std::to_string(r.DeelRefresh) +
            " " + rules::EncodeDealCode(*seed) + "\n";
   if (line == dealCodeWritten_) return;
-  dealCodeWritten_ = line;
-  ReplaceFile(SaveManager::FilePath() + "/DealCode",
-              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()), false);
+  // Tried again with the next write when it fails.
+  if (ReplaceFile(SaveManager::FilePath() + "/DealCode",
+                  std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
+                  false))
+    dealCodeWritten_ = line;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The save files: two copies per record, written second copy first, read main file first.
 #include "persistence/save_manager.h"
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,23 @@ bool LoadWithFallback(std::shared_ptr<T>& data, Define::SaveDiv saveDiv,
   return false;
 }
 
+// After a failed write: when the folder itself is gone (deleted under the running game), makes it again
+// and says true, so the write is tried once more. Says once on stderr when it cannot be made.
+bool RemakeLostFolder() {
+  const std::string& folder = SaveManager::FilePath();
+  if (IsFolder(folder)) return false;
+  std::string why;
+  if (MakeFolders(folder, &why)) return true;
+  bool& told = AppContext::Current().saves.toldFolderLost;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr,
+                 "kelbrin: the data folder %s is gone and cannot be made again (%s): nothing is saved\n",
+                 folder.c_str(), why.c_str());
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::string& SaveManager::FilePath() { return AppContext::Current().saves.filePath; }
@@ -102,7 +120,7 @@ bool SaveManager::SaveBytes(std::span<const uint8_t> bytes, Define::SaveDiv save
   };
   const std::string full = FileFullPath(saveDiv);
   const std::string sub = FileSubFullPath(saveDiv);
-  if (!write(sub, false) && !write(sub, false)) {
+  if (!write(sub, false) && !(RemakeLostFolder() && write(sub, false)) && !write(sub, false)) {
     Analytics::LogEvent("SvSaveException");
     return false;
   }

@@ -24,7 +24,8 @@ class SaveManager {
 
   // Writes the record to the second copy, then the same bytes to the main file, each replaced whole and
   // tried twice, then flushes the folder once for both. False (and "SvSaveException" logged) when a copy
-  // could not be written; a failure at the second copy leaves the main file untouched.
+  // could not be written; a failure at the second copy leaves the main file untouched. A folder deleted
+  // under the game is made again (and said once on stderr when it cannot be).
   static bool Save(const SaveData& data, Define::SaveDiv saveDiv);
   static bool Save(const ScoreState& data, Define::SaveDiv saveDiv);
   static bool Save(const SettingState& data, Define::SaveDiv saveDiv);

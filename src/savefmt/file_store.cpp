@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -197,6 +198,27 @@ bool FlushFolderOf(const std::string& path) {
 }
 
 int64_t FileWriteCpuNs() { return gWriteCpuNs.load(); }
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& folder, std::string* error) {
+  if (folder.empty()) return IsFolder(".");
+  // Each level from the top down; one that is there already (or made meanwhile) is fine.
+  for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string level = folder.substr(0, at);
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = level + ": " + std::strerror(errno);
+      return false;
+    }
+    if (at == std::string::npos) break;
+  }
+  if (IsFolder(folder)) return true;
+  if (error) *error = folder + ": " + std::strerror(ENOTDIR);
+  return false;
+}
 
 bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes) {
   return ReplaceFile(path, bytes) && FlushFolderOf(path);

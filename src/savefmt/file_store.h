@@ -27,6 +27,12 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool f
 // Flushes the folder that holds path to the device: the renames into it survive a power cut.
 bool FlushFolderOf(const std::string& path);
 
+// Makes the folder and any missing above it (only the owner may enter). True when it is there after;
+// otherwise *error says why.
+bool MakeFolders(const std::string& folder, std::string* error);
+// Whether a folder is at path (following links).
+bool IsFolder(const std::string& path);
+
 // CPU time (of the threads that called them) spent so far in ReplaceFile and FlushFolderOf, in
 // nanoseconds: the file system's share of saving, for the benchmarks.
 int64_t FileWriteCpuNs();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -137,10 +138,29 @@ TEST_F(SaveFiles, WriteOrderAndRetries) {
   }
 }
 
-TEST_F(SaveFiles, FailedFolderGivesFalseQuietly) {
-  SaveManager::SetFilePath(dir + "/missing-folder");
+// A data folder deleted under the running game is made again at the next write; one that cannot be made
+// (a file sits where it was) gives false, said once on stderr however many writes fail.
+TEST_F(SaveFiles, LostFolderIsMadeAgainOrSaidOnce) {
+  const std::string lost = dir + "/data/inner";
+  SaveManager::SetFilePath(lost);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
+  fs::remove_all(dir + "/data");
+  ASSERT_TRUE(SaveManager::Save(sample::DealtGame(), SaveDiv::State));
+  EXPECT_EQ(Get(lost + "/State"), EncodeSaveData(sample::DealtGame()));
+  EXPECT_EQ(Get(lost + "/StateSub"), EncodeSaveData(sample::DealtGame()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Events("SvSaveException"), 0);
+
+  fs::remove_all(dir + "/data");
+  Put(dir + "/data", Bytes{1});
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
-  EXPECT_EQ(Events("SvSaveException"), 1);
+  EXPECT_FALSE(SaveManager::Save(sample::DealtGame(), SaveDiv::State));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(lost), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(Events("SvSaveException"), 2);
 }
 
 // What the main file and the second copy hold, and what Load makes of it.
