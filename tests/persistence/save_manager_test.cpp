@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "savefmt/file_store.h"
+#include "savefmt/record_sum.h"
 #include "savefmt/sample_records.h"
 #include "savefmt/save_codec.h"
 #include "services/analytics.h"
@@ -78,8 +79,10 @@ TEST_F(SaveFiles, SaveWritesBothCopiesAndLoadReadsThemBack) {
   EXPECT_EQ(Get(dir + "/State"), EncodeSaveData(game));
   EXPECT_EQ(Get(dir + "/StateSub"), EncodeSaveData(game));
   EXPECT_EQ(Get(dir + "/Setting"), EncodeSettingState(sample::Settings()));
-  // Only the six files: no temporary left behind.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+  // Only the six files and their checks: no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 12);
+  EXPECT_EQ(CheckRecordSum(Get(dir + "/State"), Get(dir + "/State.sum")), SumCheck::Matches);
+  EXPECT_EQ(CheckRecordSum(Get(dir + "/SettingSub"), Get(dir + "/SettingSub.sum")), SumCheck::Matches);
 
   std::shared_ptr<SaveData> g;
   std::shared_ptr<ScoreState> s;
@@ -126,6 +129,7 @@ TEST_F(SaveFiles, WriteOrderAndRetries) {
     Analytics::Clear();
     std::vector<std::string> files;
     SaveManager::SetFileWriter([&](const std::string& path, std::span<const uint8_t> bytes) {
+      if (path.ends_with(".sum")) return ReplaceFileDurably(path, bytes);  // each copy's check, after it
       size_t call = files.size();
       files.push_back(fs::path(path).filename().string());
       bool ok = call < c.attempts.size() && c.attempts[call];
@@ -353,4 +357,61 @@ TEST_F(SaveFiles, SpecialFilesReadAsMissing) {
   ASSERT_TRUE(SaveManager::Load(data, SaveDiv::State));
   EXPECT_EQ(data, nullptr);
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A copy that still decodes after damage is told by its side check: the second copy is taken. A copy
+// with no check (older versions) is taken as it is; checks that both differ (left stale by an older
+// version writing the copies) give the main copy as it decodes.
+TEST_F(SaveFiles, SideChecksPickTheWholeCopy) {
+  enum class Sum { Own, Missing, Stale, Cut };
+  struct Case {
+    const char* name;
+    bool mainFlipped;
+    Sum mainSum, subSum;
+    int wantScore;
+    int events;
+  };
+  const Case cases[] = {
+      {"both whole", false, Sum::Own, Sum::Own, 111, 0},
+      {"main flipped, still decodes", true, Sum::Own, Sum::Own, 222, 1},
+      {"main flipped, no checks at all", true, Sum::Missing, Sum::Missing, 99, 0},
+      {"main whole, no check", false, Sum::Missing, Sum::Own, 111, 0},
+      {"main check cut short", false, Sum::Cut, Sum::Own, 111, 0},
+      {"both checks stale", false, Sum::Stale, Sum::Stale, 111, 1},
+  };
+  SaveData mainGame = sample::DealtGame(), subGame = sample::DealtGame();
+  mainGame.Score = 111;
+  subGame.Score = 222;
+  const Bytes mainBytes = EncodeSaveData(mainGame), subBytes = EncodeSaveData(subGame);
+  // The score's low byte flipped: 111 reads as 99, and the record is as valid as before.
+  Bytes flipped = mainBytes;
+  for (size_t i = 0; i + 4 <= flipped.size(); ++i)
+    if (flipped[i] == 111 && flipped[i + 1] == 0 && flipped[i + 2] == 0 && flipped[i + 3] == 0) {
+      flipped[i] ^= 12;
+      break;
+    }
+  ASSERT_EQ(DecodeSaveData(flipped)->Score, 99);
+  auto sumOf = [](const Bytes& b, Sum s) -> std::optional<Bytes> {
+    Bytes stale = b;
+    stale.push_back(0);
+    auto made = MakeRecordSum(s == Sum::Stale ? stale : b);
+    Bytes out(made.begin(), made.end());
+    if (s == Sum::Cut) out.resize(7);
+    if (s == Sum::Missing) return std::nullopt;
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"/State", "/StateSub", "/State.sum", "/StateSub.sum"}) fs::remove(dir + f);
+    Put(dir + "/State", c.mainFlipped ? flipped : mainBytes);
+    Put(dir + "/StateSub", subBytes);
+    if (auto s = sumOf(mainBytes, c.mainSum)) Put(dir + "/State.sum", *s);
+    if (auto s = sumOf(subBytes, c.subSum)) Put(dir + "/StateSub.sum", *s);
+    Analytics::Clear();
+    std::shared_ptr<SaveData> data;
+    ASSERT_TRUE(SaveManager::Load(data, SaveDiv::State));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Score, c.wantScore);
+    EXPECT_EQ(Events("SvLoadException"), c.events);
+  }
 }
