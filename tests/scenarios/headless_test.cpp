@@ -230,6 +230,12 @@ TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   fs::path d = TempDir("bad");
   std::ofstream(d / "bad.txt") << "tapcard z_99\n";
   EXPECT_NE(RunGame(d, "--headless --script '" + (d / "bad.txt").string() + "'"), 0);
+  // A folder as the script and a file as the data folder: refused before anything runs.
+  EXPECT_NE(RunGame(d, "--headless --script '" + d.string() + "'"), 0);
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Bin() +
+                          "' --headless --data-dir '" + (d / "bad.txt").string() +
+                          "' --frames 10 2>/dev/null";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
   fs::remove_all(d);
 }
 
