@@ -26,7 +26,7 @@
 class MenuManager;
 class UIController;
 
-class PyramidManager : public eng::Behaviour, public BoardState {
+class PyramidManager : public eng::Behaviour {
  public:
   // Shared state: the current app context's (services/app_context.h).
   static std::atomic<int>& MovingCount() { return AppContext::Current().game.MovingCount; }
@@ -84,6 +84,15 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Template CommonIconLine, CommonIconTextLine, LineClear, Combo, ComboScore, BonusSocre, Buwa;
   std::function<float(float)> MovingCurve;
   BannerView banners;  // its canvas, camera and easing are set in Awake
+  // The board's rule state. Read here; written only by the rules, which the manager hands it to, and
+  // replaced whole by the restore with the board a saved record holds.
+  const BoardState& Board() const { return board_; }
+  void RestoreBoard(BoardState board) { board_ = std::move(board); }
+  // The end of a game adds the deal's counters to the game's once (rules::AddDealToGame).
+  void CloseDealCounters();
+  // A continue gives the re-deals back (rules::GrantContinue).
+  void GrantContinue();
+
   // Raised for the parts above src/game/, which connect when the board scene is built.
   GameEvents events;
   // The parts the scene gave the manager to keep (they live as long as it does and start their sequences
@@ -235,7 +244,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // The count beside the stock follows the records; hidden until there is a stock.
   void UpdateStockCount();
   // Undo and Undo All wait while a chain of removals runs (it could otherwise be undone mid-banner).
-  bool IsUndoLockedByCombo() const { return ComboCount >= 2 && !Historys.empty(); }
+  bool IsUndoLockedByCombo() const { return board_.ComboCount >= 2 && !board_.Historys.empty(); }
   eng::Sequence SetDeckCardShadowEnable();
   eng::Sequence SwitchDealButtonMove(bool isDsip);
   eng::Sequence SwitchEndButtonMove(bool isDsip);
@@ -257,7 +266,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence RemoveMove(Card* c);
   // Slides a drawn card onto the waste, above `prevAltOpen` (the waste top before the draw).
   eng::Sequence DrawMove(std::string cardID, std::string prevAltOpen);
-  eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
+  eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, board_.AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
 
   // Audio: the game audio's (audio/game_audio.h), through events.audio (game/audio_front.cpp). Players
@@ -313,7 +322,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = rules::kNoUndoBonus, kNoHintBonus = rules::kNoHintBonus;
-  int ShownScore() const { return Score - UnshownBonus; }
+  int ShownScore() const { return board_.Score - UnshownBonus; }
 
   // Restoring a saved game: the front of the save keeper (persistence/restore.cpp).
   eng::Sequence LoadGame();
@@ -331,6 +340,8 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 
  private:
+  friend struct BoardRig;  // the tests' way to set a board up by hand (tests/support/board_fixture.h)
+  BoardState board_;
   std::vector<std::shared_ptr<void>> parts_;
   // The combo chain and where its banner was last shown (the award's banner goes under it).
   rules::ComboChain comboChain_;
