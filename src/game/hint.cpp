@@ -41,9 +41,9 @@ void PyramidManager::Hint() {
   }
   if (found.empty() && !moveOn) found = SearchHint();
   if (found.empty()) {
-    eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton
-                              : DealButton && DealButton->activeSelf() ? DealButton
-                                                                       : DrawButton;
+    eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton.Get()
+                              : DealButton && DealButton->activeSelf() ? DealButton.Get()
+                                                                       : DrawButton.Get();
     if (target)
       if (auto* t = target->transform.Find("ButtonLine")) {
         t->gameObject()->SetActive(true);

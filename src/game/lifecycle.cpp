@@ -31,7 +31,7 @@ void PyramidManager::Awake() {
   if (auto* go = sc.Find("UIController")) uIController = go->GetComponent<UIController>();
   if (auto* go = sc.Find("Main Camera")) mainCamera = go->GetComponent<eng::Camera>();
   mainCanvasGo = sc.Find("UICanvas");
-  banners.canvas = mainCanvasGo;
+  banners.canvas = mainCanvasGo.Get();
   banners.camera = mainCamera;
   banners.curve = &MovingCurve;
   undoButton = sc.Find("UndoButton");
@@ -45,7 +45,7 @@ void PyramidManager::Awake() {
   stockCountText = TextWithTag("StockCountText");
   coinText = TextWithTag("CoinText");
   CoinButton = sc.FindWithTag("CoinButton");
-  for (auto* b : {undoButton, allUndoButton})
+  for (auto* b : {undoButton.Get(), allUndoButton.Get()})
     if (b)
       if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
 }
@@ -197,7 +197,7 @@ void PyramidManager::Update() {
   UpdateStockCount();
   if (!e->backKeyPressed()) {
     bool can = !board_.Historys.empty() && !IsUndoLockedByCombo();
-    for (auto* b : {undoButton, allUndoButton})
+    for (auto* b : {undoButton.Get(), allUndoButton.Get()})
       if (b)
         if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
     return;

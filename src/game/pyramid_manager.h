@@ -64,19 +64,19 @@ class PyramidManager : public eng::Behaviour {
   eng::Vec3 DrawButtonPosition, DealButtonPosition, EndButtonPosition;
 
   // Scene references and templates.
-  eng::GameObject* BGMManager = nullptr;
-  eng::GameObject* SEManager = nullptr;
+  eng::ObjectRef BGMManager;
+  eng::ObjectRef SEManager;
   UIController* uIController = nullptr;
   eng::Camera* mainCamera = nullptr;
-  eng::GameObject* mainCanvasGo = nullptr;
-  eng::GameObject* undoButton = nullptr;
-  eng::GameObject* allUndoButton = nullptr;
+  eng::ObjectRef mainCanvasGo;
+  eng::ObjectRef undoButton;
+  eng::ObjectRef allUndoButton;
   eng::SpriteRenderer* underDeckMark = nullptr;
   eng::Text* scoreText = nullptr;
   eng::Text* drawsText = nullptr;
   eng::Text* pyramidsText = nullptr;
   eng::Text* deelRefreshText = nullptr;
-  eng::GameObject* stockCounter = nullptr;  // the count beside the stock ("StockCounter")
+  eng::ObjectRef stockCounter;  // the count beside the stock ("StockCounter")
   eng::Text* stockCountText = nullptr;
   eng::Text* coinText = nullptr;
   MenuManager* menuManager = nullptr;
@@ -99,10 +99,10 @@ class PyramidManager : public eng::Behaviour {
   // on it, so they stop with it).
   void AdoptPart(std::shared_ptr<void> part) { parts_.push_back(std::move(part)); }
   ~PyramidManager() override { StopOwnedSequences(); }
-  eng::GameObject* DrawButton = nullptr;
-  eng::GameObject* DealButton = nullptr;
-  eng::GameObject* EndButton = nullptr;
-  eng::GameObject* CoinButton = nullptr;  // tag "CoinButton"
+  eng::ObjectRef DrawButton;
+  eng::ObjectRef DealButton;
+  eng::ObjectRef EndButton;
+  eng::ObjectRef CoinButton;  // tag "CoinButton"
   eng::Template ResultCanvas;
 
   // Lifecycle (game/lifecycle.cpp).

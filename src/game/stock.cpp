@@ -39,16 +39,16 @@ Sequence PyramidManager::SetDeckCardShadowEnable() {
 }
 
 Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) {
-  co_await SwitchButtonMove(DealButton, DealButtonPosition, isDsip);
+  co_await SwitchButtonMove(DealButton.Get(), DealButtonPosition, isDsip);
 }
 
 Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) {
-  co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip);
+  co_await SwitchButtonMove(EndButton.Get(), EndButtonPosition, isDsip);
 }
 
 Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
   if (!DrawButton || !StockButtons::NeedsSwap(other, isDsip)) co_return;
-  co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera,
+  co_await StockButtons::Swap(DrawButton.Get(), DrawButtonPosition, other, otherHome, isDsip, mainCamera,
                               MovingCurve, MovingCount());
   UIController::ActionDiv() = Define::GUIAction::None;
 }

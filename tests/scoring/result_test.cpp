@@ -247,7 +247,7 @@ class CoinFixture : public PlayFixture {
     PlayFixture::SetUp();
     pm->LocalNow = [this] { return now; };
   }
-  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton, name); }
+  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton.Get(), name); }
   eng::Color Waku() { return Part("ButtonWaku")->GetComponent<eng::Image>()->color; }
 };
 
