@@ -43,10 +43,6 @@ OrderedMap<std::string, Card*> PyramidManager::MakeCards() {
   return CardView::MakeCards(card, Location("DECK", 0), CardSize);
 }
 
-eng::GameObject* PyramidManager::CurrentSceneInstantiate(const eng::Template& t, Vec3 pos) {
-  return eng::CurrentScene().Instantiate(t, pos, eng::Quat::Identity());
-}
-
 void PyramidManager::ResizeCards() {
   for (auto& [id, c] : Cards) CardView::ApplyCardSize(c, CardSize);
 }

@@ -133,7 +133,6 @@ class PyramidManager : public eng::Behaviour {
   void SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow, bool isSetInit);
   void ResetCardRigid(Card* c);
   eng::Vec3 Location(const std::string& key, float z) const;
-  eng::GameObject* CurrentSceneInstantiate(const eng::Template& t, eng::Vec3 pos);
   void ResizeCards();
   // The window changed size: once nothing moves, everything is laid out for the new view.
   void OnScreenResized();
