@@ -1,6 +1,7 @@
-// The game manager: owns the board state (records, counters and history in BoardState; the card objects)
-// and runs every game operation. A front: the rules are rules::, the long scene work is in the card view,
-// the stock buttons and the banner view; the rest is defined in the .cpp of the folder that owns it.
+// The game manager: owns the board (its rule state as a private BoardState that only the rules write;
+// the card objects) and runs every game operation. A front: the rules are rules::, the scene work is in
+// the card view, the stock buttons and the banner view below it; the save keeper, the result flow and the
+// game's audio sit above it and hear its events (game_events.h). Every member is defined in src/game/.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -333,7 +334,6 @@ class PyramidManager : public eng::Behaviour {
   eng::Template QuetCanvas;
   eng::Sequence QuitCroutine();
 
-  eng::SequenceHandle relayout_;
   std::function<void()> PlaceControls;  // set with the scene: puts the stock buttons and counters
 
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
@@ -350,4 +350,5 @@ class PyramidManager : public eng::Behaviour {
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places
+  eng::SequenceHandle relayout_;                         // the relayout waiting for the board to rest
 };
