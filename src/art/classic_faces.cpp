@@ -103,7 +103,7 @@ void Ace(cairo_t* cr, int suit, double w, double h) {
   if (suit != kSpade) return;
   // The ace of spades carries a fine ring and a gold heart inside its pip.
   cairo_new_path(cr);
-  cairo_arc(cr, w / 2, h / 2, size * 0.66, 0, 2 * M_PI);
+  cairo_arc(cr, w / 2, h / 2, size * 0.6, 0, 2 * M_PI);
   cairo_set_line_width(cr, std::max(1.0, w * 0.01));
   SetColor(cr, SuitColor(suit));
   cairo_stroke(cr);
