@@ -108,6 +108,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
   eng::Platform& platform = *backend_.platform;
   AppContext::Current().extras = ExtraSettings::Load(platform.PrivateFilesPath());
   art::SetFourColourSuits(AppContext::Current().extras.fourColour);
+  art::SetFaceStyle(AppContext::Current().extras.faceStyle);
+  art::SetCardBack(AppContext::Current().extras.cardBack);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform.PrivateFilesPath());
   SocialWrap::Init(backend_.gameService.get());

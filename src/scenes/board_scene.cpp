@@ -280,6 +280,12 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     art::SetFourColourSuits(AppContext::Current().extras.fourColour);
     e.ReloadPictures([](const std::string&) { return true; });
   };
+  menuManager->OnCardArtChanged = [&e] {
+    const ExtraSettings& x = AppContext::Current().extras;
+    art::SetFaceStyle(x.faceStyle);
+    art::SetCardBack(x.cardBack);
+    e.ReloadPictures([](const std::string&) { return true; });
+  };
   menuManager->OnBackColorChanged = [camera](int col) {
     auto c = Define::GetBackColor(col);
     camera->backgroundColor = {c.r, c.g, c.b, 1};

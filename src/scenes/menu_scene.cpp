@@ -102,6 +102,16 @@ MenuToggle* ToggleRow(List& l, MenuManager* mm, const char* name, MenuDiv div, M
   return toggle;
 }
 
+// A row that steps through its choices when tapped, the current one named on its right.
+eng::Text* ChoiceRow(List& l, MenuManager* mm, const char* name, MenuDiv div, MenuAction action) {
+  GameObject* row = l.Row(name, div, action);
+  GameObject* value = LabelText(l.s, row, "Value", 330, 300, kTealInk, nullptr, eng::Text::Align::Right);
+  row->AddComponent<eng::Button>()->onClick.push_back([mm, action] {
+    if (MenuFree()) mm->NextCardChoice(action);
+  });
+  return value->GetComponent<eng::Text>();
+}
+
 GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
   return ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
 }
@@ -128,10 +138,13 @@ void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
   ActionRow(l, mm, "ReviewRow", MenuDiv::Review, MenuAction::Review);
 }
 
-// The game options: card colours, the hand, the solver's helpers, and a deal by its code.
+// The game options: the cards' colours, faces and back, the hand, the solver's helpers, and a deal by its
+// code.
 void BuildExtras(Scene& s, GameObject* panel, MenuManager* mm) {
   List l{s, panel};
   mm->FourColourControl = ToggleRow(l, mm, "FourColourRow", MenuDiv::FourColour, MenuAction::FourColour);
+  mm->CardFacesValue = ChoiceRow(l, mm, "CardFacesRow", MenuDiv::CardFaces, MenuAction::CardFaces);
+  mm->CardBackValue = ChoiceRow(l, mm, "CardBackRow", MenuDiv::CardBack, MenuAction::CardBack);
   mm->LeftHandedControl = ToggleRow(l, mm, "LeftHandedRow", MenuDiv::LeftHanded, MenuAction::LeftHanded);
   mm->WinnableNoticeControl =
       ToggleRow(l, mm, "WinnableNoticeRow", MenuDiv::WinnableNotice, MenuAction::WinnableNotice);
