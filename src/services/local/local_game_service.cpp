@@ -337,6 +337,28 @@ int LocalGameService::Migrate() {
     version = ver.Int(0);
   }
   if (version > kSchemaVersion) return SQLITE_NOTADB;  // a newer program's store: not ours to change
+  if (version == kSchemaVersion) {
+    // A store that holds this build's catalogue already is only read: it opens on a full disk too.
+    bool current = true;
+    for (auto& a : local::Achievements()) {
+      Statement q(Kept("SELECT title, description, target FROM achievements WHERE id = ?1"),
+                  sqlite3_errcode(db_));
+      int rc = q.Bind(1, a.id).Step();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+      if (rc == SQLITE_DONE || q.Text(0) != a.title || q.Text(1) != a.description || q.Int(2) != a.target) {
+        current = false;
+        break;
+      }
+    }
+    for (auto& b : local::Leaderboards()) {
+      if (!current) break;
+      Statement q(Kept("SELECT title FROM leaderboards WHERE id = ?1"), sqlite3_errcode(db_));
+      int rc = q.Bind(1, b.id).Step();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+      current = rc == SQLITE_ROW && q.Text(0) == b.title;
+    }
+    if (current) return SQLITE_OK;
+  }
   int rc = Exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;
   if (version < 1) {
