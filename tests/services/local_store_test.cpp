@@ -316,6 +316,21 @@ TEST_F(StoreFixture, AStoreWhoseFolderIsGoneIsMadeAgain) {
   EXPECT_TRUE(fs::exists(gone));
 }
 
+// The folder deleted under an open store: the next report makes it again with all the store held.
+TEST_F(StoreFixture, AStoreDeletedWhileOpenIsWrittenAgainWhole) {
+  FillStore();
+  LocalGameService s(db);
+  SignIn(s);
+  ASSERT_TRUE(s.Opened());
+  fs::remove_all(dir);
+  s.ReportProgress(ServiceIds::achievement_master, 100, nullptr);
+  EXPECT_EQ(s.Queued(), 0u);
+  ASSERT_TRUE(fs::exists(db));
+  LocalGameService next(db);
+  EXPECT_FALSE(next.WasReset());
+  ExpectFilled(next, 0, true, 30);
+}
+
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

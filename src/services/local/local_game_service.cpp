@@ -486,8 +486,39 @@ bool LocalGameService::BatchApplied(int64_t id, bool& known) const {
   return rc == SQLITE_ROW && q.Int(0) == id;
 }
 
+// The store's file deleted or moved while open (its folder removed): what the open store holds is copied
+// to a new file where the store belongs, which is then the store.
+void LocalGameService::Rehome() {
+  int moved = 0;
+  if (path_ == ":memory:" || sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+      !moved)
+    return;
+  std::error_code ec;
+  fs::create_directories(fs::path(path_).parent_path(), ec);
+  if (!fs::exists(path_, ec)) {
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* copy = sqlite3_backup_init(to, "main", db_, "main");
+      rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(to);
+      if (copy) sqlite3_backup_finish(copy);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_close(to);
+    if (rc != SQLITE_OK) {
+      fs::remove(path_, ec);
+      return;  // the open store serves on; tried again at the next write
+    }
+  }
+  Close();
+  triedOpen_ = false;
+  EnsureOpen();
+}
+
 bool LocalGameService::Flush() {
   if (!EnsureOpen()) return false;
+  Rehome();
+  if (!db_) return false;
   if (tried_) {
     bool known = false;
     bool applied = BatchApplied(tried_->id, known);

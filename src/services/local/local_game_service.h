@@ -113,6 +113,7 @@ class LocalGameService : public GameServiceSdk {
   int Write(const Batch& b);
   bool BatchApplied(int64_t id, bool& known) const;
   void Damaged();
+  void Rehome();
   std::string SetAside();
   void Recover(const std::string& from);
   int Prune(const std::string& board) const;
