@@ -39,7 +39,8 @@ class Statement {
       st_ = nullptr;
     }
   }
-  explicit Statement(sqlite3_stmt* kept, int rc = SQLITE_ERROR) : st_(kept), owned_(false), rc_(rc) {}
+  explicit Statement(sqlite3_stmt* kept, int rc = SQLITE_ERROR)
+      : st_(kept), owned_(false), rc_(rc == SQLITE_OK ? SQLITE_ERROR : rc) {}
   ~Statement() {
     if (owned_) {
       sqlite3_finalize(st_);
