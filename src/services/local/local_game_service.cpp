@@ -319,13 +319,31 @@ int LocalGameService::Exec(const char* sql) const {
   return db_ ? sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
 }
 
+// Drops the board's scores that are neither among its best (as the screens order them) nor among its
+// latest: both cuts are read first, so the delete is one range over the board's few rows.
 int LocalGameService::Prune(const std::string& board) const {
-  Statement del(
-      Kept("DELETE FROM scores WHERE board = ?1"
-           " AND rowid NOT IN (SELECT rowid FROM scores WHERE board = ?1 ORDER BY score DESC, at ASC, rowid "
-           "ASC LIMIT ?2)"
-           " AND rowid NOT IN (SELECT rowid FROM scores WHERE board = ?1 ORDER BY rowid DESC LIMIT ?3)"));
-  int rc = del.Bind(1, board).Bind(2, int64_t{kBestKept}).Bind(3, int64_t{kRecentKept}).Step();
+  int64_t score = 0, at = 0, best = 0, recent = 0;
+  {
+    Statement q(Kept("SELECT score, at, rowid FROM scores WHERE board = ?1"
+                     " ORDER BY score DESC, at ASC, rowid ASC LIMIT 1 OFFSET ?2"),
+                sqlite3_errcode(db_));
+    int rc = q.Bind(1, board).Bind(2, int64_t{kBestKept - 1}).Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;  // fewer rows than are kept
+    score = q.Int(0);
+    at = q.Int(1);
+    best = q.Int(2);
+  }
+  {
+    Statement q(Kept("SELECT rowid FROM scores WHERE board = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2"),
+                sqlite3_errcode(db_));
+    int rc = q.Bind(1, board).Bind(2, int64_t{kRecentKept - 1}).Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    recent = q.Int(0);
+  }
+  Statement del(Kept("DELETE FROM scores WHERE board = ?1 AND rowid < ?2 AND (score < ?3 OR (score = ?3 AND"
+                     " (at > ?4 OR (at = ?4 AND rowid > ?5))))"),
+                sqlite3_errcode(db_));
+  int rc = del.Bind(1, board).Bind(2, recent).Bind(3, score).Bind(4, at).Bind(5, best).Step();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
