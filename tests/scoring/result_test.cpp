@@ -8,6 +8,7 @@
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 #include "ui/result_view.h"
+#include "ui/ripple.h"
 
 namespace {
 
@@ -249,6 +250,9 @@ class CoinFixture : public PlayFixture {
   }
   eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton, name); }
   eng::Color Waku() { return Part("ButtonWaku")->GetComponent<eng::Image>()->color; }
+  UIRipple* Ripples(eng::GameObject* button) {
+    return button->transform.Find("ButtonWaku")->gameObject()->GetComponent<UIRipple>();
+  }
 };
 
 TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
@@ -258,6 +262,9 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   pm->CheckDailyBounus();
   EXPECT_TRUE(pm->IsCanGetDailyBounus);
   EXPECT_EQ(Waku(), (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
+  ASSERT_TRUE(Ripples(pm->CoinButton));
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, (eng::Color{198 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1}));
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
   EXPECT_FALSE(Part("ButtonIcon1")->activeSelf());
   EXPECT_TRUE(Part("ButtonIcon2")->activeSelf());
   pm->GetCoin();
@@ -273,6 +280,8 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "GetCoinDailyBonus"), 1);
   EXPECT_EQ(Waku(),
             pm->DrawButton->transform.Find("ButtonWaku")->gameObject()->GetComponent<eng::Image>()->color);
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, Ripples(pm->DrawButton)->StartColor);
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, Ripples(pm->DrawButton)->EndColor);
   EXPECT_TRUE(Part("ButtonIcon1")->activeSelf());
   EXPECT_FALSE(Part("ButtonIcon2")->activeSelf());
   EXPECT_FALSE(pm->CoinButton->GetComponent<eng::Button>()->interactable);  // nothing left to offer
