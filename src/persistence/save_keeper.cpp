@@ -65,7 +65,7 @@ GameTotals SaveKeeper::Totals() const {
   t.Continues = pm_.Continues;
   t.ScoreGUID = pm_.ScoreGUID;
   t.Pyramids = pm_.Pyramids;
-  t.HintCountDeal = pm_.HintCountDeal;
+  t.HintCountDeal = pm_.Board().HintCountDeal;
   t.UndoCount = pm_.UndoCount;
   t.HintCount = pm_.HintCount;
   t.ComboCountGame = pm_.ComboCountGame;
@@ -74,21 +74,21 @@ GameTotals SaveKeeper::Totals() const {
 }
 
 const RestingPoses& SaveKeeper::Poses() {
-  poses_.Gather(pm_, pm_.CardLocationInfo);
+  poses_.Gather(pm_.Board(), pm_.CardLocationInfo);
   return poses_;
 }
 
 void SaveKeeper::SaveAllGameState() {
   if (!pm_.OnMemorySaveData) return;
-  maker_.Fill(*pm_.OnMemorySaveData, pm_, pm_.CardLocationInfo, Totals(), pm_.NextDeal);
+  maker_.Fill(*pm_.OnMemorySaveData, pm_.Board(), pm_.CardLocationInfo, Totals(), pm_.NextDeal);
 }
 
 void SaveKeeper::SaveBaseInfo() {
-  if (pm_.OnMemorySaveData) FillBaseInfo(*pm_.OnMemorySaveData, pm_, Totals());
+  if (pm_.OnMemorySaveData) FillBaseInfo(*pm_.OnMemorySaveData, pm_.Board(), Totals());
 }
 
 void SaveKeeper::SaveOpenCardInfo() {
-  if (pm_.OnMemorySaveData) FillOpenCardInfo(*pm_.OnMemorySaveData, pm_);
+  if (pm_.OnMemorySaveData) FillOpenCardInfo(*pm_.OnMemorySaveData, pm_.Board());
 }
 
 void SaveKeeper::SaveCardInfo() {

@@ -212,7 +212,7 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
       {"tap 540 960", [&] { EXPECT_EQ(Frame(), f0 + 2); }},  // a press and a release
       {"clipboard  two words", [&] { EXPECT_EQ(app_.engine().platform()->GetClipboard(), " two words"); }},
       {"clipboard", [&] { EXPECT_EQ(app_.engine().platform()->GetClipboard(), ""); }},
-      {"button DrawButton", [&] { EXPECT_EQ(app_.pm().StockCount(), stock0 - 1); }},
+      {"button DrawButton", [&] { EXPECT_EQ(app_.pm().Board().StockCount(), stock0 - 1); }},
       {"auto 2 0.1", [&] { EXPECT_GT(Frame(), f0 + 2); }},
       {"dump " + dump,
        [&] {
@@ -233,7 +233,7 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
     SCOPED_TRACE(c.line);
     f0 = Frame();
     t0 = eng::Time::time();
-    stock0 = app_.pm().StockCount();
+    stock0 = app_.pm().Board().StockCount();
     std::string err;
     EXPECT_TRUE(app_.RunScriptLine(c.line, &err)) << err;
     c.check();

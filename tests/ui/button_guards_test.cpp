@@ -30,10 +30,11 @@ TEST_F(ButtonGuardFixture, NoButtonActsWhileSomethingMoves) {
     const char* button;
     std::function<long long()> state;
   } cases[] = {
-      {"DrawButton", [&] { return static_cast<long long>(pm->Historys.size()) * 100 + pm->Draws; }},
-      {"UndoButton", [&] { return static_cast<long long>(pm->Historys.size()); }},
-      {"AllUndoButton", [&] { return static_cast<long long>(pm->Historys.size()); }},
-      {"HintButton", [&] { return static_cast<long long>(pm->HintCountDeal); }},
+      {"DrawButton",
+       [&] { return static_cast<long long>(pm->Board().Historys.size()) * 100 + pm->Board().Draws; }},
+      {"UndoButton", [&] { return static_cast<long long>(pm->Board().Historys.size()); }},
+      {"AllUndoButton", [&] { return static_cast<long long>(pm->Board().Historys.size()); }},
+      {"HintButton", [&] { return static_cast<long long>(pm->Board().HintCountDeal); }},
       {"NewGameButton", [&] { return static_cast<long long>(dialog.shown.size()); }},
       {"CoinButton", [&] { return static_cast<long long>(pm->Coin * 100 + dialog.shown.size()); }},
       {"MenuButton",
