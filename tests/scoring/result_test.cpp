@@ -46,6 +46,36 @@ class ResultFixture : public PlayFixture {
   }
 };
 
+TEST_F(ResultFixture, TheResultButtonsRippleOnTheirOwnPlatesAtThePointerHeldAtATenth) {
+  Arrange();
+  EndGame();
+  for (const char* b : {"ContinueButton", "ContinueCoinButton"}) ContinueButton(b)->interactable = true;
+  const eng::Vec2 far{5, static_cast<float>(engine->screenHeight()) / 2};
+  for (const char* path :
+       {"ResultBottomBar/Continue/ContinueButton", "ResultBottomBar/Continue/ContinueCoinButton",
+        "ResultBottomBar/ResultNewGameButton", "ResultBottomBar/ShareButton"}) {
+    SCOPED_TRACE(path);
+    eng::GameObject* plate = eng::FindChild(At(path), "ButtonWaku");
+    ASSERT_TRUE(plate && plate->GetComponent<UIRipple>());
+    const eng::Vec2 p = plate->transform.position().xy() + eng::Vec2{14, -6};
+    engine->InjectTouch(0, eng::TouchPhase::Began, p);
+    Frames(1);
+    auto* held = eng::FindChild(plate, "Ripple");
+    ASSERT_TRUE(held);
+    auto* r = held->GetComponent<Ripple>();
+    EXPECT_TRUE(r->IsKeep);
+    EXPECT_FLOAT_EQ(r->KeepMaxSizeMag, 0.1f);
+    EXPECT_NEAR(held->transform.position().x, p.x, 0.5f);
+    EXPECT_NEAR(held->transform.position().y, p.y, 0.5f);
+    engine->InjectTouch(0, eng::TouchPhase::Moved, far);
+    Frames(1);
+    engine->InjectTouch(0, eng::TouchPhase::Ended, far);
+    Frames(1);
+    EXPECT_FALSE(r->IsKeep);
+    EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Result) << "slid off: nothing ran";
+  }
+}
+
 TEST_F(ResultFixture, TheFirstGameMarksEveryFigureNewAndPlaysNewAfterTheSlidesStart) {
   Arrange();
   BoardRig::Of(*pm).Score = 120;
