@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "common/timing.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
+#include "ui/ripple.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
 
@@ -349,11 +351,14 @@ void BuildMenu(Scene& s, GameObject* uiParent, MenuManager* mm) {
       ui::ImageElement(s, panel, "MenuTopBar", "", {0, kPanelH / 2 - kBarH / 2}, {kPanelW, kBarH});
   bar->GetComponent<eng::Image>()->color = kTeal;
   mm->TopBar = bar;
-  GameObject* back = ui::Element(s, bar, "MenuBackButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
+  // The bar's ripples: the back button's, and the menu button's, which come along when the menu opens.
+  auto* ripple = bar->AddComponent<UIRipple>();
+  ripple->Speed = Timing::kRippleSpeed;
+  ripple->StartColor = ripple->EndColor = ui::kMenuBarRippleColor;
+  // The back button takes the press protocol (bound with the board's buttons).
+  GameObject* back = ui::Element(s, bar, "BackButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
   ui::ImageElement(s, back, "ButtonWaku", "Back_w", {0, 0}, {84, 84});
-  back->AddComponent<eng::Button>()->onClick.push_back([mm] {
-    if (MenuFree()) mm->CloseMenu();
-  });
+  back->AddComponent<eng::Button>();
   GameObject* title = ui::TextElement(s, bar, "MenuTitle", "", {0, 0}, {760, 90}, 28, {1, 1, 1, 1});
   mm->MenuTitle = title->GetComponent<eng::Text>();
   // Off the screen until the menu opens.

@@ -194,6 +194,7 @@ void MenuManager::CloseAll() {
   // Only a settled menu closes (a slide on its way ends where it is going).
   if (!shown_ || sliding_) return;
   UIController::SetSceneDiv(Define::UIScene::None);
+  if (OnRootClosing) OnRootClosing();
   while (!MenuHistory.empty()) {
     Show(PanelOf(MenuHistory.back()), false);
     MenuHistory.pop_back();
@@ -357,6 +358,7 @@ void MenuManager::CloseMenu() {
   if (!IsMenuOpen()) return;
   UIController::SetSceneDiv(Define::UIScene::None);
   if (MenuHistory.empty()) {
+    if (OnRootClosing) OnRootClosing();
     StartSequence(CloseRoot());
     return;
   }

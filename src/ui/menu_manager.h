@@ -90,6 +90,7 @@ class MenuManager : public eng::Behaviour {
   std::function<void()> OnFourColourChanged;                // draw the card faces again
   std::function<void()> OnCardArtChanged;                   // draw the faces and backs in the new style
   std::function<void()> OnHandChanged;                      // mirror the stock and the waste, or not
+  std::function<void()> OnRootClosing;                      // the menu closes: the board shows again
   // A valid deal code was confirmed: ask for a new game of that deal; `close` closes the menu (on yes).
   std::function<void(uint64_t seed, std::function<void()> close)> OnPlayDeal;
   std::function<std::optional<uint64_t>()> CurrentDealSeed;  // the pyramid on the board's seed, if known

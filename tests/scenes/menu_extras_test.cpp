@@ -271,7 +271,7 @@ TEST_F(MenuExtrasFixture, TheDealEntryTakesTypingPasteAndBackspaceOnlyWhileItSho
   EXPECT_EQ(menu->DealCodeEntry.size(), MenuManager::kMaxDealCodeEntry);
 
   // Back on the options panel, typing goes nowhere and text entry is off; the entry starts empty again.
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
   EXPECT_FALSE(entry.textInput);
   EXPECT_TRUE(menu->Extras->activeSelf()) << "the panel under it shows again";
@@ -289,7 +289,7 @@ TEST_F(MenuExtrasFixture, ABadCodeShowsTheErrorAndChangesNothing) {
   std::string wrongCheck = good;
   wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
   for (const std::string& bad : {std::string(), std::string("K7QF"), wrongCheck, std::string("OOOO-IIII")}) {
-    Press("MenuBackButton");
+    Press("BackButton");
     Frames(2);
     TapObject("PlayDealRow");
     Type(bad);
@@ -357,7 +357,7 @@ TEST_F(MenuExtrasFixture, AGoodCodeAsksAndDealsThePyramidThatDashDashDealDeals) 
   TapObject("InfoRow");
   EXPECT_EQ(menu->DealCodeInfo->text, "Deal code: " + rules::EncodeDealCode(seed));
   pm->DealSeed.reset();
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
   TapObject("InfoRow");
   EXPECT_EQ(menu->DealCodeInfo->text, "") << "none when the code is not known";
