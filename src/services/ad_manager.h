@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/setting_state.h"
@@ -54,8 +55,19 @@ class AdManager : public eng::Behaviour {
   static void DeleteMediationCache();
   static std::filesystem::path MediationCachePath();
 
-  // The desktop's reachability: an interface that is up and wireless is Wi-Fi, any other that is up and
-  // not the loopback is carrier data.
+  // What a network interface is, for the reachability.
+  enum class NetLink { Loopback, Wired, Wireless, Cellular };
+  struct NetInterface {
+    std::string name;
+    bool up = false;
+    NetLink link = NetLink::Wired;
+  };
+  // The local area network (2) when a wired or wireless interface is up, else carrier data (1) when a
+  // cellular one (a modem: wwan, rmnet, ccmni, ppp) is up, else not reachable; the loopback never counts.
+  static Reachability ReachabilityOf(const std::vector<NetInterface>& interfaces);
+  // The kind of the system's interface `name` with its flags (IFF_*).
+  static NetLink LinkOf(const std::string& name, unsigned flags);
+  // The desktop's reachability: ReachabilityOf the system's interfaces.
   static Reachability SystemReachability();
   // ReadReachability when set, else the system's.
   static Reachability DeviceReachability() {
