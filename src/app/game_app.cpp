@@ -115,7 +115,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   if (auto* local = dynamic_cast<LocalGameService*>(backend_.gameService.get()))
     app::ConnectServiceScreens(*local);
   ConnectAds();
-  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.SystemLanguage()));
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.PreferredLanguage()));
   // The audio opens once the first frame is out (RunFrames): the title plays nothing before then.
   return true;
 }
