@@ -109,7 +109,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   AppContext::Current().extras = ExtraSettings::Load(platform.PrivateFilesPath());
   art::SetFourColourSuits(AppContext::Current().extras.fourColour);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
-  SaveManager::SetFilePath(platform.PrivateFilesPath());
+  SaveManager::UseInternalFilesFolder();
   SocialWrap::Init(backend_.gameService.get());
   // The desktop's local service shows its achievements and leaderboards in the game's own screens.
   if (auto* local = dynamic_cast<LocalGameService*>(backend_.gameService.get()))
@@ -151,7 +151,6 @@ void GameApp::ConnectAds() {
   // The house ads' longest card, and a few seconds more, before the manager takes one down.
   if (auto* house = dynamic_cast<HouseAds*>(backend_.ads.get()))
     AdManager::ShowLimit() = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath() = backend_.platform->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
   if (opt_.headless) AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/timing.h"
+#include "services/android_util.h"
 
 namespace {
 double Now() { return eng::Time::realtimeSinceStartup(); }
@@ -211,8 +212,16 @@ eng::Sequence AdManager::WaitConnect(AdKind kind) {
 }
 
 std::filesystem::path AdManager::MediationCachePath() {
-  if (ExternalFilesPath().empty()) return {};
-  return ExternalFilesPath() / "ad-cache";
+  std::filesystem::path external = ExternalFilesPath();
+  if (external.empty()) {
+    try {
+      external = AndroidUtil::externalFilesPath().value_or("");
+    } catch (const AndroidError&) {
+      return {};  // not readable now: there is no cache to find
+    }
+  }
+  if (external.empty()) return {};
+  return external / "ad-cache";
 }
 
 void AdManager::DeleteMediationCache() {

@@ -34,7 +34,8 @@ class AdManager : public eng::Behaviour {
   static std::function<const SettingState*()>& MenuSettings() { return State().MenuSettings; }
   // Reads the device's reachability; tests replace it.
   static std::function<Reachability()>& ReadReachability() { return State().ReadReachability; }
-  // The external files folder; the mediation cache is a folder of ours inside it.
+  // The external files folder, where the mediation cache is a folder of ours; while empty, the one the
+  // Android helpers answer (on the desktop, the folder beside the data folder). Tests set their own.
   static std::filesystem::path& ExternalFilesPath() { return State().ExternalFilesPath; }
   // An ad still showing this long after it was shown is taken down as if closed: a few seconds beyond
   // the provider's longest ad, so no caller waits for ever.
