@@ -65,19 +65,19 @@ void CoinKeeper::CheckDailyBounus() {
   pm_.IsCanGetDailyBounus =
       rules::IsDailyBonusDue(pm_.menuManager->OnMemorySettingState->DailyBounusGetTime, pm_.LocalNow());
   if (!pm_.IsCanGetDailyBounus) return;
-  if (auto* w = WakuOf(pm_.CoinButton)) w->color = kBonusWaku;
-  ShowIcons(pm_.CoinButton, true);
+  if (auto* w = WakuOf(pm_.CoinButton.Get())) w->color = kBonusWaku;
+  ShowIcons(pm_.CoinButton.Get(), true);
 }
 
 void CoinKeeper::UpdateDailyBounus() {
   pm_.IsCanGetDailyBounus = false;
   if (pm_.SettingsLoaded())
     pm_.menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(pm_.LocalNow());
-  if (auto* w = WakuOf(pm_.CoinButton)) {
-    auto* drawWaku = WakuOf(pm_.DrawButton);
+  if (auto* w = WakuOf(pm_.CoinButton.Get())) {
+    auto* drawWaku = WakuOf(pm_.DrawButton.Get());
     w->color = drawWaku ? drawWaku->color : eng::Color{1, 1, 1, 1};
   }
-  ShowIcons(pm_.CoinButton, false);
+  ShowIcons(pm_.CoinButton.Get(), false);
 }
 
 void CoinKeeper::GetCoin() {

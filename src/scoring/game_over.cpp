@@ -87,7 +87,7 @@ Sequence ResultFlow::GameOver() {
   UIController::SetSceneDiv(Define::UIScene::None);
   pm.IsCanStart = false;
   // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
-  rules::AddDealToGame(pm, pm.UndoCount, pm.DrawCount, pm.ComboCountGame);
+  pm.CloseDealCounters();
   pm.StopBGM();
   co_await ShowResult();
   UIController::SetSceneDiv(Define::UIScene::Result);
@@ -100,8 +100,8 @@ Sequence ResultFlow::ShowResult() {
   Analytics::LogEvent("ShowResult");
   GameScore game(pm.ScoreGUID);
   game.Continues = pm.Continues;
-  game.Score = pm.Score;
-  game.MaxCombos = pm.MaxComboCount;
+  game.Score = pm.Board().Score;
+  game.MaxCombos = pm.Board().MaxComboCount;
   game.Pyramids = pm.Pyramids;
   game.Undos = pm.UndoCount;
   game.Hints = pm.HintCount;
@@ -112,7 +112,7 @@ Sequence ResultFlow::ShowResult() {
   SaveManager::Load(stats, Define::SaveDiv::Score);
   if (!stats) stats = std::make_shared<ScoreState>(false);
   const int bests[] = {stats->BestScore(), stats->BestMaxCombos(), stats->BestPyramids()};
-  const int values[] = {pm.Score, pm.MaxComboCount, pm.Pyramids};
+  const int values[] = {pm.Board().Score, pm.Board().MaxComboCount, pm.Pyramids};
   bool isNew[3], anyNew = false;
   for (int i = 0; i < 3; ++i) anyNew |= (isNew[i] = bests[i] < values[i]);
 
@@ -140,7 +140,7 @@ Sequence ResultFlow::ShowResult() {
     ui::SetTextAt(bg, "DealCodeText", "");
   if (auto* t = TaggedText(screen, "ResultCoinText")) t->text = std::to_string(pm.Coin);
   if (auto* t = TaggedText(screen, "ResultCoinNumText"))
-    t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Score));
+    t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Board().Score));
   if (pm.uIController) {
     const std::string bar = "ResultBackground/ResultBottomBar/";
     auto bind = [&](const std::string& path, Define::GUIAction div, std::function<void()> click) {
@@ -156,7 +156,7 @@ Sequence ResultFlow::ShowResult() {
 
   bool buttonsChanged = false;
   if (pm.Continues < 1) {
-    if (!pm.CheckCanCoinContinue(pm.Score)) {
+    if (!pm.CheckCanCoinContinue(pm.Board().Score)) {
       SetUsable("ContinueCoinButton", false);
       buttonsChanged = true;
     }
@@ -241,15 +241,15 @@ void ResultFlow::ContinueTrigger() {
 }
 
 void ResultFlow::CoinContinueTrigger() {
-  if (PyramidManager::MovingCount() > 0 || !pm_.CheckCanCoinContinue(pm_.Score)) return;
+  if (PyramidManager::MovingCount() > 0 || !pm_.CheckCanCoinContinue(pm_.Board().Score)) return;
   pm_.StartSequence(Continue(true));
 }
 
-void ResultFlow::GrantContinue(bool isUseCoin) {
+void ResultFlow::ContinueGranted(bool isUseCoin) {
   PyramidManager& pm = pm_;
   pm.Continues = 1;
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_continue);
-  pm.DeelRefresh = Define::MaxDeelRefresh;
+  pm.GrantContinue();
   if (pm.deelRefreshText)
     pm.deelRefreshText->text = PyramidManager::FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
   // The record on disk becomes the continued game's next pyramid, as a cleared pyramid's does; the deal
@@ -271,7 +271,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
   bool watched = false;
   if (isUseCoin) {
     coins_.SetCoin(pm.Coin - PyramidManager::kContinueCoins, false);
-    GrantContinue(true);
+    ContinueGranted(true);
     pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
     co_await pm.TextSetAnimate(TaggedText(ResultScreen(), "ResultCoinText"), std::to_string(pm.Coin));
   } else if (AdManager::ShowRewardVideo()) {
@@ -280,7 +280,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
       if (AdManager::IsRewardVideoFinish()) {
         Analytics::LogEvent("ShowRewardVideoComplete_C");
         watched = true;
-        GrantContinue(false);
+        ContinueGranted(false);
         co_await eng::Seconds(Timing::kAfterVideo);
         pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
         break;
@@ -291,7 +291,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
       }
       // Closed before the reward: the game stays ended, the result screen takes input again.
       Analytics::LogEvent("ShowRewardVideoClose_C");
-      if (pm.CheckCanCoinContinue(pm.Score)) SetUsable("ContinueCoinButton", true);
+      if (pm.CheckCanCoinContinue(pm.Board().Score)) SetUsable("ContinueCoinButton", true);
       UIController::SetSceneDiv(Define::UIScene::Result);
       moving.Release();
       while (ResultScreen()) {
@@ -304,7 +304,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
       co_return;
     }
   }
-  if (!isUseCoin && !watched) GrantContinue(false);  // no video could be shown: the continue is given
+  if (!isUseCoin && !watched) ContinueGranted(false);  // no video could be shown: the continue is given
   co_await HideResult();
   pm.StopBGM();
   pm.IsSaveStart = false;

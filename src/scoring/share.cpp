@@ -72,7 +72,8 @@ eng::Sequence ResultFlow::Share() {
     co_return;
   }
 
-  const std::string text = PyramidManager::ShareText(pm_.Score, pm_.MaxComboCount, pm_.Pyramids);
+  const std::string text =
+      PyramidManager::ShareText(pm_.Board().Score, pm_.Board().MaxComboCount, pm_.Pyramids);
   const bool android = AndroidUtil::Bridge() != nullptr;
   const std::string link = android ? Define::StoreURLAndroid : "";
   bool shared = false;

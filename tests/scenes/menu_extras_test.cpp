@@ -73,7 +73,7 @@ class MenuExtrasFixture : public BoardFixture {
     menu->OnMemorySettingState = saved ? saved : std::make_shared<SettingState>();
     pm->IsCanStart = true;
     UIController::SetSceneDiv(UIScene::Board);
-    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
+    RunUntil([&] { return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
     Settle();
   }
   void Type(const std::string& text) {
@@ -86,11 +86,11 @@ class MenuExtrasFixture : public BoardFixture {
   }
   std::vector<std::string> PyramidIds() const {
     std::vector<std::string> ids;
-    for (auto& [id, lc] : pm->LayoutCards) ids.push_back(id);
+    for (auto& [id, lc] : pm->Board().LayoutCards) ids.push_back(id);
     return ids;
   }
   eng::Vec3 StockTop() const {
-    for (auto& [id, dc] : pm->DeckCards)
+    for (auto& [id, dc] : pm->Board().DeckCards)
       if (!dc.IsTrashed) return pm->Cards.at(id)->gameObject->transform.position();
     return {};
   }

@@ -265,8 +265,8 @@ TEST_F(MenuKeysFixture, TypingInTheDealCodeFieldIsNeverTakenByTheRing) {
   EXPECT_EQ(menu->DealCodeEntry, "DHUN 7-Q");
   Key(eng::kKeyBackspace);
   EXPECT_EQ(menu->DealCodeEntry, "DHUN 7-");
-  EXPECT_EQ(pm->DrawCountDeal, 0);
-  EXPECT_TRUE(pm->Historys.empty());
+  EXPECT_EQ(pm->Board().DrawCountDeal, 0);
+  EXPECT_TRUE(pm->Board().Historys.empty());
   EXPECT_EQ(pm->SelectedCard, nullptr);
   EXPECT_TRUE(dialog.shown.empty()) << "no new game asked";
   EXPECT_EQ(Focus(), "DealCodeBox");

@@ -104,7 +104,7 @@ TEST_F(MenuFixture, FirstOpeningShowsTheSettingsWithoutSavingOrApplyingThenChang
 TEST_F(MenuFixture, LowLayoutReLaysTheBoardAndIsStoredAsBottomOrNormal) {
   OpenRoot();
   auto firstCard = [&] {
-    for (auto& [id, lc] : pm->LayoutCards)
+    for (auto& [id, lc] : pm->Board().LayoutCards)
       if (lc.YIndex == 1) return pm->Cards.at(id)->gameObject->transform.position();
     return eng::Vec3{};
   };

@@ -151,24 +151,24 @@ TEST_F(ScreenFitFixture, BesideALandscapeMenuTheBoardIsDimmedAndATapThereClosesI
   EXPECT_LT(panel.w, W / 2);
 
   // The draw button shows beside the column: a tap on it only closes the menu.
-  const size_t moves = pm->Historys.size();
+  const size_t moves = pm->Board().Historys.size();
   eng::Vec2 draw = ButtonPoint("DrawButton");
   ASSERT_FALSE(panel.Contains(draw));
   Tap(draw);
   RunUntil([] { return UIController::GetSceneDiv() == UIScene::Board; });
   Settle();
-  EXPECT_EQ(pm->Historys.size(), moves) << "the tap that closed the menu drew nothing";
+  EXPECT_EQ(pm->Board().Historys.size(), moves) << "the tap that closed the menu drew nothing";
   EXPECT_FALSE(menu->Root->activeSelf());
   EXPECT_EQ(engine->scene().Find("MenuScrim"), nullptr);
   EXPECT_LE(RectOf(menu->MenuPanel).x + RectOf(menu->MenuPanel).w, 0.5f) << "slid off the screen";
 
   // The board takes taps again.
   TapCard("h_13");
-  EXPECT_TRUE(pm->LayoutCards.Find("h_13")->IsRemoved);
+  EXPECT_TRUE(pm->Board().LayoutCards.Find("h_13")->IsRemoved);
   Settle();
   Press("DrawButton");
   Settle();
-  EXPECT_GT(pm->Historys.size(), moves + 1);
+  EXPECT_GT(pm->Board().Historys.size(), moves + 1);
 
   // A sub-panel closes with the menu too.
   OpenRoot();

@@ -47,8 +47,8 @@ class ResultFixture : public PlayFixture {
 
 TEST_F(ResultFixture, TheFirstGameMarksEveryFigureNewAndPlaysNewAfterTheSlidesStart) {
   Arrange();
-  pm->Score = 120;
-  pm->MaxComboCount = 3;
+  BoardRig::Of(*pm).Score = 120;
+  BoardRig::Of(*pm).MaxComboCount = 3;
   pm->Pyramids = 1;
   pm->End();
   RunUntil([&] { return Screen() && IsNew("Score"); }, 4000);
@@ -97,8 +97,8 @@ TEST_F(ResultFixture, AFigureEqualToTheBestIsNotNew) {
   }());
   SaveStats(before);
   Arrange();
-  pm->Score = 120;
-  pm->MaxComboCount = 3;
+  BoardRig::Of(*pm).Score = 120;
+  BoardRig::Of(*pm).MaxComboCount = 3;
   pm->Pyramids = 1;
   EndGame();
   EXPECT_FALSE(IsNew("Score"));
@@ -114,11 +114,11 @@ TEST_F(ResultFixture, AFigureEqualToTheBestIsNotNew) {
 TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsEachDealOnce) {
   Arrange();
   pm->Coin = 9;
-  pm->Score = 400;
+  BoardRig::Of(*pm).Score = 400;
   pm->Pyramids = 2;
-  pm->DrawCountDeal = 20;
-  pm->UndoCountDeal = 3;
-  pm->ComboCountsDeal = {2, 3};
+  BoardRig::Of(*pm).DrawCountDeal = 20;
+  BoardRig::Of(*pm).UndoCountDeal = 3;
+  BoardRig::Of(*pm).ComboCountsDeal = {2, 3};
   EndGame();
   EXPECT_FALSE(ContinueButton("ContinueCoinButton")->interactable);  // 9 coins cannot pay
   pm->CoinContinueTrigger();
@@ -137,12 +137,12 @@ TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsE
   Settle();
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(pm->Continues, 1);
-  EXPECT_EQ(pm->Score, 400);
+  EXPECT_EQ(pm->Board().Score, 400);
   EXPECT_EQ(pm->Pyramids, 2);
   EXPECT_EQ(pm->ScoreGUID, guid);
-  EXPECT_EQ(pm->DeelRefresh, 2);
+  EXPECT_EQ(pm->Board().DeelRefresh, 2);
   EXPECT_EQ(pm->deelRefreshText->text, "2 / 2");
-  for (auto& [id, lc] : pm->LayoutCards) EXPECT_FALSE(lc.IsRemoved) << id;
+  for (auto& [id, lc] : pm->Board().LayoutCards) EXPECT_FALSE(lc.IsRemoved) << id;
   EXPECT_EQ(Events("ContinueWithCoin"), 1);
   EXPECT_TRUE(Earned(ServiceIds::achievement_first_continue));
   std::shared_ptr<SaveData> state;
@@ -151,8 +151,8 @@ TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsE
   EXPECT_TRUE(state->IsPlaying);
   EXPECT_EQ(state->Continues, 1);
 
-  pm->DrawCountDeal = 10;
-  pm->Score = 500;
+  BoardRig::Of(*pm).DrawCountDeal = 10;
+  BoardRig::Of(*pm).Score = 500;
   EndGame();
   auto s = Stats();
   EXPECT_EQ(s->GameCount, 1);
@@ -247,7 +247,7 @@ class CoinFixture : public PlayFixture {
     PlayFixture::SetUp();
     pm->LocalNow = [this] { return now; };
   }
-  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton, name); }
+  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton.Get(), name); }
   eng::Color Waku() { return Part("ButtonWaku")->GetComponent<eng::Image>()->color; }
 };
 

@@ -65,8 +65,8 @@ class ShareFixture : public BoardFixture {
     external = std::filesystem::path(dataDir_).parent_path() /
                (std::filesystem::path(dataDir_).filename().string() + "_x");
     AndroidUtil::SetDesktopFilesPath((external / "data").string());
-    pm->Score = 1234;
-    pm->MaxComboCount = 5;
+    BoardRig::Of(*pm).Score = 1234;
+    BoardRig::Of(*pm).MaxComboCount = 5;
     pm->Pyramids = 3;
     pm->End();
     RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 4000);
