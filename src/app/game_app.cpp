@@ -207,6 +207,9 @@ void GameApp::ConnectAds() {
 void GameApp::WaitForFrame() {
   using namespace app_tuning;
   if (!window_ || lastFrameNs_ == 0) return;
+#if defined(__EMSCRIPTEN__)
+  return;  // the browser paces the frames: its main loop runs one per animation frame (web_main.cpp)
+#endif
   if (burst_ > 0) {
     --burst_;
     if (engine_->quietFrames() >= kQuietTrusted) return;

@@ -41,6 +41,9 @@ MixerApi gMixer;
 // True once every function was found; the audio does not open otherwise.
 bool LoadMixer() {
   static const bool loaded = [] {
+#if defined(__EMSCRIPTEN__)
+    return false;  // the browser build loads no shared library: it plays through the null device
+#endif
     // Bound lazily, as at the program's start: binding every symbol of the codecs' libraries up front
     // would cost more than loading them.
     void* so = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);

@@ -1,0 +1,110 @@
+// Entry point of the browser build: the page's main loop runs one frame of the game per animation frame
+// and returns to the browser; a test script from the page's address is stepped across those frames.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/time.h"
+
+namespace {
+
+// The script's lines that wait (`wait`, `frames`) span animation frames; any other line runs at once,
+// with the frames it needs inline.
+struct WebRun {
+  GameApp app;
+  std::vector<std::string> script;
+  size_t next = 0;
+  int framesLeft = 0;
+  double waitUntil = -1;
+  bool failed = false;
+};
+
+WebRun* gRun = nullptr;
+
+// Puts a dump's JSON into the page's <pre id="dump"> (made when missing), where a test reads it.
+void ShowDump(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  EM_ASM(
+      {
+        var pre = document.getElementById('dump');
+        if (!pre) {
+          pre = document.createElement('pre');
+          pre.id = 'dump';
+          pre.hidden = true;
+          document.body.appendChild(pre);
+        }
+        pre.textContent = UTF8ToString($0);
+        pre.dataset.count = String((Number(pre.dataset.count) || 0) + 1);
+      },
+      text.str().c_str());
+}
+
+// Runs script lines until one that waits, or the end. True when this frame's game frame is still to run.
+void StepScript(WebRun& r) {
+  if (r.framesLeft > 0 || r.waitUntil >= 0) return;
+  while (!r.failed && r.next < r.script.size()) {
+    const std::string& line = r.script[r.next++];
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd) || cmd[0] == '#') continue;
+    if (cmd == "wait") {
+      double s = -1;
+      if ((in >> s) && s >= 0) {
+        r.waitUntil = eng::Time::time + s;
+        return;
+      }
+    } else if (cmd == "frames") {
+      int n = -1;
+      if ((in >> n) && n >= 0) {
+        r.framesLeft = n;
+        return;
+      }
+    }
+    std::string err;
+    if (!r.app.RunScriptLine(line, &err)) {
+      std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
+      r.failed = true;
+      return;
+    }
+    std::string path;
+    if (cmd == "dump" && (in >> path)) ShowDump(path);
+  }
+}
+
+void Frame() {
+  WebRun& r = *gRun;
+  StepScript(r);
+  r.app.RunFrames(1);
+  if (r.framesLeft > 0) --r.framesLeft;
+  if (r.waitUntil >= 0 && eng::Time::time >= r.waitUntil - 1e-9) r.waitUntil = -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string err;
+  if (!ParseOptions(argc, argv, &o, &err)) {
+    std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
+    return 2;
+  }
+  gRun = new WebRun();  // lives as long as the page
+  if (!gRun->app.Init(o, &err)) {
+    std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
+    return 1;
+  }
+  if (!o.script.empty()) {
+    std::ifstream f(o.script);
+    for (std::string line; std::getline(f, line);) gRun->script.push_back(line);
+  }
+  // 0: at the browser's animation frames. main returns; the page keeps the game running.
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
