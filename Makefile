@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps build play test test-asan bench fuzz install package screenshots clean
+.PHONY: deps build play test test-asan bench fuzz install package screenshots web web-serve web-test clean
 
 deps:
 	@bash tools/install-deps
@@ -79,5 +79,21 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	./$(FUZZ_BUILD)/kelbrin_fuzz_seeds $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/kelbrin_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
+# The browser build in $(WEB_BUILD): its libraries from Debian's source packages with emscripten (once,
+# into $(WEB_BUILD)/deps), then the page. `make web-serve` serves it on WEB_HOST:WEB_PORT; WEB_HOST=0.0.0.0
+# lets a phone on the same network open it (see the README).
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+web: deps
+	WEB_OUT="$(CURDIR)/$(WEB_BUILD)" JOBS=$(JOBS) bash tools/web/build
+
+web-serve: web
+	/usr/bin/python3 tools/web/serve.py --root $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The page in headless Chromium as a phone (tests/web/). Not part of `make test`.
+web-test: web
+	/usr/bin/python3 tests/web/run.py --root $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
