@@ -10,6 +10,8 @@
 
 #include "app/game_app.h"
 #include "engine/time.h"
+#include "engine/ui.h"
+#include "game/pyramid_manager.h"
 
 namespace {
 
@@ -87,6 +89,42 @@ void Frame() {
 }
 
 }  // namespace
+
+// For the browser tests, called from the page.
+extern "C" {
+
+// Writes the state dump into <pre id="dump"> now.
+EMSCRIPTEN_KEEPALIVE void kelbrin_web_dump() {
+  if (!gRun) return;
+  const std::string path = "/run/dump.json";
+  if (gRun->app.WriteDump(path)) ShowDump(path);
+}
+
+// Where an object is on the canvas, in its pixels from the top-left, as "X Y": a UI element's centre, a
+// card's uncovered upper part, another object's origin. Empty when there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* kelbrin_web_where(const char* name) {
+  static std::string out;
+  out.clear();
+  if (!gRun || !name) return out.c_str();
+  eng::Engine& e = gRun->app.engine();
+  eng::GameObject* go = e.scene().Find(name);
+  if (!go) return out.c_str();
+  eng::Vec2 p;
+  if (auto* rt = go->GetComponent<eng::RectTransform>()) {
+    eng::Rect r = rt->ScreenRect();
+    p = {r.x + r.w / 2, r.y + r.h / 2};
+  } else if (e.mainCamera) {
+    eng::Vec3 w = go->transform.position();
+    if (gRun->app.pm().Cards.Find(name)) w.y += gRun->app.pm().CardSize.y * 0.3f;
+    p = e.mainCamera->WorldToScreenPoint(w).xy();
+  } else {
+    return out.c_str();
+  }
+  out = std::to_string(p.x) + " " + std::to_string(e.screenHeight() - p.y);
+  return out.c_str();
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
   Options o;

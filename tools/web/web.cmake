@@ -53,8 +53,8 @@ function(kelbrin_web_page)
     -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
     # The sockets of the reachability probe pull these in from the C library.
-    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
+    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency,ccall
     # Cairo 1.16 calls its spline callbacks through a cast to another signature.
     -sEMULATE_FUNCTION_POINTER_CASTS=1
     --pre-js "${page_js}")
