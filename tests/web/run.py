@@ -40,6 +40,26 @@ WHERE = """(function (name) {
   var p = s.split(' ').map(Number);
   return [r.left + p[0] * k, r.top + p[1] * k];
 })(%s)"""
+# Mean difference of two pictures per channel (0..255) after scaling both to one small size, and the share
+# of pixels that differ by more than a quarter, measured in the page.
+COMPARE = """(async function (a, b) {
+  async function pixels(src) {
+    var img = new Image();
+    img.src = src;
+    await img.decode();
+    var c = new OffscreenCanvas(270, 600), g = c.getContext('2d');
+    g.drawImage(img, 0, 0, c.width, c.height);
+    return g.getImageData(0, 0, c.width, c.height).data;
+  }
+  var p = await pixels(a), q = await pixels(b), sum = 0, far = 0;
+  for (var i = 0; i < p.length; i += 4) {
+    var d = 0;
+    for (var k = 0; k < 3; ++k) d = Math.max(d, Math.abs(p[i + k] - q[i + k]));
+    sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
+    if (d > 64) ++far;
+  }
+  return [sum / (p.length / 4), far / (p.length / 4)];
+})(%s, %s)"""
 DUMP = "(Module._kelbrin_web_dump(), JSON.parse(document.getElementById('dump').textContent))"
 READY = "typeof Module !== 'undefined' && Module.calledRun === true"
 
@@ -132,6 +152,8 @@ def main():
     ap.add_argument("--root", default=os.path.join(REPO, "build-web"))
     ap.add_argument("--shot", help="write the board as the phone shows it to this PNG")
     ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--desktop", default=os.path.join(REPO, "build/kelbrin"),
+                    help="the desktop binary whose headless picture the page's is compared with")
     a = ap.parse_args()
 
     site = tempfile.mkdtemp(prefix="kelbrin-web-")
@@ -146,12 +168,30 @@ def main():
         return ok
 
     try:
-        for f in os.listdir(a.root):
+        for f in os.listdir(a.root):  # the page's files, not the build's folders
             if os.path.isfile(os.path.join(a.root, f)):
                 shutil.copy(os.path.join(a.root, f), site)
+        shutil.copytree(os.path.join(a.root, "icons"), os.path.join(site, "icons"))
         for f in os.listdir(HERE):
             if f.endswith(".script"):
                 shutil.copy(os.path.join(HERE, f), site)
+        # The desktop's picture of the same seed and moment, when its binary is there.
+        desktop_png = None
+        if os.path.exists(a.desktop):
+            run = os.path.join(site, "desktop")
+            os.makedirs(os.path.join(run, "data"))
+            w, h = round(PHONE["width"] * PHONE["deviceScaleFactor"]), round(PHONE["height"] * PHONE["deviceScaleFactor"])
+            with open(os.path.join(run, "shot.script"), "w") as f:
+                f.write(f"wait 5\nscreenshot {site}/desktop.png\nquit\n")
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", SDL_FRAMEBUFFER_ACCELERATION="0",
+                       XDG_DATA_HOME=os.path.join(run, "xdg"))
+            subprocess.run([a.desktop, "--headless", "--size", f"{w}x{h}", "--seed", "7", "--data-dir",
+                            os.path.join(run, "data"), "--script", os.path.join(run, "shot.script")], env=env,
+                           check=True, timeout=60)
+            shutil.rmtree(run)
+            desktop_png = os.path.join(site, "desktop.png")
+        else:
+            print(f"web test: no desktop binary at {a.desktop}: the picture is not compared")
         server, port = serve(site)
         base = f"http://127.0.0.1:{port}/index.html"
         browser = cdp.Browser()
@@ -169,10 +209,15 @@ def main():
         want = [round(PHONE["width"] * PHONE["deviceScaleFactor"]), round(PHONE["height"] * PHONE["deviceScaleFactor"])]
         check(size and abs(size[0] - want[0]) <= 1 and abs(size[1] - want[1]) <= 1,
               f"the canvas has the device's pixels ({size}, want {want})")
+        shot = page.send("Page.captureScreenshot", format="png")["data"]
         if a.shot:
-            shot = page.send("Page.captureScreenshot", format="png")
             with open(a.shot, "wb") as f:
-                f.write(base64.b64decode(shot["data"]))
+                f.write(base64.b64decode(shot))
+        if desktop_png:
+            mean, far = page.evaluate(COMPARE % (json.dumps("desktop.png"), json.dumps("data:image/png;base64," + shot)))
+            check(mean < 4 and far < 0.01,
+                  f"the board looks as the desktop's headless picture of the seed (mean difference {mean:.2f}, "
+                  f"{far * 100:.2f} % of pixels far off)")
 
         before = phone.board(a.timeout) or {}
         draw = phone.where("DrawButton")
