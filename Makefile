@@ -96,4 +96,6 @@ web-test: web
 	/usr/bin/python3 tests/web/run.py --root $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@# The browser's libraries (minutes to build) stay: `rm -rf $(WEB_BUILD)` takes them too.
+	[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +

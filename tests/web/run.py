@@ -210,9 +210,11 @@ def main():
         check(size and abs(size[0] - want[0]) <= 1 and abs(size[1] - want[1]) <= 1,
               f"the canvas has the device's pixels ({size}, want {want})")
         shot = page.send("Page.captureScreenshot", format="png")["data"]
-        if a.shot:
+        if a.shot:  # at 540 pixels across, as the README's pictures
+            clip = dict(x=0, y=0, width=PHONE["width"], height=PHONE["height"], scale=540 / PHONE["width"] / PHONE["deviceScaleFactor"])
+            small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
             with open(a.shot, "wb") as f:
-                f.write(base64.b64decode(shot))
+                f.write(base64.b64decode(small))
         if desktop_png:
             mean, far = page.evaluate(COMPARE % (json.dumps("desktop.png"), json.dumps("data:image/png;base64," + shot)))
             check(mean < 4 and far < 0.01,
