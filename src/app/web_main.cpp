@@ -84,6 +84,11 @@ void Frame() {
   WebRun& r = *gRun;
   StepScript(r);
   r.app.RunFrames(1);
+  static bool shown = false;
+  if (!shown) {  // when the first frame was drawn, for the benchmarks
+    shown = true;
+    EM_ASM({ Module['kelbrinFirstFrame'] = performance.now(); });
+  }
   if (r.framesLeft > 0) --r.framesLeft;
   if (r.waitUntil >= 0 && eng::Time::time >= r.waitUntil - 1e-9) r.waitUntil = -1;
 }

@@ -50,7 +50,7 @@ function(kelbrin_web_page)
   target_link_libraries(kelbrin PRIVATE kelbrin_app)
   set(page_js "${CMAKE_SOURCE_DIR}/src/platform/web/page.js")
   set(opts
-    -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=24MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
     # The sockets of the reachability probe pull these in from the C library.
     -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where
