@@ -15,14 +15,16 @@
 
 namespace {
 
-// The script's lines that wait (`wait`, `frames`) span animation frames; any other line runs at once,
-// with the frames it needs inline.
+// The script's lines that wait (`wait`, `frames`) span animation frames, and `auto` makes one move per
+// pause; any other line runs at once, with the frames it needs inline.
 struct WebRun {
   GameApp app;
   std::vector<std::string> script;
   size_t next = 0;
   int framesLeft = 0;
   double waitUntil = -1;
+  int movesLeft = 0;
+  double movePace = 0.25;
   bool failed = false;
 };
 
@@ -51,6 +53,15 @@ void ShowDump(const std::string& path) {
 // Runs script lines until one that waits, or the end. True when this frame's game frame is still to run.
 void StepScript(WebRun& r) {
   if (r.framesLeft > 0 || r.waitUntil >= 0) return;
+  if (r.movesLeft > 0) {
+    // One move, then its pause across frames; the moves end early where the board takes no input.
+    if (r.app.AutoMove(0)) {
+      --r.movesLeft;
+      r.waitUntil = eng::Time::time + r.movePace;
+      return;
+    }
+    r.movesLeft = 0;
+  }
   while (!r.failed && r.next < r.script.size()) {
     const std::string& line = r.script[r.next++];
     std::istringstream in(line);
@@ -61,6 +72,18 @@ void StepScript(WebRun& r) {
       if ((in >> s) && s >= 0) {
         r.waitUntil = eng::Time::time + s;
         return;
+      }
+    } else if (cmd == "auto") {
+      int n = -1;
+      double pace = 0.25;
+      if ((in >> n) && n >= 0) {
+        if (!(in >> pace)) pace = 0.25;
+        if (pace >= 0 && pace <= 60) {
+          r.movesLeft = n;
+          r.movePace = pace;
+          StepScript(r);
+          return;
+        }
       }
     } else if (cmd == "frames") {
       int n = -1;

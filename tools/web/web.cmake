@@ -55,8 +55,6 @@ function(kelbrin_web_page)
     # The sockets of the reachability probe pull these in from the C library.
     -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency,ccall
-    # Cairo 1.16 calls its spline callbacks through a cast to another signature.
-    -sEMULATE_FUNCTION_POINTER_CASTS=1
     --pre-js "${page_js}")
   set_property(TARGET kelbrin APPEND PROPERTY LINK_DEPENDS "${page_js}")
   if(KELBRIN_WEB_FONTS)
