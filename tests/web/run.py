@@ -229,6 +229,8 @@ def main():
             after = phone.dump()
             check(after.get("StockCount") == before.get("StockCount", 0) - 1 and after.get("DrawCountDeal") == 1,
                   f"a touch on Draw draws (stock {before.get('StockCount')} -> {after.get('StockCount')})")
+            audio = page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+            check(audio == "running", f"the sound plays after the first touch (audio {audio})")
 
         pair = free_pair(phone.dump())
         if check(bool(pair), "the deal has an uncovered pair to drag"):

@@ -34,8 +34,8 @@ endfunction()
 
 kelbrin_web_lib(SDL2::SDL2 INCLUDES /SDL2 LIBS SDL2 FLAGS -lGL)
 kelbrin_web_lib(SDL2_ttf::SDL2_ttf INCLUDES /SDL2 /freetype2 LIBS SDL2_ttf freetype png16 z)
-# Only the mixer's header: sound does not start in the browser yet.
-kelbrin_web_lib(SDL2_mixer::SDL2_mixer INCLUDES "/SDL2")
+# The mixer is linked in (the desktop loads it when the sound starts).
+kelbrin_web_lib(SDL2_mixer::SDL2_mixer INCLUDES /SDL2 LIBS SDL2_mixer SDL2)
 kelbrin_web_lib(PkgConfig::CAIRO INCLUDES /cairo LIBS cairo pixman-1 freetype png16 z)
 kelbrin_web_lib(PkgConfig::SQLITE LIBS sqlite3)
 # The page's own font table behind the font book's fontconfig calls (src/platform/web).
@@ -47,13 +47,15 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The program of the page: kelbrin.js, kelbrin.wasm, the worker of its threads and kelbrin.data (fonts).
 function(kelbrin_web_page)
   add_executable(kelbrin src/app/web_main.cpp)
-  target_link_libraries(kelbrin PRIVATE kelbrin_app)
+  target_link_libraries(kelbrin PRIVATE kelbrin_app SDL2_mixer::SDL2_mixer)
   set(page_js "${CMAKE_SOURCE_DIR}/src/platform/web/page.js")
   set(opts
     -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=24MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
     # The sockets of the reachability probe pull these in from the C library.
     -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where
+    # SDL's audio calls emscripten's functions from its JavaScript (src/platform/web/library.js).
+    --js-library "${CMAKE_SOURCE_DIR}/src/platform/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kelbrin_sdl_js_deps
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency,ccall
     --pre-js "${page_js}")
   set_property(TARGET kelbrin APPEND PROPERTY LINK_DEPENDS "${page_js}")

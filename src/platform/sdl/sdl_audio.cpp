@@ -42,7 +42,11 @@ MixerApi gMixer;
 bool LoadMixer() {
   static const bool loaded = [] {
 #if defined(__EMSCRIPTEN__)
-    return false;  // the browser build loads no shared library: it plays through the null device
+    // The browser build loads no shared library: the mixer is linked in.
+    gMixer = {&Mix_OpenAudio,     &Mix_OpenAudioDevice, &Mix_QuerySpec, &Mix_AllocateChannels,
+              &Mix_HookMusic,     &Mix_HaltChannel,     &Mix_FreeChunk, &Mix_CloseAudio,
+              &Mix_QuickLoad_RAW, &Mix_PlayChannel,     &Mix_Volume,    &Mix_Playing};
+    return true;
 #endif
     // Bound lazily, as at the program's start: binding every symbol of the codecs' libraries up front
     // would cost more than loading them.

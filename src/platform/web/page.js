@@ -1,5 +1,6 @@
 // The page's side of the browser build, run before the game starts: the data folder kept in the
-// browser's storage, the command line from the page's address, and a test script fetched beside the page.
+// browser's storage, the command line from the page's address, a test script fetched beside the page,
+// and the sound's start at the first touch.
 //
 // /data is an IndexedDB-backed folder: it is read in before main() runs, and every write, rename or
 // removal under it is sent back at the end of the task that made it (and again when the page is hidden
@@ -64,6 +65,15 @@
               function (err) { console.error('kelbrin: script ' + params.script + ': ' + err); })
         .then(function () { removeRunDependency('kelbrin-script'); });
     }
+  });
+
+  // Sound starts at the first touch: browsers let audio start only in the handler of an event that
+  // activates the page, and a touch does so at its end (SDL's own resume listens to touchstart).
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (ctx && ctx.state === 'suspended') ctx.resume();
+    }, true);
   });
 
   // Hidden or left: whatever is not yet stored goes now.
