@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps build play test test-asan bench fuzz install package screenshots web web-serve web-test clean
+.PHONY: deps build play test test-asan bench fuzz install package screenshots web web-serve web-test web-bench clean
 
 deps:
 	@bash tools/install-deps
@@ -91,9 +91,15 @@ web: deps
 web-serve: web
 	/usr/bin/python3 tools/web/serve.py --root $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)
 
-# The page in headless Chromium as a phone (tests/web/). Not part of `make test`.
+# The page in headless Chromium as a phone (tests/web/); `make web-bench` measures its budgets. Not part
+# of `make test`.
 web-test: web
+	@bash tools/web/install-browser
 	/usr/bin/python3 tests/web/run.py --root $(WEB_BUILD)
+
+web-bench: web
+	@bash tools/web/install-browser
+	/usr/bin/python3 bench/web_bench.py --root $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
