@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium as a phone (412x915 at a device pixel ratio of 2.625, with
-touch): the board comes up at the device's pixels, a touch on Draw draws, a drag pairs two cards, a
-reload restores the board, with the network off too, and the page reports no errors.
+touch): the board comes up at the device's pixels and looks as the desktop's picture of the seed, a
+touch on Draw draws and starts the sound, a drag pairs two cards, a reload restores the board, with the
+network off too, a Japanese browser gets its face, and the page reports no errors.
 
 Usage: run.py [--root build-web] [--shot out.png]. Serves a copy of the page with this folder's scripts
 beside it; exits non-zero on the first failure.
@@ -171,7 +172,8 @@ def main():
         for f in os.listdir(a.root):  # the page's files, not the build's folders
             if os.path.isfile(os.path.join(a.root, f)):
                 shutil.copy(os.path.join(a.root, f), site)
-        shutil.copytree(os.path.join(a.root, "icons"), os.path.join(site, "icons"))
+        for d in ("icons", "cjk"):
+            shutil.copytree(os.path.join(a.root, d), os.path.join(site, d))
         for f in os.listdir(HERE):
             if f.endswith(".script"):
                 shutil.copy(os.path.join(HERE, f), site)
@@ -262,7 +264,31 @@ def main():
 
         # Emscripten's advice when the main thread waits on a lock a game thread holds (a short wait
         # for the font loader or the winnable search) is not an error of the page.
-        errors = [e for e in page.errors() if not e.startswith("Blocking on the main thread is very dangerous")]
+        page_errors = page.errors()
+        page.close()
+        browser.close()
+        server, port = serve(site)
+        base = f"http://127.0.0.1:{port}/index.html"
+
+        # A browser in Japanese: the game starts in it and draws with the Japanese face, fetched before.
+        browser = cdp.Browser()
+        page = browser.page()
+        phone = Phone(page)
+        phone.open(f"{base}#script=board.script&seed=7&lang=ja", a.timeout)
+        count = page.wait_for("document.getElementById('dump') && document.getElementById('dump').dataset.count",
+                              a.timeout)
+        d = json.loads(page.evaluate("document.getElementById('dump').textContent")) if count else {}
+        fonts = {t.get("Font") for t in d.get("Texts", [])}
+        loaded = page.evaluate("FS.analyzePath('/cjk/NotoSansCJK-JP-Regular.otf').exists")
+        check(loaded and "Noto Sans CJK JP" in fonts, f"a Japanese browser draws its words with the Japanese face ({sorted(fonts)})")
+        if a.shot:
+            clip = dict(x=0, y=0, width=PHONE["width"], height=PHONE["height"], scale=540 / PHONE["width"] / PHONE["deviceScaleFactor"])
+            small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
+            with open(a.shot.replace(".png", "-ja.png"), "wb") as f:
+                f.write(base64.b64decode(small))
+        page_errors += page.errors()
+
+        errors = [e for e in page_errors if not e.startswith("Blocking on the main thread is very dangerous")]
         check(not errors, "no page errors" + "".join(f"\n    {e}" for e in errors[:10]))
         page.close()
     finally:

@@ -20,6 +20,15 @@
   if (params.script) args.push('--script', '/run/script.txt');
   Module['arguments'] = args;
 
+  // The CJK face a language tag is drawn with; none for the others.
+  function cjkFace(tag) {
+    tag = String(tag || '').toLowerCase();
+    if (/^ja\b/.test(tag)) return 'JP';
+    if (/^ko\b/.test(tag)) return 'KR';
+    if (/^zh\b/.test(tag)) return /hant|[-_](tw|hk|mo)\b/.test(tag) ? 'TC' : 'SC';
+    return '';
+  }
+
   var syncing = false, again = false, dirty = false;
   function syncOut() {
     if (syncing) { again = true; return; }
@@ -56,6 +65,23 @@
       FS.unlink = function (path) { touched(path); return unlink.apply(FS, arguments); };
       FS.truncate = function (path) { touched(path); return truncate.apply(FS, arguments); };
       removeRunDependency('kelbrin-data');
+    });
+    // The CJK faces: the one of the page's language before the game starts, the others after it.
+    FS.mkdir('/cjk');
+    var first = cjkFace(params.lang || (navigator.languages && navigator.languages[0]) || navigator.language);
+    ['JP', 'KR', 'SC', 'TC'].forEach(function (face) {
+      ['Regular', 'Bold'].forEach(function (weight) {
+        var name = 'NotoSansCJK-' + face + '-' + weight + '.otf', dep = 'kelbrin-' + name;
+        if (face === first) addRunDependency(dep);
+        var load = function () {
+          fetch('cjk/' + name)
+            .then(function (r) { if (!r.ok) throw new Error(r.status); return r.arrayBuffer(); })
+            .then(function (b) { FS.writeFile('/cjk/' + name, new Uint8Array(b)); },
+                  function (err) { console.warn('kelbrin: font ' + name + ': ' + err); })
+            .then(function () { if (face === first) removeRunDependency(dep); });
+        };
+        if (face === first) load(); else setTimeout(load, 1000);
+      });
     });
     if (params.script) {
       addRunDependency('kelbrin-script');

@@ -1,5 +1,5 @@
-// The browser's font table: the faces bundled with the page (Debian's font files copied under /fonts
-// by the web build) by family and weight, behind the calls the font book makes to fontconfig.
+// The browser's font table: the faces the page brings (Debian's font files, copied or subset by the web
+// build) by family and weight, behind the calls the font book makes to fontconfig.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -21,20 +21,18 @@ struct BundledFace {
   const char* family;
   const char* regular;
   const char* bold;
-  int index;  // the face inside a collection
 };
 
-constexpr const char* kFontFolder = "/fonts/";
-
-// The families the font book asks for; "sans-serif" is its fallback.
+// The families the font book asks for; "sans-serif" is its fallback. /fonts comes with the program;
+// /cjk is filled by the page (page.js), the browser's language first, each face subset to the game's texts.
 constexpr BundledFace kFaces[] = {
-    {"URW Gothic", "URWGothic-Book.otf", "URWGothic-Demi.otf", 0},
-    {"Noto Sans", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0},
-    {"sans-serif", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0},
-    {"Noto Sans CJK JP", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0},
-    {"Noto Sans CJK KR", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 1},
-    {"Noto Sans CJK SC", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 2},
-    {"Noto Sans CJK TC", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 3},
+    {"URW Gothic", "/fonts/URWGothic-Book.otf", "/fonts/URWGothic-Demi.otf"},
+    {"Noto Sans", "/fonts/NotoSans-Regular.ttf", "/fonts/NotoSans-Bold.ttf"},
+    {"sans-serif", "/fonts/NotoSans-Regular.ttf", "/fonts/NotoSans-Bold.ttf"},
+    {"Noto Sans CJK JP", "/cjk/NotoSansCJK-JP-Regular.otf", "/cjk/NotoSansCJK-JP-Bold.otf"},
+    {"Noto Sans CJK KR", "/cjk/NotoSansCJK-KR-Regular.otf", "/cjk/NotoSansCJK-KR-Bold.otf"},
+    {"Noto Sans CJK SC", "/cjk/NotoSansCJK-SC-Regular.otf", "/cjk/NotoSansCJK-SC-Bold.otf"},
+    {"Noto Sans CJK TC", "/cjk/NotoSansCJK-TC-Regular.otf", "/cjk/NotoSansCJK-TC-Bold.otf"},
 };
 
 bool IsFile(const std::string& path) {
@@ -71,13 +69,12 @@ FcPattern* FcFontMatch(FcConfig*, FcPattern* p, FcResult* result) {
   for (const BundledFace& f : kFaces) {
     if (p->family != f.family) continue;
     const bool bold = p->weight >= FC_WEIGHT_BOLD;
-    std::string file = std::string(kFontFolder) + (bold ? f.bold : f.regular);
-    // A bold face that was not bundled is drawn with the regular one.
-    if (bold && !IsFile(file)) file = std::string(kFontFolder) + f.regular;
+    std::string file = bold ? f.bold : f.regular;
+    // A bold face that is not there is drawn with the regular one.
+    if (bold && !IsFile(file)) file = f.regular;
     if (!IsFile(file)) return nullptr;
     auto* match = new _FcPattern(*p);
     match->file = file;
-    match->index = f.index;
     *result = FcResultMatch;
     return match;
   }
