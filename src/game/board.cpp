@@ -74,7 +74,7 @@ void PyramidManager::OnScreenResized() {
 }
 
 eng::Sequence PyramidManager::RelayoutWhenStill() {
-  co_await eng::Until([] { return MovingCount() == 0; });
+  co_await eng::Until([] { return !IsMoving(); });
   Relayout();
 }
 

@@ -17,7 +17,7 @@ std::vector<Card*> PyramidManager::SearchHint() const {
 }
 
 void PyramidManager::Hint() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   CancelHint();
   CancelSelected();
   for (auto& [id, c] : Cards)

@@ -149,12 +149,12 @@ void PyramidManager::ShowTwoChoiceDialog(const std::string& questionKey, std::fu
 }
 
 void PyramidManager::NewGameTrigger() {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this] { StartOwnNewGame(); });
 }
 
 void PyramidManager::PlayDealTrigger(uint64_t seed, std::function<void()> onYes) {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this, seed, onYes = std::move(onYes)] {
     if (onYes) onYes();
     // The chosen pyramid replaces any deal already decided, as --deal gives the first one.

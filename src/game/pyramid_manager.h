@@ -33,6 +33,9 @@ class PyramidManager : public eng::Behaviour {
  public:
   // Shared state: the current app context's (services/app_context.h).
   static std::atomic<int>& MovingCount() { return AppContext::Current().game.MovingCount; }
+  // An operation is in progress (cards moving, a banner, a deal, a sequence holding the board): every
+  // button's operation and every card touch waits.
+  static bool IsMoving() { return MovingCount() > 0; }
   // Counter pops: the text's own size.
   static std::map<eng::ObjectRef, int>& fontSizeBackups() {
     return AppContext::Current().game.fontSizeBackups;

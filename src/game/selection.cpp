@@ -12,7 +12,7 @@ using eng::Sequence;
 bool PyramidManager::IsCanSelect(Card* c) const { return c && board_.IsCanSelect(c->ID); }
 
 bool PyramidManager::SelectCard(Card* c) {
-  if (MovingCount() > 0 || !IsCanSelect(c)) return false;
+  if (IsMoving() || !IsCanSelect(c)) return false;
   CancelHint();
   if (c->Number == 13) {
     CancelSelected();

@@ -74,7 +74,7 @@ void PyramidManager::DrawDeckCard() { ShowDeckOpenCard(rules::TurnUpNextStockCar
 void PyramidManager::ReverseAltDeckCard() { rules::UncoverWasteCard(board_); }
 
 void PyramidManager::DrawCard() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   CancelHint();
   if (SelectedCard && !board_.LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
   if (auto r = rules::Draw(board_)) {
@@ -117,7 +117,7 @@ void PyramidManager::DrawCard() {
 }
 
 void PyramidManager::DealCard() {
-  if (MovingCount() > 0 || !rules::ReDeal(board_)) return;
+  if (IsMoving() || !rules::ReDeal(board_)) return;
   IsWillShowInterstitial = false;
   StartSequence(TextSetAnimate(deelRefreshText, FormatCount(board_.DeelRefresh, Define::MaxDeelRefresh)));
   ScheduleNextDeal();
@@ -126,7 +126,7 @@ void PyramidManager::DealCard() {
 }
 
 void PyramidManager::End() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   StartSequence(EndCroutine());
 }
 

@@ -20,7 +20,7 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
 }
 
 std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllUndo) {
-  if (!isAllUndo && MovingCount() > 0) return std::nullopt;
+  if (!isAllUndo && IsMoving()) return std::nullopt;
   std::vector<eng::SequenceHandle> list;
   CancelHint();
   CancelSelected();
@@ -58,7 +58,7 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
 }
 
 void PyramidManager::AllUndo() {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_002", [this] { StartSequence(AllUndoSequence()); });
 }
 

@@ -145,7 +145,8 @@ Sequence ResultFlow::ShowResult() {
     const std::string bar = "ResultBackground/ResultBottomBar/";
     auto bind = [&](const std::string& path, Define::GUIAction div, std::function<void()> click) {
       if (auto* t = screen->transform.Find(path))
-        pm.uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click));
+        pm.uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click),
+                                    {nullptr, false, UIController::kSmallKeepMag});
     };
     bind(bar + "Continue/ContinueButton", Define::GUIAction::Continue, [this] { ContinueTrigger(); });
     bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue,
@@ -236,12 +237,12 @@ void ResultFlow::ShowReviewDialog() {
 }
 
 void ResultFlow::ContinueTrigger() {
-  if (PyramidManager::MovingCount() > 0) return;
+  if (PyramidManager::IsMoving()) return;
   pm_.StartSequence(Continue(false));
 }
 
 void ResultFlow::CoinContinueTrigger() {
-  if (PyramidManager::MovingCount() > 0 || !pm_.CheckCanCoinContinue(pm_.Board().Score)) return;
+  if (PyramidManager::IsMoving() || !pm_.CheckCanCoinContinue(pm_.Board().Score)) return;
   pm_.StartSequence(Continue(true));
 }
 
@@ -315,7 +316,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
 }
 
 void ResultFlow::ResultNewGameTrigger() {
-  if (PyramidManager::MovingCount() > 0) return;
+  if (PyramidManager::IsMoving()) return;
   pm_.StopBGM();
   pm_.StartSequence(ResultNewGame());
 }

@@ -229,6 +229,7 @@ TEST_F(KeyFixture, SpammedKeysDuringADealAndItsAnimationsLeaveABoardThatPlays) {
   Frames(2);  // a last key closes the list if one opened
   if (Keys()->IsHelpOpen()) Key('x');
   EXPECT_FALSE(Keys()->IsHelpOpen());
+  Frames(1);  // the frame that closed the list still keeps its keys
   EXPECT_FALSE(UIController::KeysTaken());
   EXPECT_EQ(PyramidManager::MovingCount(), 0);
   EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);

@@ -91,7 +91,7 @@ class ScreenFitFixture : public BoardFixture {
     EXPECT_EQ(menu->MenuHistory.back(), action);
   }
   void Back() {
-    Tap(Centre(RectOf(engine->scene().Find("MenuBackButton"))));
+    Tap(Centre(RectOf(engine->scene().Find("BackButton"))));
     Frames(2);
   }
   float W = 0, H = 0;
@@ -111,7 +111,7 @@ TEST_F(ScreenFitFixture, EveryMenuRowIsOnScreenAndTakesATapWhereItIsDrawn) {
     EXPECT_LE(panel.y, 0.5f);
     EXPECT_GE(panel.y + panel.h, H - 0.5f);
     EXPECT_NEAR(RectOf(menu->TopBar).y + RectOf(menu->TopBar).h, H, 1);
-    EXPECT_TRUE(Inside(RectOf(engine->scene().Find("MenuBackButton"))));
+    EXPECT_TRUE(Inside(RectOf(engine->scene().Find("BackButton"))));
     CheckRows(menu->Root, "root");
     eng::GameObject* last = engine->scene().Find("ReviewRow");
     EXPECT_TRUE(Inside(RectOf(last)));

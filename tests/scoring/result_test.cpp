@@ -8,6 +8,7 @@
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 #include "ui/result_view.h"
+#include "ui/ripple.h"
 
 namespace {
 
@@ -44,6 +45,36 @@ class ResultFixture : public PlayFixture {
     return static_cast<int>(std::count(Analytics::Events().begin(), Analytics::Events().end(), name));
   }
 };
+
+TEST_F(ResultFixture, TheResultButtonsRippleOnTheirOwnPlatesAtThePointerHeldAtATenth) {
+  Arrange();
+  EndGame();
+  for (const char* b : {"ContinueButton", "ContinueCoinButton"}) ContinueButton(b)->interactable = true;
+  const eng::Vec2 far{5, static_cast<float>(engine->screenHeight()) / 2};
+  for (const char* path :
+       {"ResultBottomBar/Continue/ContinueButton", "ResultBottomBar/Continue/ContinueCoinButton",
+        "ResultBottomBar/ResultNewGameButton", "ResultBottomBar/ShareButton"}) {
+    SCOPED_TRACE(path);
+    eng::GameObject* plate = eng::FindChild(At(path), "ButtonWaku");
+    ASSERT_TRUE(plate && plate->GetComponent<UIRipple>());
+    const eng::Vec2 p = plate->transform.position().xy() + eng::Vec2{14, -6};
+    engine->InjectTouch(0, eng::TouchPhase::Began, p);
+    Frames(1);
+    auto* held = eng::FindChild(plate, "Ripple");
+    ASSERT_TRUE(held);
+    auto* r = held->GetComponent<Ripple>();
+    EXPECT_TRUE(r->IsKeep);
+    EXPECT_FLOAT_EQ(r->KeepMaxSizeMag, 0.1f);
+    EXPECT_NEAR(held->transform.position().x, p.x, 0.5f);
+    EXPECT_NEAR(held->transform.position().y, p.y, 0.5f);
+    engine->InjectTouch(0, eng::TouchPhase::Moved, far);
+    Frames(1);
+    engine->InjectTouch(0, eng::TouchPhase::Ended, far);
+    Frames(1);
+    EXPECT_FALSE(r->IsKeep);
+    EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Result) << "slid off: nothing ran";
+  }
+}
 
 TEST_F(ResultFixture, TheFirstGameMarksEveryFigureNewAndPlaysNewAfterTheSlidesStart) {
   Arrange();
@@ -249,6 +280,9 @@ class CoinFixture : public PlayFixture {
   }
   eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton.Get(), name); }
   eng::Color Waku() { return Part("ButtonWaku")->GetComponent<eng::Image>()->color; }
+  UIRipple* Ripples(eng::ObjectRef button) {
+    return button->transform.Find("ButtonWaku")->gameObject()->GetComponent<UIRipple>();
+  }
 };
 
 TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
@@ -258,6 +292,9 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   pm->CheckDailyBounus();
   EXPECT_TRUE(pm->IsCanGetDailyBounus);
   EXPECT_EQ(Waku(), (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
+  ASSERT_TRUE(Ripples(pm->CoinButton));
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, (eng::Color{198 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1}));
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
   EXPECT_FALSE(Part("ButtonIcon1")->activeSelf());
   EXPECT_TRUE(Part("ButtonIcon2")->activeSelf());
   pm->GetCoin();
@@ -273,6 +310,8 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "GetCoinDailyBonus"), 1);
   EXPECT_EQ(Waku(),
             pm->DrawButton->transform.Find("ButtonWaku")->gameObject()->GetComponent<eng::Image>()->color);
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, Ripples(pm->DrawButton)->StartColor);
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, Ripples(pm->DrawButton)->EndColor);
   EXPECT_TRUE(Part("ButtonIcon1")->activeSelf());
   EXPECT_FALSE(Part("ButtonIcon2")->activeSelf());
   EXPECT_FALSE(pm->CoinButton->GetComponent<eng::Button>()->interactable);  // nothing left to offer
