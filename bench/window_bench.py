@@ -6,7 +6,7 @@ side (skipped when Aisleriot or Xvfb is missing).
   bench/window_bench.py [--bin build/kelbrin] [--play-seconds 300] [--rounds 7] [--peers]
 
 Starts its own Xvfb (1080x1920x24) on a free display unless --display is given. Needs xdotool for the
-drag. Budgets (no GPU): first paint <= 40 ms; RSS <= 36 MiB at 10 s and <= 40 MiB after 5 min of play;
+drag. Budgets (no GPU): first paint <= 40 ms; RSS <= 36 MiB at 10 s and <= 34 MiB after 5 min of play;
 CPU during a drag <= 3 % of a core; idle: no wake-ups beyond the one-second look.
 """
 import argparse
@@ -247,10 +247,14 @@ def auto_play(args, display):
     if not samples:
         print("auto-play: the game ended at once")
         return None
+    cache = [l for l in trace_lines(data) if "kelbrin-trace pictures" in l]
     at10 = next((r for t, r in samples if t >= 10), samples[-1][1])
     print("auto-play %.0f s: RSS %.1f MiB at 10 s, %.1f MiB at the end, peak %.1f MiB; CPU %.1f %% of a core   "
-          "budget <= 40 MiB after 5 min" % (samples[-1][0], at10, samples[-1][1], max(r for _, r in samples),
+          "budget <= 34 MiB after 5 min" % (samples[-1][0], at10, samples[-1][1], max(r for _, r in samples),
                                              100 * (cpu1[0] - cpu0[0]) / (cpu1[1] - cpu0[1]) if cpu0 else 0))
+    if cache:  # the picture cache as the game left it
+        m = re.search(r"count=(\d+) bytes=(\d+)", cache[-1])
+        print("  picture cache at the end: %s pictures, %.1f MiB" % (m.group(1), int(m.group(2)) / 2**20))
     shutil.rmtree(data, ignore_errors=True)
     return samples[-1][1]
 

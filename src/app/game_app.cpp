@@ -342,6 +342,9 @@ int GameApp::Run() {
     while (!quit_) RunFrames(1);
   }
   KeepWindowFrame(true);
+  if (trace_)
+    std::fprintf(stderr, "kelbrin-trace pictures count=%zu bytes=%zu\n", engine_->pictureCount(),
+                 engine_->pictureBytes());
   if (!opt_.screenshot.empty() && !engine_->SaveScreenshot(opt_.screenshot)) {
     std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.screenshot.c_str());
     code = 1;

@@ -28,7 +28,7 @@ Engine::Engine(Platform* platform, std::unique_ptr<Clock> clock, int w, int h)
 Engine::~Engine() {
   scheduler_.StopAll();
   scene_.reset();
-  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
+  DropPictures();
   for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
 }
 
@@ -51,8 +51,7 @@ void Engine::SetScreenSize(int w, int h) {
   screenW_ = std::max(1, w);
   screenH_ = std::max(1, h);
   // Pictures are drawn at their on-screen size: the old sizes are not needed any more.
-  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
-  pictures_.clear();
+  DropPictures();
   drawnOnce_ = false;
   LayoutCanvases();
   for (auto& f : onResize) f();
