@@ -209,11 +209,24 @@ void GameApp::KeepTitleFadeBrisk() {
   titleFadeDone_ = !fading;
 }
 
+// The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
+// next use; when a window's board comes to rest they go back to the system, at most every few seconds.
+void GameApp::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  if (!pacer_ || engine_->quietFrames() != app_tuning::kQuietTrusted) return;
+  const double now = eng::Time::realtimeSinceStartup();
+  if (now - lastTrim_ < kTrimEverySeconds) return;
+  lastTrim_ = now;
+  malloc_trim(0);
+#endif
+}
+
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
     if (pacer_) pacer_->WaitForFrame();
     engine_->Frame();
     KeepTitleFadeBrisk();
+    ReturnFreedMemory();
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
