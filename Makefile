@@ -45,7 +45,8 @@ package: deps $(BUILD)/build.ninja
 # The README's gallery: each script of docs/gallery/ run headless with a seed on a fresh data folder, its
 # picture scaled to GALLERY_PIXELS pixels (540x960 portrait, 960x540 landscape; ImageMagick) into
 # docs/gallery/. Not part of `make test`.
-GALLERY_SHOTS ?= board combo result menu-en menu-ja achievements menu-keys keys keys-help landscape
+GALLERY_SHOTS ?= board combo result menu-en menu-ja achievements menu-keys keys keys-help landscape classic \
+  card-backs card-options
 GALLERY_PIXELS ?= 518400
 screenshots: deps $(BUILD)/build.ninja
 	ninja -C $(BUILD) -j $(JOBS) kelbrin

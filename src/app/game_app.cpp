@@ -109,6 +109,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
   eng::Platform& platform = *backend_.platform;
   AppContext::Current().extras = ExtraSettings::Load(platform.PrivateFilesPath());
   art::SetFourColourSuits(AppContext::Current().extras.fourColour);
+  art::SetFaceStyle(AppContext::Current().extras.faceStyle);
+  art::SetCardBack(AppContext::Current().extras.cardBack);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
   SaveManager::SetFilePath(platform.PrivateFilesPath());
   SocialWrap::Init(backend_.gameService.get());
@@ -308,10 +310,10 @@ bool GameApp::AutoMove(double pace) {
   // Wait for the board to take input, as a player would (at most a minute of game time): the title or a
   // screen change still going on, or something moving.
   auto busy = [] {
-    return PyramidManager::MovingCount() > 0 || UIController::GetSceneDiv() == Define::UIScene::None;
+    return PyramidManager::IsMoving() || UIController::GetSceneDiv() == Define::UIScene::None;
   };
   for (int i = 0; i < 3600 && !quit_ && busy(); ++i) RunFrames(1);
-  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::MovingCount() > 0)
+  if (quit_ || UIController::GetSceneDiv() != Define::UIScene::Board || PyramidManager::IsMoving())
     return false;
   if (NativeDialog* d = NativeDialog::Instance(); d && d->IsOpen()) return false;
   auto hint = pm_->SearchHint();

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "rules/deal_code.h"
 
@@ -15,6 +17,8 @@ bool ParseInt(const char* s, long lo, long hi, long* out) {
   return true;
 }
 }  // namespace
+
+const char* const kExampleDealCode = "4XN3-TLFQ";
 
 const char* UsageText() {
   return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--deal CODE] [--frames N]\n"
@@ -52,6 +56,13 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       o->height = static_cast<int>(h);
     } else if (a == "--data-dir") {
       if (!value(&v)) return false;
+      // A file there would leave nothing saved: the folder is made at start only where nothing is.
+      std::error_code ec;
+      auto st = std::filesystem::status(v, ec);
+      if (std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+        *error = std::string("--data-dir wants a folder, but ") + v + " is a file";
+        return false;
+      }
       o->dataDir = v;
     } else if (a == "--seed") {
       if (!value(&v)) return false;
@@ -64,7 +75,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       if (!value(&v)) return false;
       o->deal = rules::DecodeDealCode(v);
       if (!o->deal) {
-        *error = std::string("--deal wants a deal code such as K7QF-2M9D, not ") + v;
+        *error = std::string("--deal wants a deal code such as ") + kExampleDealCode + ", not " + v;
         return false;
       }
     } else if (a == "--frames") {
@@ -76,6 +87,11 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       o->frames = static_cast<int>(n);
     } else if (a == "--script") {
       if (!value(&v)) return false;
+      std::error_code ec;
+      if (std::filesystem::is_directory(v, ec)) {
+        *error = std::string("--script wants a file of commands, but ") + v + " is a folder";
+        return false;
+      }
       o->script = v;
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;

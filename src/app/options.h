@@ -24,3 +24,5 @@ struct Options {
 // Parses argv; on a bad argument returns false and writes a message.
 bool ParseOptions(int argc, char** argv, Options* out, std::string* error);
 const char* UsageText();
+// A real deal code, for messages and the README.
+extern const char* const kExampleDealCode;

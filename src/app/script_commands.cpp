@@ -81,17 +81,18 @@ bool ReadNumber(ScriptArgs& args, std::string_view word, std::string_view what, 
   return true;
 }
 
-constexpr double kAny = std::numeric_limits<double>::infinity();
-
 // Input commands end with one frame, in which the game sees what they did.
 std::string OneFrame(GameApp& app) {
   app.RunFrames(1);
   return {};
 }
 
+// Waits are bounded, as waitwinnable's are, so that a typo cannot leave a script running for years.
+constexpr double kMaxWaitSeconds = 600;
+
 ScriptAction Wait(ScriptArgs& a) {
   double s;
-  if (!a.Number("SECONDS", 0, kAny, &s)) return {};
+  if (!a.Number("SECONDS", 0, kMaxWaitSeconds, &s)) return {};
   return [s](GameApp& app) {
     app.RunSeconds(s);
     return std::string();
@@ -102,7 +103,7 @@ ScriptAction Wait(ScriptArgs& a) {
 // to hand the board over, the wait, and one frame to show the answer.
 ScriptAction WaitWinnable(ScriptArgs& a) {
   double s;
-  if (!a.OptionalNumber("SECONDS", 0, 600, 30, &s)) return {};
+  if (!a.OptionalNumber("SECONDS", 0, kMaxWaitSeconds, 30, &s)) return {};
   return [s](GameApp& app) {
     app.RunFrames(1);
     if (WinnableBadge* badge = WinnableBadge::Instance())

@@ -167,24 +167,24 @@ Json Texts() {
 
 std::string DumpState(const PyramidManager& pm) {
   Json o;
-  o["Score"] = pm.Score;
+  o["Score"] = pm.Board().Score;
   o["Pyramids"] = pm.Pyramids;
-  o["Draws"] = pm.Draws;
-  o["DeelRefresh"] = pm.DeelRefresh;
-  o["StockCount"] = pm.StockCount();
-  o["DeckOpenCardID"] = Text(pm.DeckOpenCardID);
-  o["AltDeckOpenCardID"] = Text(pm.AltDeckOpenCardID);
+  o["Draws"] = pm.Board().Draws;
+  o["DeelRefresh"] = pm.Board().DeelRefresh;
+  o["StockCount"] = pm.Board().StockCount();
+  o["DeckOpenCardID"] = Text(pm.Board().DeckOpenCardID);
+  o["AltDeckOpenCardID"] = Text(pm.Board().AltDeckOpenCardID);
   o["MovingCount"] = PyramidManager::MovingCount().load();
   o["ObjectMovingCount"] = MySceneManager::ObjectMovingCount().load();
-  o["ComboCount"] = pm.ComboCount;
-  o["MaxComboCount"] = pm.MaxComboCount;
+  o["ComboCount"] = pm.Board().ComboCount;
+  o["MaxComboCount"] = pm.Board().MaxComboCount;
   o["ComboCountGame"] = pm.ComboCountGame;
-  o["DrawCountDeal"] = pm.DrawCountDeal;
+  o["DrawCountDeal"] = pm.Board().DrawCountDeal;
   o["DrawCount"] = pm.DrawCount;
   o["CantDrawCount"] = pm.CantDrawCount;
-  o["UndoCountDeal"] = pm.UndoCountDeal;
+  o["UndoCountDeal"] = pm.Board().UndoCountDeal;
   o["UndoCount"] = pm.UndoCount;
-  o["HintCountDeal"] = pm.HintCountDeal;
+  o["HintCountDeal"] = pm.Board().HintCountDeal;
   o["HintCount"] = pm.HintCount;
   o["Continues"] = pm.Continues;
   o["Coin"] = pm.Coin;
@@ -218,7 +218,7 @@ std::string DumpState(const PyramidManager& pm) {
     o["KeyHelp"] = keys && keys->IsHelpOpen();
   }
   Json layout = Json::array();
-  for (auto& [id, lc] : pm.LayoutCards) {
+  for (auto& [id, lc] : pm.Board().LayoutCards) {
     Json c;
     CardCommon(c, pm, id, lc);
     c["YIndex"] = lc.YIndex;
@@ -227,7 +227,7 @@ std::string DumpState(const PyramidManager& pm) {
   }
   o["LayoutCards"] = std::move(layout);
   Json deck = Json::array();
-  for (auto& [id, dc] : pm.DeckCards) {
+  for (auto& [id, dc] : pm.Board().DeckCards) {
     Json c;
     CardCommon(c, pm, id, dc);
     c["DeckIndex"] = dc.DeckIndex;
@@ -236,16 +236,16 @@ std::string DumpState(const PyramidManager& pm) {
   }
   o["DeckCards"] = std::move(deck);
   Json history = Json::array();
-  for (auto& h : pm.Historys)
+  for (auto& h : pm.Board().Historys)
     history.push_back({{"Action", static_cast<int>(h.Action)},
                        {"Score", h.Score},
                        {"GUID", Text(h.GUID)},
                        {"BackupID1", OptText(h.BackupID1)},
                        {"BackupID2", OptText(h.BackupID2)}});
   o["Historys"] = std::move(history);
-  o["ComboCountsDeal"] = pm.ComboCountsDeal;
+  o["ComboCountsDeal"] = pm.Board().ComboCountsDeal;
   Json ex = Json::object();
-  for (auto& [k, v] : pm.ExScoreHistorys) ex[Text(k)] = v;
+  for (auto& [k, v] : pm.Board().ExScoreHistorys) ex[Text(k)] = v;
   o["ExScoreHistorys"] = std::move(ex);
   o["ScoreState"] = Statistics();
   o["SettingState"] = Settings(pm);
@@ -254,7 +254,7 @@ std::string DumpState(const PyramidManager& pm) {
   o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
   rules::SolveLimits limits;
   limits.maxNodes = 400000;
-  auto solved = rules::Solve(static_cast<const BoardState&>(pm), limits);
+  auto solved = rules::Solve(pm.Board(), limits);
   o["Winnable"] = solved.verdict == rules::SolveVerdict::Winnable      ? Json(true)
                   : solved.verdict == rules::SolveVerdict::NotWinnable ? Json(false)
                                                                        : Json(nullptr);

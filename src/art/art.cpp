@@ -94,5 +94,7 @@ const std::vector<std::string>& Names() {
 }
 
 void SetFourColourSuits(bool on) { detail::FourColourSuits() = on; }
+void SetFaceStyle(int style) { detail::FaceStyle() = style >= 0 && style < kFaceStyleCount ? style : 0; }
+void SetCardBack(int back) { detail::BackStyle() = back >= 0 && back < kCardBackCount ? back : 0; }
 
 }  // namespace art

@@ -32,6 +32,13 @@ constexpr float kServiceCorner = 0.06f;
 eng::Bitmap CardFace(int rank, int suit, int w, int h);
 // Faces drawn from now on use four suit colours (clubs green, diamonds blue) or the usual two.
 void SetFourColourSuits(bool on);
+// Faces drawn from now on: 0 a large centre pip and a crowned letter, 1 classic (pip layouts, court
+// figures). Backs ("CardBack") drawn from now on: 0 navy lattice, 1 red rings, 2 green weave.
+// Values out of range are taken as 0.
+constexpr int kFaceStyleCount = 2;
+constexpr int kCardBackCount = 3;
+void SetFaceStyle(int style);
+void SetCardBack(int back);
 
 // Any other named picture:
 //  "CardBack", "DummyCard"                         card-sized

@@ -1,4 +1,5 @@
-// Card faces, the card back and the empty-stock placeholder.
+// Card faces (the corner indices of both styles and the large-pip middle), the card back's entry and
+// the empty-stock placeholder.
 #include <algorithm>
 #include <cmath>
 
@@ -18,29 +19,6 @@ constexpr double kIndexPipGap = 0.012;  // of height
 constexpr double kIndexPip = 0.078;     // of height
 // The big pip of number cards sits low, clear of the strip left visible by an overlapping row.
 constexpr double kCentreY = 0.57;  // of height
-
-void CardBase(cairo_t* cr, double w, double h, uint32_t fill) {
-  const double border = std::max(1.0, w * 0.008);
-  RoundedRect(cr, border / 2, border / 2, w - border, h - border, w * kCardRadius);
-  SetColor(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, border);
-  SetColor(cr, 0xC4C4C4);
-  cairo_stroke(cr);
-}
-
-// The rank with its pip below, top-left corner of a card w x h (already rotated for the other corner).
-void CornerIndex(cairo_t* cr, int rank, int suit, double w, double h) {
-  const double rh = h * kRankHeight;
-  const double x = w * kIndexLeft, y = h * kIndexTop;
-  const double rw = RankWidth(rank, rh);
-  SetColor(cr, SuitColor(suit));
-  DrawRank(cr, rank, x, y, rh);
-  const double ps = h * kIndexPip;
-  const double pipX = rank == 10 ? x + RankWidth(1, rh) / 2 : x + rw / 2;
-  PipPath(cr, suit, std::max(pipX, x + ps / 2), y + rh + h * kIndexPipGap + ps / 2, ps);
-  cairo_fill(cr);
-}
 
 // Crowns in a box: K five points with orbs, Q a rounded tiara, J a low circlet.
 void Crown(cairo_t* cr, int rank, double cx, double top, double width, double height) {
@@ -129,6 +107,36 @@ void CentrePip(cairo_t* cr, int rank, int suit, double w, double h) {
 
 }  // namespace
 
+void CardBase(cairo_t* cr, double w, double h, uint32_t fill) {
+  const double border = std::max(1.0, w * 0.008);
+  RoundedRect(cr, border / 2, border / 2, w - border, h - border, w * kCardRadius);
+  SetColor(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, border);
+  SetColor(cr, 0xC4C4C4);
+  cairo_stroke(cr);
+}
+
+void CornerIndex(cairo_t* cr, int rank, int suit, double w, double h) {
+  const double rh = h * kRankHeight;
+  const double x = w * kIndexLeft, y = h * kIndexTop;
+  const double rw = RankWidth(rank, rh);
+  SetColor(cr, SuitColor(suit));
+  DrawRank(cr, rank, x, y, rh);
+  const double ps = h * kIndexPip;
+  const double pipX = rank == 10 ? x + RankWidth(1, rh) / 2 : x + rw / 2;
+  PipPath(cr, suit, std::max(pipX, x + ps / 2), y + rh + h * kIndexPipGap + ps / 2, ps);
+  cairo_fill(cr);
+}
+
+double IndexRight(int rank, double w, double h) {
+  return (w * kIndexLeft + RankWidth(rank, h * kRankHeight)) / w;
+}
+
+double IndexRankBottom() { return kIndexTop + kRankHeight; }
+
+double IndexBottom() { return kIndexTop + kRankHeight + kIndexPipGap + kIndexPip; }
+
 void PaintCardFace(Canvas& c, int rank, int suit) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
@@ -142,87 +150,16 @@ void PaintCardFace(Canvas& c, int rank, int suit) {
     CornerIndex(cr, rank, suit, w, h);
     cairo_restore(cr);
   }
-  if (rank >= 11) {
+  if (FaceStyle() == 1) {
+    PaintClassicMiddle(cr, rank, suit, w, h);
+  } else if (rank >= 11) {
     CourtPanel(cr, rank, suit, w, h);
   } else {
     CentrePip(cr, rank, suit, w, h);
   }
 }
 
-void PaintCardBack(Canvas& c) {
-  cairo_t* cr = c.cr();
-  const double w = c.width(), h = c.height();
-  CardBase(cr, w, h, 0xFFFFFF);
-
-  const double inset = w * 0.06;
-  const double ix = inset, iy = inset, iw = w - 2 * inset, ih = h - 2 * inset;
-  RoundedRect(cr, ix, iy, iw, ih, w * 0.045);
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, iy, 0, iy + ih);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0x22 / 255.0, 0x3A / 255.0, 0x86 / 255.0);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0x14 / 255.0, 0x22 / 255.0, 0x5A / 255.0);
-  cairo_set_source(cr, grad);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grad);
-
-  // Lattice clipped to the navy field.
-  cairo_save(cr);
-  cairo_clip(cr);
-  const double cell = std::max({4.0, w * 0.11, (w + h) / 120});
-  const double line = std::max(1.0, w * 0.008);
-  cairo_set_line_width(cr, line);
-  cairo_set_source_rgba(cr, 0.72, 0.80, 1.0, 0.28);
-  // Lines u = x - y and v = x + y on a grid through the card's centre.
-  const double u0 = w / 2 - h / 2, v0 = w / 2 + h / 2;
-  const int lo = -static_cast<int>(std::ceil((w + h) / cell)) - 1, hi = -lo;
-  for (int i = lo; i <= hi; ++i) {
-    const double u = u0 + i * cell, v = v0 + i * cell;
-    cairo_move_to(cr, u, 0);
-    cairo_line_to(cr, u + h, h);
-    cairo_move_to(cr, v, 0);
-    cairo_line_to(cr, v - h, h);
-  }
-  cairo_stroke(cr);
-  // A dot in the middle of every diamond.
-  cairo_set_source_rgba(cr, 0.85, 0.90, 1.0, 0.35);
-  const double dot = std::max(0.8, w * 0.012);
-  for (int i = lo; i <= hi; ++i) {
-    for (int j = lo; j <= hi; ++j) {
-      const double u = u0 + (i + 0.5) * cell, v = v0 + (j + 0.5) * cell;
-      const double x = (u + v) / 2, y = (v - u) / 2;
-      if (x < ix - dot || x > ix + iw + dot || y < iy - dot || y > iy + ih + dot) continue;
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, x, y, dot, 0, 2 * M_PI);
-    }
-  }
-  cairo_fill(cr);
-  cairo_restore(cr);
-
-  // Thin light frame inside the field and a central medallion.
-  const double fi = w * 0.035;
-  RoundedRect(cr, ix + fi, iy + fi, iw - 2 * fi, ih - 2 * fi, w * 0.03);
-  cairo_set_source_rgba(cr, 0.85, 0.90, 1.0, 0.75);
-  cairo_set_line_width(cr, line * 1.2);
-  cairo_stroke(cr);
-
-  const double mr = w * 0.17;
-  cairo_save(cr);
-  cairo_translate(cr, w / 2, h / 2);
-  cairo_new_path(cr);
-  cairo_move_to(cr, 0, -mr * 1.25);
-  cairo_line_to(cr, mr, 0);
-  cairo_line_to(cr, 0, mr * 1.25);
-  cairo_line_to(cr, -mr, 0);
-  cairo_close_path(cr);
-  cairo_set_source_rgb(cr, 0x18 / 255.0, 0x2A / 255.0, 0x6C / 255.0);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0.88, 0.92, 1.0, 0.9);
-  cairo_set_line_width(cr, line * 1.4);
-  cairo_stroke(cr);
-  SetColor(cr, 0xE8C766);
-  PipPath(cr, kSpade, 0, -mr * 0.02, mr * 0.9);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
+void PaintCardBack(Canvas& c) { PaintBackPattern(c, BackStyle()); }
 
 void PaintDummyCard(Canvas& c) {
   cairo_t* cr = c.cr();

@@ -16,6 +16,16 @@ inline bool& FourColourSuits() {
   static bool on = false;
   return on;
 }
+// The face style of cards drawn from now on: 0 large centre pips and crowned letters, 1 classic.
+inline int& FaceStyle() {
+  static int style = 0;
+  return style;
+}
+// The card back drawn from now on: 0 navy lattice, 1 red rings, 2 green weave.
+inline int& BackStyle() {
+  static int style = 0;
+  return style;
+}
 inline uint32_t SuitColor(int suit) {
   if (FourColourSuits() && suit == kClub) return kClubGreen;
   if (FourColourSuits() && suit == kDiamond) return kDiamondBlue;

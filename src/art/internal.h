@@ -11,6 +11,23 @@ void PaintCardFace(Canvas& c, int rank, int suit);
 void PaintCardBack(Canvas& c);
 void PaintDummyCard(Canvas& c);
 
+// Shared by the face styles (card_faces.cpp): the white card with its border, and the corner index
+// (the rank over its pip) in the top-left corner of a w x h card.
+void CardBase(cairo_t* cr, double w, double h, uint32_t fill);
+void CornerIndex(cairo_t* cr, int rank, int suit, double w, double h);
+// The corner index's extent as fractions of the card: its right edge for a rank, and its bottom.
+double IndexRight(int rank, double w, double h);
+double IndexBottom();
+double IndexRankBottom();
+// The classic style's middle (classic_faces.cpp): pip layouts, the ace, and the court panel whose
+// half-length figures come from court_figures.cpp.
+void PaintClassicMiddle(cairo_t* cr, int rank, int suit, double w, double h);
+// One court figure's upper half, drawn in the card's coordinates above the line y = h / 2 (the
+// caller clips and mirrors it).
+void PaintCourtFigure(cairo_t* cr, int rank, int suit, double w, double h);
+// The three backs (card_backs.cpp).
+void PaintBackPattern(Canvas& c, int back);
+
 void PaintCardShadow(Canvas& c);
 void PaintCardSelectLine(Canvas& c);
 void PaintCardLine(Canvas& c);

@@ -30,23 +30,23 @@ void GameAudio::Connect(AudioEvents& e) {
 
 void GameAudio::PlaySoundEffect(Define::SoundEffect se) {
   if (pm_.SettingsLoaded() && !pm_.menuManager->OnMemorySettingState->IsPlaySoundEffect) return;
-  if (auto* a = Player(pm_.SEManager, static_cast<int>(se))) a->PlayOneShot();
+  if (auto* a = Player(pm_.SEManager.Get(), static_cast<int>(se))) a->PlayOneShot();
 }
 
 void GameAudio::PlayBGM(Define::BGM bgm) {
   if (!pm_.SettingsLoaded() || !pm_.menuManager->OnMemorySettingState->IsPlayBGM) return;
-  auto* a = Player(pm_.BGMManager, static_cast<int>(bgm));
+  auto* a = Player(pm_.BGMManager.Get(), static_cast<int>(bgm));
   if (a && !a->isPlaying) a->Play();
 }
 
 void GameAudio::StopBGM() {
-  for (int i = 0; Player(pm_.BGMManager, i); ++i)
-    if (Player(pm_.BGMManager, i)->isPlaying) pm_.StartSequence(FeedOutBGM(i));
+  for (int i = 0; Player(pm_.BGMManager.Get(), i); ++i)
+    if (Player(pm_.BGMManager.Get(), i)->isPlaying) pm_.StartSequence(FeedOutBGM(i));
 }
 
 eng::Sequence GameAudio::FeedOutBGM(int player) {
   FadeKey key{eng::ObjectRef(pm_.BGMManager), player};
-  eng::AudioSource* a = Player(pm_.BGMManager, player);
+  eng::AudioSource* a = Player(pm_.BGMManager.Get(), player);
   if (!a) co_return;
   Fade& f = fades_[key];
   if (f.running++ == 0) f.restVolume = a->volume;

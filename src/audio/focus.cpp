@@ -6,5 +6,5 @@
 void GameAudio::OnApplicationFocus(bool isRun) {
   // Leaving the game must not lose the last move to the save's half-second debounce.
   if (!isRun) pm_.FlushPendingSave();
-  if (pm_.IsCanStart && PyramidManager::MovingCount() <= 0) pm_.CheckDailyBounus();
+  if (pm_.IsCanStart && !PyramidManager::IsMoving()) pm_.CheckDailyBounus();
 }

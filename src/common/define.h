@@ -105,7 +105,9 @@ enum class MenuDiv {
   WinnableNotice = 34,
   WinnableOnly = 35,
   SolverHint = 36,
-  PlayDeal = 37
+  PlayDeal = 37,
+  CardFaces = 38,
+  CardBack = 39
 };
 // What a menu row does when tapped; also the entries of the menu history (None: the root menu).
 enum class MenuAction {
@@ -129,7 +131,9 @@ enum class MenuAction {
   WinnableNotice = 17,
   WinnableOnly = 18,
   SolverHint = 19,
-  PlayDeal = 20  // the deal code's panel
+  PlayDeal = 20,  // the deal code's panel
+  CardFaces = 21,
+  CardBack = 22
 };
 constexpr int LanguageCount = 11;
 constexpr int BackColorCount = 12;

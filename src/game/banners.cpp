@@ -26,7 +26,7 @@ Sequence PyramidManager::SetLineScore(float y, int yIndex, int lineSocre) {
 }
 
 Sequence PyramidManager::SetBonusScore(float y, int bonusSocre, std::string spriteKey, int count) {
-  // The bonus is in Score since the pyramid was cleared; its banner brings it into the score text.
+  // The bonus is in board_.Score since the pyramid was cleared; its banner brings it into the score text.
   UnshownBonus = std::max(0, UnshownBonus - bonusSocre);
   StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
   co_await banners.BonusScore(BonusSocre, y, bonusSocre, spriteKey, count, [this](Vec3 at) {

@@ -22,7 +22,7 @@ void PyramidManager::SetCardLocationInfo() {
 void PyramidManager::ReSetCardLocationInfo() {
   CardLocationInfo = LocationTable{};
   SetCardLocationInfo();
-  for (auto& [id, lc] : LayoutCards) {
+  for (auto& [id, lc] : board_.LayoutCards) {
     if (lc.IsRemoved) continue;
     Card** c = Cards.Find(id);
     if (!c) continue;
@@ -41,10 +41,6 @@ Vec3 PyramidManager::Location(const std::string& key, float z) const {
 
 OrderedMap<std::string, Card*> PyramidManager::MakeCards() {
   return CardView::MakeCards(card, Location("DECK", 0), CardSize);
-}
-
-eng::GameObject* PyramidManager::CurrentSceneInstantiate(const eng::Template& t, Vec3 pos) {
-  return eng::CurrentScene().Instantiate(t, pos, eng::Quat::Identity());
 }
 
 void PyramidManager::ResizeCards() {
@@ -78,7 +74,7 @@ void PyramidManager::OnScreenResized() {
 }
 
 eng::Sequence PyramidManager::RelayoutWhenStill() {
-  co_await eng::Until([] { return MovingCount() == 0; });
+  co_await eng::Until([] { return !IsMoving(); });
   Relayout();
 }
 
@@ -92,8 +88,8 @@ void PyramidManager::Relayout() {
     t.SetPosition({q.x, p.y == -7 ? -7.0f : q.y, p.z});
   };
   for (auto& [id, c] : Cards) {
-    if (LayoutCards.Contains(id)) continue;
-    const DeckCard* d = DeckCards.Find(id);
+    if (board_.LayoutCards.Contains(id)) continue;
+    const DeckCard* d = board_.DeckCards.Find(id);
     place(c, d && d->IsTrashed ? "ALTDECK" : "DECK");
   }
   if (underDeckMark) {

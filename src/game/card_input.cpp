@@ -126,9 +126,9 @@ Sequence Card::OnDragEndActionStep() {
     removed = pm->SelectCard(partner);
   if (!removed && pm->SelectedCard == this && moved) {
     std::string key;
-    if (const DeckCard* d = pm->DeckCards.Find(ID))
+    if (const DeckCard* d = pm->Board().DeckCards.Find(ID))
       key = d->IsTrashed ? "ALTDECK" : "DECK";
-    else if (const LayoutCard* l = pm->LayoutCards.Find(ID))
+    else if (const LayoutCard* l = pm->Board().LayoutCards.Find(ID))
       key = LayoutKey(l->YIndex, l->XIndex);
     Vec3 place = pm->Location(key, p.z);
     {

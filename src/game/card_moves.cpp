@@ -76,8 +76,8 @@ Sequence PyramidManager::RemoveMove(Card* c) {
   co_await eng::Seconds(Timing::kRemoveFall);
   falling.Release();
   bool removed = false;
-  if (auto* d = DeckCards.Find(c->ID)) removed = d->IsRemoved;
-  if (auto* l = LayoutCards.Find(c->ID)) removed = l->IsRemoved;
+  if (auto* d = board_.DeckCards.Find(c->ID)) removed = d->IsRemoved;
+  if (auto* l = board_.LayoutCards.Find(c->ID)) removed = l->IsRemoved;
   if (removed && !c->IsRendered()) {
     ResetCardRigid(c);
     if (auto* rb = c->rigid()) rb->MovePosition(rest);

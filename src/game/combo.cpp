@@ -10,7 +10,7 @@ int PyramidManager::ComboBonus(int n) { return rules::ComboBonus(n); }
 eng::Color PyramidManager::GetComboColor(int comboCount) { return BannerView::ComboColor(comboCount); }
 
 Sequence PyramidManager::SetCombo(float y, std::string guid) {
-  rules::ComboStep step = comboChain_.OnRemoval(*this, eng::Time::time(), guid, IsUseHintInCombo);
+  rules::ComboStep step = comboChain_.OnRemoval(board_, eng::Time::time(), guid, IsUseHintInCombo);
   if (step.settled) ShowComboAward(*step.settled);
   if (!step.banner) co_return;
   comboY_ = y;
@@ -26,7 +26,7 @@ Sequence PyramidManager::SetComboScore(float y, int comboScore, eng::Color col, 
 }
 
 void PyramidManager::SettleCombo() {
-  if (auto award = comboChain_.Settle(*this, eng::Time::time())) ShowComboAward(*award);
+  if (auto award = comboChain_.Settle(board_, eng::Time::time())) ShowComboAward(*award);
 }
 
 void PyramidManager::ShowComboAward(const rules::ComboAward& award) {

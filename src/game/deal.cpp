@@ -60,7 +60,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   eng::CountGuard moving(MovingCount());
   if (SelectedCard) CancelSelected();
   CancelHint();
-  rules::AddDealToGame(*this, UndoCount, DrawCount, ComboCountGame);
+  rules::AddDealToGame(board_, UndoCount, DrawCount, ComboCountGame);
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   // The deal is decided and recorded at once; the cards are gathered and laid out after.
@@ -69,7 +69,7 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   NextDeal.clear();
   DealSeed = NextDealSeed;
   NextDealSeed.reset();
-  rules::Deal(*this, dealtOrder_);
+  rules::Deal(board_, dealtOrder_);
   SaveNewData();
   SaveMove("deal");
   eng::Vec2 posi = CardLocationInfo.at("DECK");
@@ -154,9 +154,10 @@ void PyramidManager::SetCards() {
     if (Card** c = Cards.Find(S.back().second)) ShowShadow(*c, true);
   dealMoves_.clear();
   int i = 0;
-  for (auto& [id, lc] : LayoutCards)
+  for (auto& [id, lc] : board_.LayoutCards)
     dealMoves_.push_back(StartSequence(LayoutSetMove(Cards.at(id), lc, i++)));
   i = 0;
-  for (auto& [id, dc] : DeckCards) dealMoves_.push_back(StartSequence(DeckSetMove(Cards.at(id), dc, i++)));
+  for (auto& [id, dc] : board_.DeckCards)
+    dealMoves_.push_back(StartSequence(DeckSetMove(Cards.at(id), dc, i++)));
   PlaySoundEffect(Define::SoundEffect::PassOut);
 }

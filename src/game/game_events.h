@@ -1,5 +1,5 @@
-// What the game manager tells the parts that sit above src/game/ (the save keeper, the combo banners,
-// the result flow, the game's audio). The manager raises them; each part connects to its own group.
+// What the game manager tells the parts that sit above src/game/ (the save keeper, the result flow and
+// its coin keeper, the game's audio). The manager raises them; each part connects to its own group.
 #pragma once
 #include <string>
 
@@ -40,9 +40,6 @@ struct SaveEvents {
   Hook<void(Card*, const CardStateSave&)> loadCardView;
 };
 
-// The combo banners (src/scoring/).
-struct ComboEvents {};
-
 // The result flow: the end of a game, the result screen, continues, coins, sharing (src/scoring/).
 // Each hook answers the game manager's method of the same name.
 struct ResultEvents {
@@ -72,7 +69,6 @@ struct AudioEvents {
 
 struct GameEvents {
   SaveEvents save;
-  ComboEvents combo;
   ResultEvents result;
   AudioEvents audio;
 };

@@ -11,13 +11,13 @@ using eng::Sequence;
 
 std::vector<Card*> PyramidManager::SearchHint() const {
   std::vector<Card*> out;
-  for (auto& id : SearchHintIds())
+  for (auto& id : board_.SearchHintIds())
     if (Card* const* c = Cards.Find(id)) out.push_back(*c);
   return out;
 }
 
 void PyramidManager::Hint() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   CancelHint();
   CancelSelected();
   for (auto& [id, c] : Cards)
@@ -28,7 +28,7 @@ void PyramidManager::Hint() {
     // A move that keeps the pyramid clearable, while it can be cleared.
     rules::SolveLimits limits;
     limits.maxNodes = kSolverHintNodes;
-    auto r = rules::Solve(*this, limits);
+    auto r = rules::Solve(board_, limits);
     if (r.verdict == rules::SolveVerdict::Winnable && !r.line.empty()) {
       const rules::SolveMove& m = r.line.front();
       if (m.kind == rules::SolveMove::Kind::Remove) {
@@ -41,9 +41,9 @@ void PyramidManager::Hint() {
   }
   if (found.empty() && !moveOn) found = SearchHint();
   if (found.empty()) {
-    eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton
-                              : DealButton && DealButton->activeSelf() ? DealButton
-                                                                       : DrawButton;
+    eng::GameObject* target = EndButton && EndButton->activeSelf()     ? EndButton.Get()
+                              : DealButton && DealButton->activeSelf() ? DealButton.Get()
+                                                                       : DrawButton.Get();
     if (target)
       if (auto* t = target->transform.Find("ButtonLine")) {
         t->gameObject()->SetActive(true);
@@ -59,7 +59,7 @@ void PyramidManager::Hint() {
       }
   }
   SatAddTo(HintCount, 1);
-  rules::UseHint(*this);
+  rules::UseHint(board_);
   PlaySoundEffect(Define::SoundEffect::Hint);
   if (SwitchIsUseHintInComboCroutine.Valid()) SwitchIsUseHintInComboCroutine.Stop();
   SwitchIsUseHintInComboCroutine = StartSequence(SwitchIsUseHintInCombo());

@@ -143,7 +143,7 @@ std::vector<KeyFocus::Target> KeyFocus::Targets() const {
   if (layer == Layer::Menu) {
     MenuManager* mm = Menu();
     eng::GameObject* panel = mm->ShownPanel();
-    addButton(Descendant(mm->TopBar, "MenuBackButton"));
+    addButton(Descendant(mm->TopBar, "BackButton"));
     if (eng::GameObject* box = mm->DealCodeBox;
         box && panel == mm->PlayDeal && mm->IsDealEntryOpen() && box->activeInHierarchy())
       if (auto* rt = box->GetComponent<eng::RectTransform>()) {
@@ -250,7 +250,7 @@ const KeyFocus::Target* KeyFocus::Default(const std::vector<Target>& targets) co
     SortReadingOrder(sorted);
     eng::GameObject* first = sorted.front().go;
     for (const Target& t : sorted)
-      if (t.go->name != "MenuBackButton") {
+      if (t.go->name != "BackButton") {
         first = t.go;
         break;
       }

@@ -31,7 +31,7 @@ void PyramidManager::Awake() {
   if (auto* go = sc.Find("UIController")) uIController = go->GetComponent<UIController>();
   if (auto* go = sc.Find("Main Camera")) mainCamera = go->GetComponent<eng::Camera>();
   mainCanvasGo = sc.Find("UICanvas");
-  banners.canvas = mainCanvasGo;
+  banners.canvas = mainCanvasGo.Get();
   banners.camera = mainCamera;
   banners.curve = &MovingCurve;
   undoButton = sc.Find("UndoButton");
@@ -45,7 +45,7 @@ void PyramidManager::Awake() {
   stockCountText = TextWithTag("StockCountText");
   coinText = TextWithTag("CoinText");
   CoinButton = sc.FindWithTag("CoinButton");
-  for (auto* b : {undoButton, allUndoButton})
+  for (auto* b : {undoButton.Get(), allUndoButton.Get()})
     if (b)
       if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
 }
@@ -116,12 +116,12 @@ Sequence PyramidManager::NewGame(bool isInitStart) {
 }
 
 void PyramidManager::ResetGameData() {
-  rules::ResetGame(*this, comboChain_);
+  rules::ResetGame(board_, comboChain_);
   ScoreGUID = NewGUID();
   Continues = 0;
   UnshownBonus = 0;
   SetText(scoreText, "0");
-  SetText(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh));
+  SetText(deelRefreshText, FormatCount(board_.DeelRefresh, Define::MaxDeelRefresh));
   Pyramids = 0;
   SetText(pyramidsText, std::to_string(Pyramids));
   UndoCount = HintCount = ComboCountGame = DrawCount = 0;
@@ -129,9 +129,9 @@ void PyramidManager::ResetGameData() {
 
 void PyramidManager::ResetDeelData() {
   CancelSelected();
-  rules::ResetDeal(*this);
+  rules::ResetDeal(board_);
   HintTargets.clear();
-  SetText(drawsText, FormatCount(Draws, Define::MaxDraws));
+  SetText(drawsText, FormatCount(board_.Draws, Define::MaxDraws));
   StartSequence(SwitchDealButtonMove(false));
   CantDrawCount = 0;
 }
@@ -149,12 +149,12 @@ void PyramidManager::ShowTwoChoiceDialog(const std::string& questionKey, std::fu
 }
 
 void PyramidManager::NewGameTrigger() {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this] { StartOwnNewGame(); });
 }
 
 void PyramidManager::PlayDealTrigger(uint64_t seed, std::function<void()> onYes) {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_003", [this, seed, onYes = std::move(onYes)] {
     if (onYes) onYes();
     // The chosen pyramid replaces any deal already decided, as --deal gives the first one.
@@ -169,7 +169,7 @@ void PyramidManager::StartOwnNewGame() {
   IsSaveStart = false;
   IsWillShowInterstitial = true;
   // The abandoned deal's counters must not reach the new game's totals.
-  rules::ForgetDealCounters(*this);
+  rules::ForgetDealCounters(board_);
   StartSequence(GameStart(false));
   Analytics::LogEvent("NewGameOwn");
 }
@@ -196,8 +196,8 @@ void PyramidManager::Update() {
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {
-    bool can = !Historys.empty() && !IsUndoLockedByCombo();
-    for (auto* b : {undoButton, allUndoButton})
+    bool can = !board_.Historys.empty() && !IsUndoLockedByCombo();
+    for (auto* b : {undoButton.Get(), allUndoButton.Get()})
       if (b)
         if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
     return;
@@ -222,3 +222,9 @@ void PyramidManager::Update() {
   if (!SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_001", [this] { StartSequence(QuitCroutine()); });
 }
+
+void PyramidManager::CloseDealCounters() {
+  rules::AddDealToGame(board_, UndoCount, DrawCount, ComboCountGame);
+}
+
+void PyramidManager::GrantContinue() { rules::GrantContinue(board_); }

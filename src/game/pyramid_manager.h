@@ -1,6 +1,7 @@
-// The game manager: owns the board state (records, counters and history in BoardState; the card objects)
-// and runs every game operation. A front: the rules are rules::, the long scene work is in the card view,
-// the stock buttons and the banner view; the rest is defined in the .cpp of the folder that owns it.
+// The game manager: owns the board (its rule state as a private BoardState that only the rules write;
+// the card objects) and runs every game operation. A front: the rules are rules::, the scene work is in
+// the card view, the stock buttons and the banner view below it; the save keeper, the result flow and the
+// game's audio sit above it and hear its events (game_events.h). Every member is defined in src/game/.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -26,10 +27,13 @@
 class MenuManager;
 class UIController;
 
-class PyramidManager : public eng::Behaviour, public BoardState {
+class PyramidManager : public eng::Behaviour {
  public:
   // Shared state: the current app context's (services/app_context.h).
   static std::atomic<int>& MovingCount() { return AppContext::Current().game.MovingCount; }
+  // An operation is in progress (cards moving, a banner, a deal, a sequence holding the board): every
+  // button's operation and every card touch waits.
+  static bool IsMoving() { return MovingCount() > 0; }
   // Counter pops: the text's own size.
   static std::map<eng::ObjectRef, int>& fontSizeBackups() {
     return AppContext::Current().game.fontSizeBackups;
@@ -64,19 +68,19 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Vec3 DrawButtonPosition, DealButtonPosition, EndButtonPosition;
 
   // Scene references and templates.
-  eng::GameObject* BGMManager = nullptr;
-  eng::GameObject* SEManager = nullptr;
+  eng::ObjectRef BGMManager;
+  eng::ObjectRef SEManager;
   UIController* uIController = nullptr;
   eng::Camera* mainCamera = nullptr;
-  eng::GameObject* mainCanvasGo = nullptr;
-  eng::GameObject* undoButton = nullptr;
-  eng::GameObject* allUndoButton = nullptr;
+  eng::ObjectRef mainCanvasGo;
+  eng::ObjectRef undoButton;
+  eng::ObjectRef allUndoButton;
   eng::SpriteRenderer* underDeckMark = nullptr;
   eng::Text* scoreText = nullptr;
   eng::Text* drawsText = nullptr;
   eng::Text* pyramidsText = nullptr;
   eng::Text* deelRefreshText = nullptr;
-  eng::GameObject* stockCounter = nullptr;  // the count beside the stock ("StockCounter")
+  eng::ObjectRef stockCounter;  // the count beside the stock ("StockCounter")
   eng::Text* stockCountText = nullptr;
   eng::Text* coinText = nullptr;
   MenuManager* menuManager = nullptr;
@@ -84,16 +88,25 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Template CommonIconLine, CommonIconTextLine, LineClear, Combo, ComboScore, BonusSocre, Buwa;
   std::function<float(float)> MovingCurve;
   BannerView banners;  // its canvas, camera and easing are set in Awake
+  // The board's rule state. Read here; written only by the rules, which the manager hands it to, and
+  // replaced whole by the restore with the board a saved record holds.
+  const BoardState& Board() const { return board_; }
+  void RestoreBoard(BoardState board) { board_ = std::move(board); }
+  // The end of a game adds the deal's counters to the game's once (rules::AddDealToGame).
+  void CloseDealCounters();
+  // A continue gives the re-deals back (rules::GrantContinue).
+  void GrantContinue();
+
   // Raised for the parts above src/game/, which connect when the board scene is built.
   GameEvents events;
   // The parts the scene gave the manager to keep (they live as long as it does and start their sequences
   // on it, so they stop with it).
   void AdoptPart(std::shared_ptr<void> part) { parts_.push_back(std::move(part)); }
   ~PyramidManager() override { StopOwnedSequences(); }
-  eng::GameObject* DrawButton = nullptr;
-  eng::GameObject* DealButton = nullptr;
-  eng::GameObject* EndButton = nullptr;
-  eng::GameObject* CoinButton = nullptr;  // tag "CoinButton"
+  eng::ObjectRef DrawButton;
+  eng::ObjectRef DealButton;
+  eng::ObjectRef EndButton;
+  eng::ObjectRef CoinButton;  // tag "CoinButton"
   eng::Template ResultCanvas;
 
   // Lifecycle (game/lifecycle.cpp).
@@ -124,7 +137,6 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void SetCardSortingOrder(eng::GameObject* go, int sortIndex, bool isSetDeckCardShadow, bool isSetInit);
   void ResetCardRigid(Card* c);
   eng::Vec3 Location(const std::string& key, float z) const;
-  eng::GameObject* CurrentSceneInstantiate(const eng::Template& t, eng::Vec3 pos);
   void ResizeCards();
   // The window changed size: once nothing moves, everything is laid out for the new view.
   void OnScreenResized();
@@ -235,7 +247,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // The count beside the stock follows the records; hidden until there is a stock.
   void UpdateStockCount();
   // Undo and Undo All wait while a chain of removals runs (it could otherwise be undone mid-banner).
-  bool IsUndoLockedByCombo() const { return ComboCount >= 2 && !Historys.empty(); }
+  bool IsUndoLockedByCombo() const { return board_.ComboCount >= 2 && !board_.Historys.empty(); }
   eng::Sequence SetDeckCardShadowEnable();
   eng::Sequence SwitchDealButtonMove(bool isDsip);
   eng::Sequence SwitchEndButtonMove(bool isDsip);
@@ -257,7 +269,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Sequence RemoveMove(Card* c);
   // Slides a drawn card onto the waste, above `prevAltOpen` (the waste top before the draw).
   eng::Sequence DrawMove(std::string cardID, std::string prevAltOpen);
-  eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, AltDeckOpenCardID); }
+  eng::Sequence DrawMove(std::string cardID) { return DrawMove(cardID, board_.AltDeckOpenCardID); }
   eng::Sequence ReDeckMove(std::string key, DeckCard deckCard, float waitTime);
 
   // Audio: the game audio's (audio/game_audio.h), through events.audio (game/audio_front.cpp). Players
@@ -313,7 +325,7 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = rules::kNoUndoBonus, kNoHintBonus = rules::kNoHintBonus;
-  int ShownScore() const { return Score - UnshownBonus; }
+  int ShownScore() const { return board_.Score - UnshownBonus; }
 
   // Restoring a saved game: the front of the save keeper (persistence/restore.cpp).
   eng::Sequence LoadGame();
@@ -325,12 +337,13 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   eng::Template QuetCanvas;
   eng::Sequence QuitCroutine();
 
-  eng::SequenceHandle relayout_;
   std::function<void()> PlaceControls;  // set with the scene: puts the stock buttons and counters
 
   static std::string FormatCount(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 
  private:
+  friend struct BoardRig;  // the tests' way to set a board up by hand (tests/support/board_fixture.h)
+  BoardState board_;
   std::vector<std::shared_ptr<void>> parts_;
   // The combo chain and where its banner was last shown (the award's banner goes under it).
   rules::ComboChain comboChain_;
@@ -340,4 +353,5 @@ class PyramidManager : public eng::Behaviour, public BoardState {
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places
+  eng::SequenceHandle relayout_;                         // the relayout waiting for the board to rest
 };

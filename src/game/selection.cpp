@@ -9,10 +9,10 @@
 
 using eng::Sequence;
 
-bool PyramidManager::IsCanSelect(Card* c) const { return c && BoardState::IsCanSelect(c->ID); }
+bool PyramidManager::IsCanSelect(Card* c) const { return c && board_.IsCanSelect(c->ID); }
 
 bool PyramidManager::SelectCard(Card* c) {
-  if (MovingCount() > 0 || !IsCanSelect(c)) return false;
+  if (IsMoving() || !IsCanSelect(c)) return false;
   CancelHint();
   if (c->Number == 13) {
     CancelSelected();
@@ -57,9 +57,10 @@ void PyramidManager::SetDragSelected(Card* c, bool isSelect) {
 }
 
 void PyramidManager::Remove(Card* c1, Card* c2) {
-  auto r = rules::Remove(*this, c1->ID, c2 ? c2->ID : std::string());
+  auto r = rules::Remove(board_, c1->ID, c2 ? c2->ID : std::string());
   if (!r) return;  // not a removable King or pair: nothing changes
-  // A clear's bonuses are in Score already; the score text leaves them out until their banners show them.
+  // A clear's bonuses are in board_.Score already; the score text leaves them out until their banners show
+  // them.
   UnshownBonus += r->noUndoBonus + r->noHintBonus;
   if (r->bothFromStock) SocialWrap::SetAchievementUnlock(ServiceIds::achievement_hardships);
   int b = r->rowBonus;
@@ -68,7 +69,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   StartSequence(RemoveMove(c1));
   if (c2) StartSequence(RemoveMove(c2));
   ShowDeckOpenCard(r->newDeckOpen);
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty())
+  if (board_.DeckOpenCardID.empty() && board_.AltDeckOpenCardID.empty())
     SocialWrap::SetAchievementUnlock(ServiceIds::achievement_clean_up);
 
   StartSequence(SetCombo(1.1f * Location("LAYOUT_1_1", 0).y, guid));
@@ -81,7 +82,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
     if (rowCleared) {
       PlaySoundEffect(Define::SoundEffect::LineClear);
     } else {
-      int n = std::clamp(ComboCount, 1, 8);
+      int n = std::clamp(board_.ComboCount, 1, 8);
       PlaySoundEffect(
           static_cast<Define::SoundEffect>(static_cast<int>(Define::SoundEffect::Remove_1) + n - 1));
     }
@@ -96,7 +97,7 @@ void PyramidManager::Remove(Card* c1, Card* c2) {
   PlaySoundEffect(Define::SoundEffect::DeelClear);
   UpdateUnderDeckMark();
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_pyramid);
-  if (DeckOpenCardID.empty() && AltDeckOpenCardID.empty())
+  if (board_.DeckOpenCardID.empty() && board_.AltDeckOpenCardID.empty())
     SocialWrap::SetAchievementUnlock(ServiceIds::achievement_liberator);
   if (int points = r->noUndoBonus) {
     StartSequence(WaitAnimateAndDoNext([this, points] { return SetBonusScore(0, points, "Undo_w", 0); }));

@@ -11,7 +11,7 @@ using eng::Sequence;
 
 void PyramidManager::UpdateUnderDeckMark() {
   if (!underDeckMark) return;
-  std::string name = StockButtons::UnderDeckMarkName(*this);
+  std::string name = StockButtons::UnderDeckMarkName(board_);
   if (!underDeckMark->sprite || underDeckMark->sprite->name != name) {
     eng::Vec2 size = underDeckMark->sprite ? underDeckMark->sprite->size : eng::Vec2{0.5f, 0.5f};
     underDeckMark->sprite = eng::MakeSprite(name, size);
@@ -20,9 +20,9 @@ void PyramidManager::UpdateUnderDeckMark() {
 
 void PyramidManager::UpdateStockCount() {
   if (!stockCounter || !stockCountText) return;
-  bool show = !DeckCards.empty();
+  bool show = !board_.DeckCards.empty();
   if (stockCounter->activeSelf() != show) stockCounter->SetActive(show);
-  std::string text = std::to_string(StockCount());
+  std::string text = std::to_string(board_.StockCount());
   if (stockCountText->text != text) stockCountText->text = text;
 }
 
@@ -30,7 +30,7 @@ Sequence PyramidManager::SetDeckCardShadowEnable() {
   co_await eng::Seconds(Timing::kShadowTidy);
   for (bool trashed : {false, true}) {
     std::vector<Card*> group;
-    for (auto& [id, dc] : DeckCards)
+    for (auto& [id, dc] : board_.DeckCards)
       if (!dc.IsRemoved && dc.IsTrashed == trashed)
         if (Card** c = Cards.Find(id)) group.push_back(*c);
     for (size_t i = 0; i < group.size(); ++i)
@@ -39,26 +39,26 @@ Sequence PyramidManager::SetDeckCardShadowEnable() {
 }
 
 Sequence PyramidManager::SwitchDealButtonMove(bool isDsip) {
-  co_await SwitchButtonMove(DealButton, DealButtonPosition, isDsip);
+  co_await SwitchButtonMove(DealButton.Get(), DealButtonPosition, isDsip);
 }
 
 Sequence PyramidManager::SwitchEndButtonMove(bool isDsip) {
-  co_await SwitchButtonMove(EndButton, EndButtonPosition, isDsip);
+  co_await SwitchButtonMove(EndButton.Get(), EndButtonPosition, isDsip);
 }
 
 Sequence PyramidManager::SwitchButtonMove(eng::GameObject* other, eng::Vec3 otherHome, bool isDsip) {
   if (!DrawButton || !StockButtons::NeedsSwap(other, isDsip)) co_return;
-  co_await StockButtons::Swap(DrawButton, DrawButtonPosition, other, otherHome, isDsip, mainCamera,
+  co_await StockButtons::Swap(DrawButton.Get(), DrawButtonPosition, other, otherHome, isDsip, mainCamera,
                               MovingCurve, MovingCount());
   UIController::ActionDiv() = Define::GUIAction::None;
 }
 
 // ---- draw, re-deck, re-deal, end ----
 
-bool PyramidManager::IsGameOver() const { return IsGameOverState(); }
+bool PyramidManager::IsGameOver() const { return board_.IsGameOverState(); }
 
 bool PyramidManager::SwitchDealButton() {
-  bool show = ShouldShowDealButton();
+  bool show = board_.ShouldShowDealButton();
   StartSequence(SwitchDealButtonMove(show));
   return show;
 }
@@ -69,15 +69,15 @@ void PyramidManager::ShowDeckOpenCard(const std::string& id) {
   StartSequence(RoutateObjectY(go, 0, Timing::kMove, 0, [this, go] { SwitchCardBack(go, false); }));
 }
 
-void PyramidManager::DrawDeckCard() { ShowDeckOpenCard(rules::TurnUpNextStockCard(*this)); }
+void PyramidManager::DrawDeckCard() { ShowDeckOpenCard(rules::TurnUpNextStockCard(board_)); }
 
-void PyramidManager::ReverseAltDeckCard() { rules::UncoverWasteCard(*this); }
+void PyramidManager::ReverseAltDeckCard() { rules::UncoverWasteCard(board_); }
 
 void PyramidManager::DrawCard() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   CancelHint();
-  if (SelectedCard && !LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
-  if (auto r = rules::Draw(*this)) {
+  if (SelectedCard && !board_.LayoutCards.Contains(SelectedCard->ID)) CancelSelected();
+  if (auto r = rules::Draw(board_)) {
     StartSequence(DrawMove(r->drawn, r->prevAltOpen));
     ShowDeckOpenCard(r->newDeckOpen);
     UpdateUnderDeckMark();
@@ -93,7 +93,7 @@ void PyramidManager::DrawCard() {
     StartSequence(SwitchEndButtonMove(true));
     return;
   }
-  if (!rules::CanReDeck(*this)) {
+  if (!rules::CanReDeck(board_)) {
     PlaySoundEffect(Define::SoundEffect::Cancel);
     CantDrawCount += 1;
     if (CantDrawCount > 2) {
@@ -103,7 +103,7 @@ void PyramidManager::DrawCard() {
     Analytics::LogEvent("CantDraw");
     return;
   }
-  auto r = rules::ReDeck(*this);
+  auto r = rules::ReDeck(board_);
   if (!r) return;
   for (size_t i = 0; i < r->cards.size(); ++i)
     StartSequence(
@@ -111,22 +111,22 @@ void PyramidManager::DrawCard() {
   eng::GameObject* top = Cards.at(r->newDeckOpen)->gameObject;
   StartSequence(RoutateObjectY(top, 0, Timing::kMove, Timing::kReDeckFlip,
                                [this, top] { SwitchCardBack(top, false); }));
-  StartSequence(TextSetAnimate(drawsText, FormatCount(Draws, Define::MaxDraws)));
+  StartSequence(TextSetAnimate(drawsText, FormatCount(board_.Draws, Define::MaxDraws)));
   PlaySoundEffect(Define::SoundEffect::ReDeck);
   SaveMove("redeck");
 }
 
 void PyramidManager::DealCard() {
-  if (MovingCount() > 0 || !rules::ReDeal(*this)) return;
+  if (IsMoving() || !rules::ReDeal(board_)) return;
   IsWillShowInterstitial = false;
-  StartSequence(TextSetAnimate(deelRefreshText, FormatCount(DeelRefresh, Define::MaxDeelRefresh)));
+  StartSequence(TextSetAnimate(deelRefreshText, FormatCount(board_.DeelRefresh, Define::MaxDeelRefresh)));
   ScheduleNextDeal();
   SaveMove("redeal");
   StartSequence(WaitAnimateAndDoNext([this] { return NewDeel(false); }));
 }
 
 void PyramidManager::End() {
-  if (MovingCount() > 0) return;
+  if (IsMoving()) return;
   StartSequence(EndCroutine());
 }
 

@@ -20,11 +20,11 @@ void PyramidManager::TurnStockCardDown(const std::string& id) {
 }
 
 std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllUndo) {
-  if (!isAllUndo && MovingCount() > 0) return std::nullopt;
+  if (!isAllUndo && IsMoving()) return std::nullopt;
   std::vector<eng::SequenceHandle> list;
   CancelHint();
   CancelSelected();
-  auto r = rules::UndoLast(*this);
+  auto r = rules::UndoLast(board_);
   if (!r) return list;
   for (size_t i = 0; i < r->cards.size(); ++i) {
     const rules::UndoCard& u = r->cards[i];
@@ -43,7 +43,7 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
         break;
     }
   }
-  if (r->redeckRestored && drawsText) drawsText->text = FormatCount(Draws, Define::MaxDraws);
+  if (r->redeckRestored && drawsText) drawsText->text = FormatCount(board_.Draws, Define::MaxDraws);
   if (!isAllUndo)
     PlaySoundEffect(r->action == Define::Action::ReDeck ? Define::SoundEffect::ReDeck
                                                         : Define::SoundEffect::Cancel);
@@ -58,14 +58,14 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
 }
 
 void PyramidManager::AllUndo() {
-  if (MovingCount() > 0 || IsShowDialog || !SettingsLoaded()) return;
+  if (IsMoving() || IsShowDialog || !SettingsLoaded()) return;
   ShowTwoChoiceDialog("Q_002", [this] { StartSequence(AllUndoSequence()); });
 }
 
 Sequence PyramidManager::AllUndoSequence() {
   eng::CountGuard moving(MovingCount());
   std::vector<eng::SequenceHandle> all;
-  size_t k = Historys.size();
+  size_t k = board_.Historys.size();
   for (size_t i = 0; i < k; ++i)
     if (auto l = Undo(true)) all.insert(all.end(), l->begin(), l->end());
   SwitchDealButton();
@@ -78,7 +78,7 @@ Sequence PyramidManager::AllUndoSequence() {
 Sequence PyramidManager::DrawCancelMove(Card* c, rules::UndoCard u, bool isAllUndo) {
   eng::CountGuard moving(MovingCount());
   TurnStockCardDown(u.prevDeckOpen);
-  const DeckCard& dc = DeckCards.at(u.id);
+  const DeckCard& dc = board_.DeckCards.at(u.id);
   StartSequence(MoveObject(c->gameObject, Location("DECK", dc.DeckIndex * 0.001f), Timing::kMove, 0, true,
                            false, 0, nullptr));
   SetCardSortingOrder(c->gameObject, CardView::DeckOrder(dc.DeckIndex), true, false);
@@ -94,7 +94,7 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
     case Define::CardArea::Deck: {
       TurnStockCardDown(u.prevDeckOpen);
       StartSequence(MoveObject(go, Location("DECK", z), Timing::kMove, 0, true, false, 0, nullptr));
-      SetCardSortingOrder(go, CardView::DeckOrder(DeckCards.at(u.id).DeckIndex), true, false);
+      SetCardSortingOrder(go, CardView::DeckOrder(board_.DeckCards.at(u.id).DeckIndex), true, false);
       break;
     }
     case Define::CardArea::AltDeck: {
@@ -104,7 +104,7 @@ Sequence PyramidManager::RemoveCancelMove(Card* c, rules::UndoCard u, bool isAll
       break;
     }
     case Define::CardArea::Layout: {
-      const LayoutCard& lc = LayoutCards.at(u.id);
+      const LayoutCard& lc = board_.LayoutCards.at(u.id);
       StartSequence(MoveObject(go, Location(LayoutKey(lc.YIndex, lc.XIndex), z), Timing::kMove, 0, true,
                                false, 0, nullptr));
       SetCardSortingOrder(go, CardView::LayoutOrder(lc.YIndex, lc.XIndex), false, false);
@@ -122,12 +122,12 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
   co_await MoveObject(go, Location("ALTDECK", -z), Timing::kMove, waitTime, true, true, 0, nullptr);
   // The face the records give it now: an older draw's take-back in the same undo-all may already have
   // put it back on the stock.
-  const DeckCard* rec = DeckCards.Find(id);
-  SwitchCardBack(go, rec && !rec->IsRemoved && !rec->IsTrashed && id != DeckOpenCardID);
+  const DeckCard* rec = board_.DeckCards.Find(id);
+  SwitchCardBack(go, rec && !rec->IsRemoved && !rec->IsTrashed && id != board_.DeckOpenCardID);
   int order = 0;
   if (isAllUndo) {
-    order = CardView::DeckOrder(DeckCards.at(id).DeckIndex);
-  } else if (Card** top = AltDeckOpenCardID.empty() ? nullptr : Cards.Find(AltDeckOpenCardID)) {
+    order = CardView::DeckOrder(board_.DeckCards.at(id).DeckIndex);
+  } else if (Card** top = board_.AltDeckOpenCardID.empty() ? nullptr : Cards.Find(board_.AltDeckOpenCardID)) {
     order = CardView::OrderAbove(*top);
   }
   SetCardSortingOrder(go, order, true, false);

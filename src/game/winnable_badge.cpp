@@ -87,10 +87,10 @@ void WinnableBadge::Update() {
     }
     return;
   }
-  const uint64_t key = Fingerprint(*pm);
+  const uint64_t key = Fingerprint(pm->Board());
   if (!submitted_ || key != key_) {
     if (!watch_) watch_ = std::make_unique<WinnableWatch>(solveForTests(), wakeFrameLoop());
-    ticket_ = watch_->Submit(*pm);
+    ticket_ = watch_->Submit(pm->Board());
     key_ = key;
     submitted_ = true;
     Show(State::Thinking);

@@ -24,8 +24,9 @@ Sequence SaveKeeper::LoadDeel() {
   const SaveData& r = *pm.OnMemorySaveData;
   // The board the record holds; the running chain's count is not saved and stays as it is.
   BoardState board = BoardFromRecord(r);
-  board.ComboCount = pm.ComboCount;
-  static_cast<BoardState&>(pm) = std::move(board);
+  board.ComboCount = pm.Board().ComboCount;
+  board.HintCountDeal = r.HintCountDeal;
+  pm.RestoreBoard(std::move(board));
   pm.UnshownBonus = 0;
   pm.NextDeal.clear();
   pm.NextDealSeed.reset();
@@ -37,16 +38,15 @@ Sequence SaveKeeper::LoadDeel() {
   pm.ScoreGUID = r.ScoreGUID.value_or("");
   pm.Continues = r.Continues;
   pm.Pyramids = r.Pyramids;
-  pm.HintCountDeal = r.HintCountDeal;
   pm.UndoCount = r.UndoCount;
   pm.HintCount = r.HintCount;
   pm.ComboCountGame = r.ComboCountGame;
   pm.DrawCount = r.DrawCount;
-  if (pm.scoreText) pm.scoreText->text = std::to_string(pm.Score);
-  if (pm.drawsText) pm.drawsText->text = PyramidManager::FormatCount(pm.Draws, Define::MaxDraws);
+  if (pm.scoreText) pm.scoreText->text = std::to_string(pm.Board().Score);
+  if (pm.drawsText) pm.drawsText->text = PyramidManager::FormatCount(pm.Board().Draws, Define::MaxDraws);
   if (pm.pyramidsText) pm.pyramidsText->text = std::to_string(pm.Pyramids);
   if (pm.deelRefreshText)
-    pm.deelRefreshText->text = PyramidManager::FormatCount(pm.DeelRefresh, Define::MaxDeelRefresh);
+    pm.deelRefreshText->text = PyramidManager::FormatCount(pm.Board().DeelRefresh, Define::MaxDeelRefresh);
   pm.UpdateUnderDeckMark();
   for (auto& [key, save] : r.DeckCards)
     if (Card** c = pm.Cards.Find(key)) LoadCardView(*c, save);
@@ -69,7 +69,7 @@ void SaveKeeper::LoadCardView(Card* c, const CardStateSave& save) {
     case Define::CardArea::Deck: {
       eng::Vec2 p = pm_.CardLocationInfo.at("DECK");
       pos = {p.x, p.y, save.DeckIndex * 0.001f};
-      if (c->ID != pm_.DeckOpenCardID) {
+      if (c->ID != pm_.Board().DeckOpenCardID) {
         pm_.SwitchCardBack(go, !save.IsRemoved);
         rot = eng::Quat::Euler(0, save.IsRemoved ? 0 : 180, 0);
       }
@@ -78,7 +78,7 @@ void SaveKeeper::LoadCardView(Card* c, const CardStateSave& save) {
     case Define::CardArea::AltDeck: {
       eng::Vec2 p = pm_.CardLocationInfo.at("ALTDECK");
       pos = {p.x, p.y, save.DeckIndex * -0.001f};
-      if (c->ID != pm_.AltDeckOpenCardID) {
+      if (c->ID != pm_.Board().AltDeckOpenCardID) {
         pm_.SwitchCardBack(go, false);
         rot = eng::Quat::Euler(0, 0, 0);
       }

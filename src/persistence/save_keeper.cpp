@@ -65,7 +65,7 @@ GameTotals SaveKeeper::Totals() const {
   t.Continues = pm_.Continues;
   t.ScoreGUID = pm_.ScoreGUID;
   t.Pyramids = pm_.Pyramids;
-  t.HintCountDeal = pm_.HintCountDeal;
+  t.HintCountDeal = pm_.Board().HintCountDeal;
   t.UndoCount = pm_.UndoCount;
   t.HintCount = pm_.HintCount;
   t.ComboCountGame = pm_.ComboCountGame;
@@ -74,21 +74,21 @@ GameTotals SaveKeeper::Totals() const {
 }
 
 const RestingPoses& SaveKeeper::Poses() {
-  poses_.Gather(pm_, pm_.CardLocationInfo);
+  poses_.Gather(pm_.Board(), pm_.CardLocationInfo);
   return poses_;
 }
 
 void SaveKeeper::SaveAllGameState() {
   if (!pm_.OnMemorySaveData) return;
-  maker_.Fill(*pm_.OnMemorySaveData, pm_, pm_.CardLocationInfo, Totals(), pm_.NextDeal);
+  maker_.Fill(*pm_.OnMemorySaveData, pm_.Board(), pm_.CardLocationInfo, Totals(), pm_.NextDeal);
 }
 
 void SaveKeeper::SaveBaseInfo() {
-  if (pm_.OnMemorySaveData) FillBaseInfo(*pm_.OnMemorySaveData, pm_, Totals());
+  if (pm_.OnMemorySaveData) FillBaseInfo(*pm_.OnMemorySaveData, pm_.Board(), Totals());
 }
 
 void SaveKeeper::SaveOpenCardInfo() {
-  if (pm_.OnMemorySaveData) FillOpenCardInfo(*pm_.OnMemorySaveData, pm_);
+  if (pm_.OnMemorySaveData) FillOpenCardInfo(*pm_.OnMemorySaveData, pm_.Board());
 }
 
 void SaveKeeper::SaveCardInfo() {
@@ -171,10 +171,31 @@ void SaveKeeper::WriteDealCodeFile() {
     line = r.ScoreGUID.value_or("") + " " + std::to_string(r.Pyramids) + " " + std::to_string(r.DeelRefresh) +
            " " + rules::EncodeDealCode(*seed) + "\n";
   if (line == dealCodeWritten_) return;
-  dealCodeWritten_ = line;
-  ReplaceFile(SaveManager::FilePath() + "/DealCode",
-              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()), false);
+  // Tried again with the next write when it fails.
+  if (ReplaceFile(SaveManager::FilePath() + "/DealCode",
+                  std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
+                  false))
+    dealCodeWritten_ = line;
 }
+
+namespace {
+// Whether the seed deals the record's board: every card where rules::Deal lays it, with its sort key.
+bool DealsRecord(uint64_t seed, const SaveData& r) {
+  const auto dealt = rules::DealOrderFromSeed(seed);
+  if (dealt.size() != r.LayoutCards.size() + r.DeckCards.size()) return false;
+  size_t pos = 0;
+  for (int y = 1; y <= Define::LayoutLevel; ++y)
+    for (int x = 1; x <= y; ++x, ++pos) {
+      const CardStateSave* s = r.LayoutCards.Find(dealt[pos].second);
+      if (!s || s->Sort != dealt[pos].first || s->YIndex != y || s->XIndex != x) return false;
+    }
+  for (int j = 1; pos < dealt.size(); ++j, ++pos) {
+    const CardStateSave* s = r.DeckCards.Find(dealt[pos].second);
+    if (!s || s->Sort != dealt[pos].first || s->DeckIndex != j) return false;
+  }
+  return true;
+}
+}  // namespace
 
 std::optional<uint64_t> SaveKeeper::ReadDealCodeFile(const SaveData& r) {
   std::vector<uint8_t> bytes;
@@ -185,7 +206,10 @@ std::optional<uint64_t> SaveKeeper::ReadDealCodeFile(const SaveData& r) {
   int pyramids = -1, deelRefresh = -1;
   if (!(in >> guid >> pyramids >> deelRefresh >> code)) return {};
   if (guid != r.ScoreGUID.value_or("") || pyramids != r.Pyramids || deelRefresh != r.DeelRefresh) return {};
-  return rules::DecodeDealCode(code);
+  // The file is only a note beside the record: a code that deals another board is not this one's.
+  std::optional<uint64_t> seed = rules::DecodeDealCode(code);
+  if (seed && !DealsRecord(*seed, r)) return {};
+  return seed;
 }
 
 // ---- the move log ----

@@ -54,7 +54,8 @@ class SaveKeeper {
   // ---- the deal code of the record on disk ----
   // "DealCode" beside the save files: the game, the pyramid's place in it and its code.
   void WriteDealCodeFile();
-  // The seed of the record's pyramid, when the file names that game, pyramid and re-deck.
+  // The seed of the record's pyramid, when the file names that game, pyramid and re-deck and its code
+  // deals the record's board.
   static std::optional<uint64_t> ReadDealCodeFile(const SaveData& record);
 
   // ---- the move log ----

@@ -21,10 +21,14 @@ class SaveManager {
   // FilePath + "/" + "State", "Score" or "Setting"; the second copy adds "Sub".
   static std::string FileFullPath(Define::SaveDiv saveDiv);
   static std::string FileSubFullPath(Define::SaveDiv saveDiv);
+  // The side file that holds a copy's check ("State.sum", "StateSub.sum"): written with the copy, it
+  // tells a copy that still decodes but is not what was written. A copy without one is taken as it is.
+  static std::string SumPathOf(const std::string& path);
 
   // Writes the record to the second copy, then the same bytes to the main file, each replaced whole and
   // tried twice, then flushes the folder once for both. False (and "SvSaveException" logged) when a copy
-  // could not be written; a failure at the second copy leaves the main file untouched.
+  // could not be written; a failure at the second copy leaves the main file untouched. A folder deleted
+  // under the game is made again (and said once on stderr when it cannot be).
   static bool Save(const SaveData& data, Define::SaveDiv saveDiv);
   static bool Save(const ScoreState& data, Define::SaveDiv saveDiv);
   static bool Save(const SettingState& data, Define::SaveDiv saveDiv);
@@ -32,7 +36,9 @@ class SaveManager {
 
   // Reads the main file, twice if need be, then the second copy twice ("SvLoadException" logged before
   // the second copy and again when it fails too). True when a read finished; data is then the record,
-  // or null when the file read has none (a missing main file: the second copy is not consulted).
+  // or null when the file read has none (a missing main file: the second copy is not consulted). A copy
+  // whose side check differs counts as damaged, unless the second copy is no better: the main one is
+  // then taken as it decodes.
   // False leaves data as the caller passed it. A game-in-progress record that fails ValidateSaveData and
   // statistics that fail ValidateScoreState count as unreadable. Settings come back as stored: the caller
   // applies SanitizeSettingState with the device's language.

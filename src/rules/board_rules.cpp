@@ -40,6 +40,8 @@ void AddDealToGame(BoardState& b, int& undoCount, int& drawCount, int& comboCoun
   ForgetDealCounters(b);
 }
 
+void GrantContinue(BoardState& b) { b.DeelRefresh = Define::MaxDeelRefresh; }
+
 void ResetDeal(BoardState& b) {
   b.LayoutCards = LayoutCardTable{};
   b.DeckCards = DeckCardTable{};

@@ -22,6 +22,8 @@ void ResetGame(BoardState& b, ComboChain& chain);
 void ForgetDealCounters(BoardState& b);
 // The deal's undos, draws and chained removals added once to the game's counts, and cleared.
 void AddDealToGame(BoardState& b, int& undoCount, int& drawCount, int& comboCountGame);
+// A continue after the game was over: the re-deals come back whole.
+void GrantContinue(BoardState& b);
 // The deal's records and counters back to a fresh deal: empty tables, no history, full re-decks.
 void ResetDeal(BoardState& b);
 // Lays `dealt` out as the new deal: the first 28 (sort key, identifier) pairs fill the pyramid from its

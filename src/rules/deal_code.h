@@ -1,5 +1,5 @@
 // Deal codes: every pyramid is dealt from a 64-bit seed, shown to the player as a short code such as
-// "K7QF-2M9D". The code's alphabet leaves out the characters that are easily mistaken for others (0, 1,
+// "4XN3-TLFQ". The code's alphabet leaves out the characters that are easily mistaken for others (0, 1,
 // I, O); its last character is a check character. Seeds below 2^35 (the ones the game draws) give the
 // 8-character code, any other seed a 14-character one ("XXXX-XXXX-XXXX-XX").
 #pragma once

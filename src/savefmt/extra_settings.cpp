@@ -19,8 +19,12 @@ ExtraSettings ExtraSettings::Parse(const std::string& text) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (value != "0" && value != "1") continue;
-    bool on = value == "1";
+    if (value.size() != 1 || value[0] < '0' || value[0] > '9') continue;
+    const int n = value[0] - '0';
+    if (key == "FaceStyle" && n < kFaceStyles) s.faceStyle = n;
+    if (key == "CardBack" && n < kCardBacks) s.cardBack = n;
+    if (n > 1) continue;
+    bool on = n == 1;
     if (key == "WinnableNotice") s.winnableNotice = on;
     if (key == "WinnableOnly") s.winnableOnly = on;
     if (key == "SolverHint") s.solverHint = on;
@@ -32,7 +36,8 @@ ExtraSettings ExtraSettings::Parse(const std::string& text) {
 std::string ExtraSettings::Format() const {
   auto b = [](bool v) { return v ? "1" : "0"; };
   return std::string("WinnableNotice=") + b(winnableNotice) + "\nWinnableOnly=" + b(winnableOnly) +
-         "\nSolverHint=" + b(solverHint) + "\nFourColour=" + b(fourColour) + "\n";
+         "\nSolverHint=" + b(solverHint) + "\nFourColour=" + b(fourColour) +
+         "\nFaceStyle=" + std::to_string(faceStyle) + "\nCardBack=" + std::to_string(cardBack) + "\n";
 }
 
 ExtraSettings ExtraSettings::Load(const std::string& folder) {

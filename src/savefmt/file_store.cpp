@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -89,11 +90,16 @@ bool SyncFolder(const std::string& folder) {
 
 ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking, so a pipe with no writer (or a device) cannot stall the caller; only a
+  // plain file is read, anything else is as good as no file.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Error;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
-    return ReadResult::Error;
+  if (::fstat(fd.get(), &st) != 0) return ReadResult::Error;
+  if (!S_ISREG(st.st_mode)) return ReadResult::Missing;
+  if (st.st_size > kMaxFileBytes) return ReadResult::Error;
+  // Back to blocking reads: a plain file never waits, and O_NONBLOCK must not turn a read into EAGAIN.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   bytes.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
   while (got < bytes.size()) {
@@ -192,6 +198,27 @@ bool FlushFolderOf(const std::string& path) {
 }
 
 int64_t FileWriteCpuNs() { return gWriteCpuNs.load(); }
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& folder, std::string* error) {
+  if (folder.empty()) return IsFolder(".");
+  // Each level from the top down; one that is there already (or made meanwhile) is fine.
+  for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string level = folder.substr(0, at);
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = level + ": " + std::strerror(errno);
+      return false;
+    }
+    if (at == std::string::npos) break;
+  }
+  if (IsFolder(folder)) return true;
+  if (error) *error = folder + ": " + std::strerror(ENOTDIR);
+  return false;
+}
 
 bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes) {
   return ReplaceFile(path, bytes) && FlushFolderOf(path);

@@ -8,7 +8,8 @@
 
 enum class ReadResult { Ok, Missing, Error };
 
-// Reads the whole file at path into bytes. Missing when nothing is there.
+// Reads the whole file at path into bytes. Missing when nothing is there or what is there is not a plain
+// file (a folder, a pipe, a device: never opened in a way that waits).
 ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Replaces the file at path with bytes so that a cut at any moment leaves either the old or the new
@@ -25,6 +26,12 @@ bool ReplaceFileDurably(const std::string& path, std::span<const uint8_t> bytes)
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, bool flushData = true);
 // Flushes the folder that holds path to the device: the renames into it survive a power cut.
 bool FlushFolderOf(const std::string& path);
+
+// Makes the folder and any missing above it (only the owner may enter). True when it is there after;
+// otherwise *error says why.
+bool MakeFolders(const std::string& folder, std::string* error);
+// Whether a folder is at path (following links).
+bool IsFolder(const std::string& path);
 
 // CPU time (of the threads that called them) spent so far in ReplaceFile and FlushFolderOf, in
 // nanoseconds: the file system's share of saving, for the benchmarks.

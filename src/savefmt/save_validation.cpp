@@ -24,10 +24,13 @@ bool ValidText(const NullableString& s) { return !s || IsValidUtf8(*s); }
 // What one removal can score: the apex row's bonus and the removal itself.
 constexpr int kMaxRemovalScore = 1000 + 5;
 
+// A place on the table: the view is 10 world units high, so anything this far out is no card's.
+bool ValidPosition(float v) { return std::isfinite(v) && std::fabs(v) <= SaveLimits::kMaxPosition; }
+
 bool ValidCardState(const CardStateSave& s) {
   return s.ID && ParseCardID(*s.ID, nullptr, nullptr) && InRange(static_cast<int>(s.Surface), 0, 1) &&
-         InRange(static_cast<int>(s.Area), 0, 2) && std::isfinite(s.PosiX) && std::isfinite(s.PosiY) &&
-         std::isfinite(s.PosiZ);
+         InRange(static_cast<int>(s.Area), 0, 2) && ValidPosition(s.PosiX) && ValidPosition(s.PosiY) &&
+         ValidPosition(s.PosiZ);
 }
 
 // Every entry is keyed by its own card identifier.
@@ -96,6 +99,20 @@ bool ValidCounters(const SaveData& save) {
   return true;
 }
 
+// The pyramid cards the history removes are exactly the removed ones, each by one move: a card gone
+// without its move would be lost for good, as undo could never bring it back.
+bool EveryRemovedPyramidCardHasItsMove(const SaveData& save) {
+  std::set<std::string> removed, moved;
+  for (const auto& [key, s] : save.LayoutCards)
+    if (s.IsRemoved) removed.insert(key);
+  for (const HistorySave& h : save.Historys) {
+    if (h.Action != Define::Action::Remove) continue;
+    for (const NullableString* id : {&h.BackupID1, &h.BackupID2})
+      if (*id && save.LayoutCards.Contains(**id) && !moved.insert(**id).second) return false;
+  }
+  return removed == moved;
+}
+
 // The history is one deal's moves: its removals still removed, its re-decks those spent, its draws at
 // most one pass of the stock per re-deck.
 bool ValidHistoryCounts(const SaveData& save) {
@@ -119,6 +136,7 @@ bool ValidHistoryCounts(const SaveData& save) {
         break;
     }
   }
+  if (!EveryRemovedPyramidCardHasItsMove(save)) return false;
   return removalCards <= removedCards && redecks + save.Draws <= Define::MaxDraws &&
          draws <= static_cast<int>(kDeckCards) * (redecks + 1);
 }
@@ -237,9 +255,34 @@ bool ValidateSaveData(const SaveData& save) {
 }
 
 bool ValidateScoreState(const ScoreState& score) {
-  return SortedHighestFirst(score.ScoreTops, &GameScore::Score) &&
-         SortedHighestFirst(score.MaxCombosTops, &GameScore::MaxCombos) &&
-         SortedHighestFirst(score.PyramidsTops, &GameScore::Pyramids);
+  if (!SortedHighestFirst(score.ScoreTops, &GameScore::Score) ||
+      !SortedHighestFirst(score.MaxCombosTops, &GameScore::MaxCombos) ||
+      !SortedHighestFirst(score.PyramidsTops, &GameScore::Pyramids) || score.GameCount < 0)
+    return false;
+  // A game's figures and the totals are sums of counts: none below zero. (What the last addition
+  // added may be, for a continued game whose figure fell.)
+  auto counts = [](const GameScore& g) {
+    for (int v : {g.Continues, g.Score, g.MaxCombos, g.Pyramids, g.Undos, g.Hints, g.Combos, g.DrawCount})
+      if (v < 0) return false;
+    return ValidText(g.GUID);
+  };
+  for (const std::optional<GameScore>* g : {&score.Total, &score.Last})
+    if (*g && !counts(**g)) return false;
+  for (const auto* list : {&score.ScoreTops, &score.MaxCombosTops, &score.PyramidsTops})
+    for (const GameScore& g : *list)
+      if (!counts(g)) return false;
+  // Each best is one game's figure, and the total holds that game's figure among others.
+  if (score.Total) {
+    const GameScore& t = *score.Total;
+    auto within = [](const std::vector<GameScore>& list, int GameScore::*key, int total) {
+      return list.empty() || list.front().*key <= total;
+    };
+    if (!within(score.ScoreTops, &GameScore::Score, t.Score) ||
+        !within(score.MaxCombosTops, &GameScore::MaxCombos, t.MaxCombos) ||
+        !within(score.PyramidsTops, &GameScore::Pyramids, t.Pyramids))
+      return false;
+  }
+  return true;
 }
 
 bool SanitizeSettingState(SettingState& setting, Define::Language firstStartLanguage) {
@@ -250,6 +293,15 @@ bool SanitizeSettingState(SettingState& setting, Define::Language firstStartLang
   }
   if (!InRange(static_cast<int>(setting.LayoutType), 0, static_cast<int>(Define::LayoutType::Bottom))) {
     setting.LayoutType = Define::LayoutType::Normal;
+    changed = true;
+  }
+  // Kept at what the game writes: no rotation, and the left-handed board (1) or not (0).
+  if (setting.ScreenRotate != 0) {
+    setting.ScreenRotate = 0;
+    changed = true;
+  }
+  if (!InRange(setting.RightLeftLayoutType, 0, 1)) {
+    setting.RightLeftLayoutType = 0;
     changed = true;
   }
   if (!InRange(setting.BackColor, 0, 11)) {

@@ -6,6 +6,7 @@
 #include "art/art.h"
 #include "art/sounds.h"
 #include "audio/game_audio.h"
+#include "common/timing.h"
 #include "game/key_focus.h"
 #include "game/multi_touch_manager.h"
 #include "game/pyramid_manager.h"
@@ -25,6 +26,7 @@
 #include "ui/dialog_view.h"
 #include "ui/menu_manager.h"
 #include "ui/result_view.h"
+#include "ui/ripple.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
 
@@ -85,13 +87,30 @@ eng::Template DummyTemplate() {
           }};
 }
 
+// A plate's own ripple host.
+void ButtonRipple(GameObject* plate) {
+  auto* r = plate->AddComponent<UIRipple>();
+  r->Speed = Timing::kRippleSpeed;
+  r->StartColor = r->EndColor = ui::kButtonRippleColor;
+}
+
+// A bar's ripple host, its ripples sized for a bar as wide as the reference screen (the bar itself is
+// far wider than any window).
+void BarRipple(GameObject* bar, float height) {
+  auto* r = bar->AddComponent<UIRipple>();
+  r->Speed = Timing::kRippleSpeed;
+  r->AutomaticMaxSize = false;
+  r->MaxSize = UIRipple::InterfaceMaxSize({eng::kReferenceWidth, height}, {1, 1, 1});
+  r->StartColor = r->EndColor = ui::kBarRippleColor;
+}
+
 GameObject* BoardButton(Scene& s, GameObject* parent, const char* name, const char* tag, const char* icon,
                         const char* key) {
   GameObject* b = ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {250, 124});
   b->tag = tag;
   b->AddComponent<eng::Button>();
   b->GetComponent<eng::RectTransform>()->autoLayout = false;
-  ui::ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {250, 124});
+  ButtonRipple(ui::ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {250, 124}));
   auto* line = ui::ImageElement(s, b, "ButtonLine", "ButtonLine", {0, 0},
                                 {250 * art::kHaloScale, 124 * art::kHaloScale});
   line->GetComponent<eng::Image>()->raycastTarget = false;
@@ -160,6 +179,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   top->GetComponent<eng::Image>()->color = kBarColor;
   ui::ImageElement(s, top, "Edge", "", {0, -79.5f}, {kBarWidth, 1.5f})->GetComponent<eng::Image>()->color =
       kBarEdge;
+  BarRipple(top, 160);
   {
     GameObject* menu = ui::Element(s, top, "MenuButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
     menu->AddComponent<eng::Button>();
@@ -180,7 +200,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     GameObject* cb = ui::Element(s, top, "CoinButton", {0.5f, 0.5f}, {476, 0}, {100, 100});
     cb->tag = "CoinButton";
     cb->AddComponent<eng::Button>();
-    ui::ImageElement(s, cb, "ButtonWaku", "ButtonWaku", {0, 0}, {96, 96});
+    ButtonRipple(ui::ImageElement(s, cb, "ButtonWaku", "ButtonWaku", {0, 0}, {96, 96}));
     auto* i1 = ui::ImageElement(s, cb, "ButtonIcon1", "Video_w", {0, 0}, {64, 64});
     i1->GetComponent<eng::Image>()->color = eng::Color::RGB(0x00695C);
     i1->GetComponent<eng::Image>()->raycastTarget = false;
@@ -194,6 +214,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   bottom->GetComponent<eng::Image>()->color = kBarColor;
   ui::ImageElement(s, bottom, "Edge", "", {0, 94.5f}, {kBarWidth, 1.5f})->GetComponent<eng::Image>()->color =
       kBarEdge;
+  BarRipple(bottom, 190);
   BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -405);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -135);
   BarButton(s, bottom, "HintButton", "Hint_w", "M_025", 135);
@@ -280,6 +301,12 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     art::SetFourColourSuits(AppContext::Current().extras.fourColour);
     e.ReloadPictures([](const std::string&) { return true; });
   };
+  menuManager->OnCardArtChanged = [&e] {
+    const ExtraSettings& x = AppContext::Current().extras;
+    art::SetFaceStyle(x.faceStyle);
+    art::SetCardBack(x.cardBack);
+    e.ReloadPictures([](const std::string&) { return true; });
+  };
   menuManager->OnBackColorChanged = [camera](int col) {
     auto c = Define::GetBackColor(col);
     camera->backgroundColor = {c.r, c.g, c.b, 1};
@@ -314,19 +341,33 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ctl->BindBoardButton(draw, Define::GUIAction::Draw, [pm] { pm->DrawCard(); });
   ctl->BindBoardButton(deal, Define::GUIAction::Deal, [pm] { pm->DealCard(); });
   ctl->BindBoardButton(end, Define::GUIAction::End, [pm] { pm->End(); });
-  ctl->BindBoardButton(s.Find("UndoButton"), Define::GUIAction::Undo, [pm] { pm->Undo(false); });
-  ctl->BindBoardButton(s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [pm] { pm->AllUndo(); });
-  ctl->BindBoardButton(s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); });
-  ctl->BindBoardButton(s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); });
+  const auto onBottom = UIController::OnBar(bottom);
+  ctl->BindBoardButton(
+      s.Find("UndoButton"), Define::GUIAction::Undo, [pm] { pm->Undo(false); }, onBottom);
+  ctl->BindBoardButton(
+      s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [pm] { pm->AllUndo(); }, onBottom);
+  ctl->BindBoardButton(
+      s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); }, onBottom);
+  ctl->BindBoardButton(
+      s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); }, onBottom);
   ctl->menuManager = menuManager;
+  menuManager->OnRootClosing = [ctl] { ctl->OnMenuRootClosing(); };
   menuManager->OnLayoutChanged = [pm] { pm->ReSetCardLocationInfo(); };
   menuManager->OnHandChanged = [pm] { pm->OnScreenResized(); };
   menuManager->OnPlayDeal = [pm](uint64_t seed, std::function<void()> close) {
     pm->PlayDealTrigger(seed, std::move(close));
   };
   menuManager->CurrentDealSeed = [pm] { return pm->DealSeed; };
-  ctl->BindBoardButton(s.Find("MenuButton"), Define::GUIAction::Menu,
-                       [menuManager] { menuManager->OpenMenu(nullptr, nullptr); });
+  // The menu opens only when nothing is moving; its back button closes one level.
+  ctl->BindBoardButton(
+      s.Find("MenuButton"), Define::GUIAction::Menu,
+      [ctl] {
+        if (!PyramidManager::IsMoving()) ctl->OnMenuButtonClick();
+      },
+      UIController::OnBar(top));
+  ctl->BindButton(
+      FindChild(menuManager->TopBar, "BackButton"), Define::GUIAction::Menu, Define::UIScene::Menu,
+      [ctl] { ctl->OnMenuBackClick(); }, UIController::OnBar(menuManager->TopBar));
   ctl->BindBoardButton(s.FindWithTag("CoinButton"), Define::GUIAction::GetCoin, [pm] { pm->GetCoin(); });
 
   captions->language = [menuManager] {

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "common/timing.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
+#include "ui/ripple.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
 
@@ -102,6 +104,16 @@ MenuToggle* ToggleRow(List& l, MenuManager* mm, const char* name, MenuDiv div, M
   return toggle;
 }
 
+// A row that steps through its choices when tapped, the current one named on its right.
+eng::Text* ChoiceRow(List& l, MenuManager* mm, const char* name, MenuDiv div, MenuAction action) {
+  GameObject* row = l.Row(name, div, action);
+  GameObject* value = LabelText(l.s, row, "Value", 330, 300, kTealInk, nullptr, eng::Text::Align::Right);
+  row->AddComponent<eng::Button>()->onClick.push_back([mm, action] {
+    if (MenuFree()) mm->NextCardChoice(action);
+  });
+  return value->GetComponent<eng::Text>();
+}
+
 GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
   return ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
 }
@@ -128,10 +140,13 @@ void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
   ActionRow(l, mm, "ReviewRow", MenuDiv::Review, MenuAction::Review);
 }
 
-// The game options: card colours, the hand, the solver's helpers, and a deal by its code.
+// The game options: the cards' colours, faces and back, the hand, the solver's helpers, and a deal by its
+// code.
 void BuildExtras(Scene& s, GameObject* panel, MenuManager* mm) {
   List l{s, panel};
   mm->FourColourControl = ToggleRow(l, mm, "FourColourRow", MenuDiv::FourColour, MenuAction::FourColour);
+  mm->CardFacesValue = ChoiceRow(l, mm, "CardFacesRow", MenuDiv::CardFaces, MenuAction::CardFaces);
+  mm->CardBackValue = ChoiceRow(l, mm, "CardBackRow", MenuDiv::CardBack, MenuAction::CardBack);
   mm->LeftHandedControl = ToggleRow(l, mm, "LeftHandedRow", MenuDiv::LeftHanded, MenuAction::LeftHanded);
   mm->WinnableNoticeControl =
       ToggleRow(l, mm, "WinnableNoticeRow", MenuDiv::WinnableNotice, MenuAction::WinnableNotice);
@@ -336,11 +351,14 @@ void BuildMenu(Scene& s, GameObject* uiParent, MenuManager* mm) {
       ui::ImageElement(s, panel, "MenuTopBar", "", {0, kPanelH / 2 - kBarH / 2}, {kPanelW, kBarH});
   bar->GetComponent<eng::Image>()->color = kTeal;
   mm->TopBar = bar;
-  GameObject* back = ui::Element(s, bar, "MenuBackButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
+  // The bar's ripples: the back button's, and the menu button's, which come along when the menu opens.
+  auto* ripple = bar->AddComponent<UIRipple>();
+  ripple->Speed = Timing::kRippleSpeed;
+  ripple->StartColor = ripple->EndColor = ui::kMenuBarRippleColor;
+  // The back button takes the press protocol (bound with the board's buttons).
+  GameObject* back = ui::Element(s, bar, "BackButton", {0.5f, 0.5f}, {-460, 0}, {130, 130});
   ui::ImageElement(s, back, "ButtonWaku", "Back_w", {0, 0}, {84, 84});
-  back->AddComponent<eng::Button>()->onClick.push_back([mm] {
-    if (MenuFree()) mm->CloseMenu();
-  });
+  back->AddComponent<eng::Button>();
   GameObject* title = ui::TextElement(s, bar, "MenuTitle", "", {0, 0}, {760, 90}, 28, {1, 1, 1, 1});
   mm->MenuTitle = title->GetComponent<eng::Text>();
   // Off the screen until the menu opens.

@@ -9,6 +9,7 @@
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/menu_manager.h"
+#include "ui/ripple.h"
 #include "ui/ui_controller.h"
 
 using eng::Sequence;
@@ -16,10 +17,16 @@ using eng::Sequence;
 namespace {
 
 constexpr eng::Color kBonusWaku{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1};
+constexpr eng::Color kBonusRippleStart{198 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1};
 
 eng::Image* WakuOf(eng::GameObject* button) {
   eng::GameObject* w = eng::FindChild(button, "ButtonWaku");
   return w ? w->GetComponent<eng::Image>() : nullptr;
+}
+
+UIRipple* RippleOf(eng::GameObject* button) {
+  eng::GameObject* w = eng::FindChild(button, "ButtonWaku");
+  return w ? w->GetComponent<UIRipple>() : nullptr;
 }
 
 void ShowIcons(eng::GameObject* button, bool bonus) {
@@ -65,23 +72,32 @@ void CoinKeeper::CheckDailyBounus() {
   pm_.IsCanGetDailyBounus =
       rules::IsDailyBonusDue(pm_.menuManager->OnMemorySettingState->DailyBounusGetTime, pm_.LocalNow());
   if (!pm_.IsCanGetDailyBounus) return;
-  if (auto* w = WakuOf(pm_.CoinButton)) w->color = kBonusWaku;
-  ShowIcons(pm_.CoinButton, true);
+  if (auto* w = WakuOf(pm_.CoinButton.Get())) w->color = kBonusWaku;
+  if (auto* r = RippleOf(pm_.CoinButton.Get())) {
+    r->StartColor = kBonusRippleStart;
+    r->EndColor = kBonusWaku;
+  }
+  ShowIcons(pm_.CoinButton.Get(), true);
 }
 
 void CoinKeeper::UpdateDailyBounus() {
   pm_.IsCanGetDailyBounus = false;
   if (pm_.SettingsLoaded())
     pm_.menuManager->OnMemorySettingState->DailyBounusGetTime = rules::FormatBonusTime(pm_.LocalNow());
-  if (auto* w = WakuOf(pm_.CoinButton)) {
-    auto* drawWaku = WakuOf(pm_.DrawButton);
+  if (auto* w = WakuOf(pm_.CoinButton.Get())) {
+    auto* drawWaku = WakuOf(pm_.DrawButton.Get());
     w->color = drawWaku ? drawWaku->color : eng::Color{1, 1, 1, 1};
   }
-  ShowIcons(pm_.CoinButton, false);
+  if (auto* r = RippleOf(pm_.CoinButton.Get()))
+    if (auto* draw = RippleOf(pm_.DrawButton.Get())) {
+      r->StartColor = draw->StartColor;
+      r->EndColor = draw->EndColor;
+    }
+  ShowIcons(pm_.CoinButton.Get(), false);
 }
 
 void CoinKeeper::GetCoin() {
-  if (pm_.IsShowDialog || PyramidManager::MovingCount() > 0) return;
+  if (pm_.IsShowDialog || PyramidManager::IsMoving()) return;
   if (pm_.IsCanGetDailyBounus) {
     pm_.StartSequence(GetCoinSequence());
     return;

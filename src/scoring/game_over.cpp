@@ -87,7 +87,7 @@ Sequence ResultFlow::GameOver() {
   UIController::SetSceneDiv(Define::UIScene::None);
   pm.IsCanStart = false;
   // The deal's counters go into the game's once; cleared, a continue's next deal cannot add them again.
-  rules::AddDealToGame(pm, pm.UndoCount, pm.DrawCount, pm.ComboCountGame);
+  pm.CloseDealCounters();
   pm.StopBGM();
   co_await ShowResult();
   UIController::SetSceneDiv(Define::UIScene::Result);
@@ -100,8 +100,8 @@ Sequence ResultFlow::ShowResult() {
   Analytics::LogEvent("ShowResult");
   GameScore game(pm.ScoreGUID);
   game.Continues = pm.Continues;
-  game.Score = pm.Score;
-  game.MaxCombos = pm.MaxComboCount;
+  game.Score = pm.Board().Score;
+  game.MaxCombos = pm.Board().MaxComboCount;
   game.Pyramids = pm.Pyramids;
   game.Undos = pm.UndoCount;
   game.Hints = pm.HintCount;
@@ -112,7 +112,7 @@ Sequence ResultFlow::ShowResult() {
   SaveManager::Load(stats, Define::SaveDiv::Score);
   if (!stats) stats = std::make_shared<ScoreState>(false);
   const int bests[] = {stats->BestScore(), stats->BestMaxCombos(), stats->BestPyramids()};
-  const int values[] = {pm.Score, pm.MaxComboCount, pm.Pyramids};
+  const int values[] = {pm.Board().Score, pm.Board().MaxComboCount, pm.Pyramids};
   bool isNew[3], anyNew = false;
   for (int i = 0; i < 3; ++i) anyNew |= (isNew[i] = bests[i] < values[i]);
 
@@ -140,12 +140,13 @@ Sequence ResultFlow::ShowResult() {
     ui::SetTextAt(bg, "DealCodeText", "");
   if (auto* t = TaggedText(screen, "ResultCoinText")) t->text = std::to_string(pm.Coin);
   if (auto* t = TaggedText(screen, "ResultCoinNumText"))
-    t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Score));
+    t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Board().Score));
   if (pm.uIController) {
     const std::string bar = "ResultBackground/ResultBottomBar/";
     auto bind = [&](const std::string& path, Define::GUIAction div, std::function<void()> click) {
       if (auto* t = screen->transform.Find(path))
-        pm.uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click));
+        pm.uIController->BindButton(t->gameObject(), div, Define::UIScene::Result, std::move(click),
+                                    {nullptr, false, UIController::kSmallKeepMag});
     };
     bind(bar + "Continue/ContinueButton", Define::GUIAction::Continue, [this] { ContinueTrigger(); });
     bind(bar + "Continue/ContinueCoinButton", Define::GUIAction::CoinContinue,
@@ -156,7 +157,7 @@ Sequence ResultFlow::ShowResult() {
 
   bool buttonsChanged = false;
   if (pm.Continues < 1) {
-    if (!pm.CheckCanCoinContinue(pm.Score)) {
+    if (!pm.CheckCanCoinContinue(pm.Board().Score)) {
       SetUsable("ContinueCoinButton", false);
       buttonsChanged = true;
     }
@@ -236,12 +237,12 @@ void ResultFlow::ShowReviewDialog() {
 }
 
 void ResultFlow::ContinueTrigger() {
-  if (PyramidManager::MovingCount() > 0) return;
+  if (PyramidManager::IsMoving()) return;
   pm_.StartSequence(Continue(false));
 }
 
 void ResultFlow::CoinContinueTrigger() {
-  if (PyramidManager::MovingCount() > 0 || !pm_.CheckCanCoinContinue(pm_.Score)) return;
+  if (PyramidManager::IsMoving() || !pm_.CheckCanCoinContinue(pm_.Board().Score)) return;
   pm_.StartSequence(Continue(true));
 }
 
@@ -271,7 +272,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
       }
       // Closed before the reward: the game stays ended, the result screen takes input again.
       Analytics::LogEvent("ShowRewardVideoClose_C");
-      if (pm.CheckCanCoinContinue(pm.Score)) SetUsable("ContinueCoinButton", true);
+      if (pm.CheckCanCoinContinue(pm.Board().Score)) SetUsable("ContinueCoinButton", true);
       UIController::SetSceneDiv(Define::UIScene::Result);
       moving.Release();
       while (ResultScreen()) {
@@ -286,7 +287,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
   }
   pm.Continues = 1;
   SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_continue);
-  pm.DeelRefresh = Define::MaxDeelRefresh;
+  pm.GrantContinue();
   if (pm.deelRefreshText)
     pm.deelRefreshText->text = PyramidManager::FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
   co_await HideResult();
@@ -299,7 +300,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
 }
 
 void ResultFlow::ResultNewGameTrigger() {
-  if (PyramidManager::MovingCount() > 0) return;
+  if (PyramidManager::IsMoving()) return;
   pm_.StopBGM();
   pm_.StartSequence(ResultNewGame());
 }

@@ -23,12 +23,19 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// The last share's notice, gone at once (the picture of the next share is taken without it).
+void HideNotice() {
+  eng::Scene& s = eng::CurrentScene();
+  eng::GameObject* canvas = s.Find("ResultCanvas(Clone)");
+  if (auto* old = eng::FindChild(canvas, kNoticeName)) s.DestroyImmediate(old);
+}
+
 // The notice of caption `key`, its "{}" filled with `arg`.
 void ShowNotice(const char* key, const std::string& arg) {
   eng::Scene& s = eng::CurrentScene();
   eng::GameObject* canvas = s.Find("ResultCanvas(Clone)");
   if (!canvas) return;
-  if (auto* old = eng::FindChild(canvas, kNoticeName)) s.DestroyImmediate(old);
+  HideNotice();
   auto* notice = ui::ImageElement(s, canvas, kNoticeName, "", {0, -700}, {980, 120});
   if (auto* img = notice->GetComponent<eng::Image>()) img->color = eng::Color{0.15f, 0.2f, 0.22f, 0.85f};
   ui::Localize(ui::TextElement(s, notice, "Text", "", {0, 0}, {940, 110}, 32, eng::Color{1, 1, 1, 1}), key,
@@ -39,7 +46,7 @@ void ShowNotice(const char* key, const std::string& arg) {
 }  // namespace
 
 void ResultFlow::ShareTrigger() {
-  if (PyramidManager::MovingCount() > 0) return;
+  if (PyramidManager::IsMoving()) return;
   pm_.StartSequence(Share());
 }
 
@@ -60,6 +67,7 @@ eng::Sequence ResultFlow::Share() {
   // The last share's picture goes first, so only this share's picture is ever found below.
   std::error_code ec;
   std::filesystem::remove(path, ec);
+  HideNotice();
   co_await eng::EndOfFrame();  // the result screen is fully drawn
   if (auto* e = eng::Engine::Current()) e->SaveScreenshot(path);
   co_await eng::EndOfFrame();
@@ -72,7 +80,8 @@ eng::Sequence ResultFlow::Share() {
     co_return;
   }
 
-  const std::string text = PyramidManager::ShareText(pm_.Score, pm_.MaxComboCount, pm_.Pyramids);
+  const std::string text =
+      PyramidManager::ShareText(pm_.Board().Score, pm_.Board().MaxComboCount, pm_.Pyramids);
   const bool android = AndroidUtil::Bridge() != nullptr;
   const std::string link = android ? Define::StoreURLAndroid : "";
   bool shared = false;

@@ -109,6 +109,7 @@ struct GameManagerState {
 struct SaveManagerState {
   std::string filePath = ".";  // the private files folder
   std::function<bool(const std::string& path, std::span<const uint8_t> bytes)> fileWriter;  // tests'
+  bool toldFolderLost = false;  // said once on stderr that the folder could not be made again
 };
 
 class AppContext : public eng::Stacked<AppContext> {

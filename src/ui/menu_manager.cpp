@@ -72,6 +72,8 @@ constexpr TextRule kTextRules[] = {
     {MenuDiv::WinnableOnly, "P_005", false},
     {MenuDiv::SolverHint, "P_006", false},
     {MenuDiv::PlayDeal, "P_007", false},
+    {MenuDiv::CardFaces, "P_FACES", false},
+    {MenuDiv::CardBack, "P_BACK", false},
 };
 
 // The deal code's panel: its prompt, the refusal and the button.
@@ -192,6 +194,7 @@ void MenuManager::CloseAll() {
   // Only a settled menu closes (a slide on its way ends where it is going).
   if (!shown_ || sliding_) return;
   UIController::SetSceneDiv(Define::UIScene::None);
+  if (OnRootClosing) OnRootClosing();
   while (!MenuHistory.empty()) {
     Show(PanelOf(MenuHistory.back()), false);
     MenuHistory.pop_back();
@@ -355,6 +358,7 @@ void MenuManager::CloseMenu() {
   if (!IsMenuOpen()) return;
   UIController::SetSceneDiv(Define::UIScene::None);
   if (MenuHistory.empty()) {
+    if (OnRootClosing) OnRootClosing();
     StartSequence(CloseRoot());
     return;
   }
@@ -413,6 +417,7 @@ void MenuManager::LoadMenu() {
   if (WinnableNoticeControl) WinnableNoticeControl->SetIsOn(x.winnableNotice, true);
   if (WinnableOnlyControl) WinnableOnlyControl->SetIsOn(x.winnableOnly, true);
   if (SolverHintControl) SolverHintControl->SetIsOn(x.solverHint, true);
+  ShowCardChoices();
   SetLanguage(static_cast<int>(s.Language));
   SetBackColor(s.BackColor);
 }
@@ -472,6 +477,34 @@ void MenuManager::SaveExtras() {
   if (WinnableOnlyControl) x.winnableOnly = WinnableOnlyControl->isOn;
   if (SolverHintControl) x.solverHint = SolverHintControl->isOn;
   if (SaveExtraFile) SaveExtraFile(x);
+}
+
+void MenuManager::NextCardChoice(MenuAction action) {
+  if (!IsInit) return;
+  ExtraSettings& x = AppContext::Current().extras;
+  if (action == MenuAction::CardFaces)
+    x.faceStyle = (x.faceStyle + 1) % ExtraSettings::kFaceStyles;
+  else if (action == MenuAction::CardBack)
+    x.cardBack = (x.cardBack + 1) % ExtraSettings::kCardBacks;
+  else
+    return;
+  ShowCardChoices();
+  SaveExtras();
+  if (OnCardArtChanged) OnCardArtChanged();
+}
+
+void MenuManager::ShowCardChoices() {
+  const ExtraSettings& x = AppContext::Current().extras;
+  const Define::Language l = Lang(tmpLang);
+  const std::pair<eng::Text*, std::string> rows[] = {
+      {CardFacesValue, "P_FACE_" + std::to_string(x.faceStyle)},
+      {CardBackValue, "P_BACK_" + std::to_string(x.cardBack)}};
+  for (const auto& [text, key] : rows) {
+    if (!text) continue;
+    text->text = Messages::GetLoacalizeMessage(l, key);
+    text->face = Messages::GetLoacalizeFont(l);
+    text->fontSize = Messages::MediumFontSize(l);
+  }
 }
 
 // ---- The deal code's entry ----
@@ -662,6 +695,7 @@ void MenuManager::SetLocalize(int lang) {
         text->face = face;
         text->fontSize = Messages::RegularFontSize(l);
       }
+  ShowCardChoices();
   if (DealCodeError) {
     if (!DealCodeError->text.empty()) DealCodeError->text = Messages::GetLoacalizeMessage(l, kDealErrorKey);
     DealCodeError->face = face;

@@ -71,6 +71,8 @@ class MenuManager : public eng::Behaviour {
   MenuToggle* WinnableNoticeControl = nullptr;
   MenuToggle* WinnableOnlyControl = nullptr;
   MenuToggle* SolverHintControl = nullptr;
+  eng::Text* CardFacesValue = nullptr;            // the face style's name on its row
+  eng::Text* CardBackValue = nullptr;             // the card back's name on its row
   eng::GameObject* DealCodeBox = nullptr;         // the field's box, where the keyboard focus marks it
   eng::Text* DealCodeField = nullptr;             // the code as typed, and the caret
   eng::Text* DealCodeError = nullptr;             // why the last code was refused
@@ -86,7 +88,9 @@ class MenuManager : public eng::Behaviour {
   std::function<void(std::function<void()>)> ShowAchievements, ShowLearderbords;
   std::function<bool(const ExtraSettings&)> SaveExtraFile;  // write "Extras"
   std::function<void()> OnFourColourChanged;                // draw the card faces again
+  std::function<void()> OnCardArtChanged;                   // draw the faces and backs in the new style
   std::function<void()> OnHandChanged;                      // mirror the stock and the waste, or not
+  std::function<void()> OnRootClosing;                      // the menu closes: the board shows again
   // A valid deal code was confirmed: ask for a new game of that deal; `close` closes the menu (on yes).
   std::function<void(uint64_t seed, std::function<void()> close)> OnPlayDeal;
   std::function<std::optional<uint64_t>()> CurrentDealSeed;  // the pyramid on the board's seed, if known
@@ -134,6 +138,10 @@ class MenuManager : public eng::Behaviour {
   // A toggle changed: save, then apply what the row needs.
   void OnSettingToggleChange(MenuToggle* toggle, Define::MenuAction action);
   void SaveExtras();
+  // The card faces' or the card back's row was tapped: the next choice, stored and drawn at once.
+  void NextCardChoice(Define::MenuAction action);
+  // The choices' names on their rows, in the menu's language.
+  void ShowCardChoices();
 
   // The deal code's entry (while its panel shows, typing, Backspace, Ctrl+V and Enter reach it).
   std::string DealCodeEntry;

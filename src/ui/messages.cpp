@@ -15,6 +15,7 @@ namespace {
 #include "ui/message_tables.inc"
 #include "ui/texts/board.inc"
 #include "ui/texts/captions.inc"
+#include "ui/texts/card_style.inc"
 #include "ui/texts/howto.inc"
 #include "ui/texts/keys.inc"
 #include "ui/texts/menu_extras.inc"
@@ -23,7 +24,7 @@ namespace {
 
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
-    kSolverTexts, kBoardTexts, kMenuExtrasTexts, kKeysTexts, kCaptionsTexts, kMenuKeysTexts,
+    kSolverTexts, kBoardTexts, kMenuExtrasTexts, kKeysTexts, kCaptionsTexts, kMenuKeysTexts, kCardStyleTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {

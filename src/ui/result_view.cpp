@@ -2,7 +2,9 @@
 #include "ui/result_view.h"
 
 #include "art/art.h"
+#include "common/timing.h"
 #include "ui/captions.h"
+#include "ui/ripple.h"
 #include "ui/ui_builder.h"
 
 namespace ui {
@@ -46,6 +48,9 @@ GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec
   b->AddComponent<eng::Button>();
   auto* plate = ImageElement(s, b, "ButtonWaku", "ButtonWaku", {0, 0}, {kButtonW, kButtonH});
   if (primary) plate->GetComponent<eng::Image>()->color = kPrimary;
+  auto* ripple = plate->AddComponent<UIRipple>();
+  ripple->Speed = Timing::kRippleSpeed;
+  ripple->StartColor = ripple->EndColor = kButtonRippleColor;
   const bool coin = std::string(icon) == "Coin";
   auto* ic = ImageElement(s, b, "Icon", icon, {-122, 0}, {coin ? 76.0f : 68.0f, coin ? 76.0f : 68.0f});
   ic->GetComponent<eng::Image>()->raycastTarget = false;

@@ -25,31 +25,17 @@ float UIRipple::InterfaceMaxSize(eng::Vec2 size, eng::Vec3 scale) {
 
 eng::GameObject* UIRipple::CreateRipple(bool isKeep, float keepMaxSizeMag) {
   auto* e = eng::Engine::Current();
-  return CreateRipple(e ? e->pointerPosition() : eng::Vec2{}, isKeep, keepMaxSizeMag);
+  eng::Vec2 p = e ? e->pointerPosition() : eng::Vec2{};
+  if (IsUseSpriteRenderer && e && e->mainCamera) p = e->mainCamera->ScreenToWorldPoint({p.x, p.y, 0}).xy();
+  return CreateRipple(p, isKeep, keepMaxSizeMag);
 }
 
 eng::GameObject* UIRipple::CreateRipple(eng::Vec2 position, bool isKeep, float keepMaxSizeMag) {
   eng::Scene& s = eng::CurrentScene();
   eng::GameObject* host = gameObject;
   if (auto* old = eng::FindChild(host, kRippleName)) s.Destroy(old, Timing::kRippleOldGone);
-  auto* hostRect = host->GetComponent<eng::RectTransform>();
-  const eng::Vec2 size = hostRect ? hostRect->sizeDelta : eng::Vec2{};
-  if (AutomaticMaxSize && !isMaxSeized) {
-    MaxSize = InterfaceMaxSize(size, host->transform.localScale);
-    isMaxSeized = true;
-  }
-
-  eng::GameObject* go = s.Create(kRippleName, &host->transform);
-  // The disc at scale 1 is the host's longer side over MaxSize across, so a ripple at its final size
-  // about spans the host.
-  const float side = std::max(1.0f, std::max(size.x, size.y) / MaxSize);
-  auto* rt = go->AddComponent<eng::RectTransform>();
-  rt->sizeDelta = {side, side};
-  rt->autoLayout = false;
-  auto* img = go->AddComponent<eng::Image>();
-  img->sprite = eng::MakeSprite(ShapeSprite, {side, side});
-  img->scaleAnimated = true;
-  img->raycastTarget = false;
+  eng::GameObject* go =
+      IsUseSpriteRenderer ? MakeSpriteRipple(host, position) : MakeInterfaceRipple(host, position);
   if (!RenderOnTop) go->transform.SetAsFirstSibling();
   if (StartAtCenter)
     go->transform.localPosition = {0, 0, 0};
@@ -61,10 +47,51 @@ eng::GameObject* UIRipple::CreateRipple(eng::Vec2 position, bool isKeep, float k
   r->MaxSize = MaxSize;
   r->StartColor = StartColor;
   r->EndColor = EndColor;
+  r->IsUseSpriteRenderer = IsUseSpriteRenderer;
   r->IsLimitKeepRipple = IsLimitKeepRipple;
   r->IsKeep = isKeep;
   r->KeepMaxSizeMag = keepMaxSizeMag;
   go->transform.localScale = Uniform(0);
+  return go;
+}
+
+eng::GameObject* UIRipple::MakeInterfaceRipple(eng::GameObject* host, eng::Vec2) {
+  auto* hostRect = host->GetComponent<eng::RectTransform>();
+  const eng::Vec2 size = hostRect ? hostRect->sizeDelta : eng::Vec2{};
+  if (AutomaticMaxSize && !isMaxSeized) {
+    MaxSize = InterfaceMaxSize(size, host->transform.localScale);
+    isMaxSeized = true;
+  }
+  eng::GameObject* go = eng::CurrentScene().Create(kRippleName, &host->transform);
+  // The disc at scale 1 is a quarter of the host's shorter side across, so a ripple whose size the
+  // host's shape decided about spans the host at its final size.
+  const float side = std::max(1.0f, std::min(size.x, size.y) / 4);
+  auto* rt = go->AddComponent<eng::RectTransform>();
+  rt->sizeDelta = {side, side};
+  rt->autoLayout = false;
+  auto* img = go->AddComponent<eng::Image>();
+  img->sprite = eng::MakeSprite(ShapeSprite, {side, side});
+  img->scaleAnimated = true;
+  img->raycastTarget = false;
+  return go;
+}
+
+eng::GameObject* UIRipple::MakeSpriteRipple(eng::GameObject* host, eng::Vec2) {
+  auto* hostRenderer = host->GetComponentInParent<eng::SpriteRenderer>();
+  if (AutomaticMaxSize && !isMaxSeized) {
+    if (auto* own = host->GetComponent<eng::SpriteRenderer>(); own && own->sprite) {
+      const eng::Rect b = own->Bounds();
+      MaxSize = std::max(b.w, b.h);
+    }
+    isMaxSeized = true;
+  }
+  eng::GameObject* go = eng::CurrentScene().Create(kRippleName, &host->transform);
+  // A unit disc in the world, whatever the host's own scale.
+  const eng::Vec3 hs = host->transform.lossyScale();
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::MakeSprite(ShapeSprite,
+                               {1 / std::max(1e-3f, std::fabs(hs.x)), 1 / std::max(1e-3f, std::fabs(hs.y))});
+  sr->sortingOrder = hostRenderer ? hostRenderer->sortingOrder + 1 : 1;
   return go;
 }
 
@@ -74,10 +101,18 @@ void UIRipple::GoKeepingRipple() {
 }
 
 void Ripple::SetColor(eng::Color c) {
-  if (auto* img = gameObject->GetComponent<eng::Image>()) img->color = c;
+  if (IsUseSpriteRenderer) {
+    if (auto* sr = gameObject->GetComponent<eng::SpriteRenderer>()) sr->color = c;
+  } else if (auto* img = gameObject->GetComponent<eng::Image>()) {
+    img->color = c;
+  }
 }
 
 eng::Color Ripple::Color() const {
+  if (IsUseSpriteRenderer) {
+    auto* sr = gameObject->GetComponent<eng::SpriteRenderer>();
+    return sr ? sr->color : StartColor;
+  }
   auto* img = gameObject->GetComponent<eng::Image>();
   return img ? img->color : StartColor;
 }
@@ -110,4 +145,17 @@ void Ripple::Update() {
     isDownSizing = true;
   else if (scale <= 0.9f * keepSize)
     isDownSizing = false;
+}
+
+void RippleTimer::Update() {
+  const double now = eng::Time::time();
+  if (now - T < Rate) return;
+  auto* host = gameObject->GetComponent<UIRipple>();
+  if (!host) return;
+  host->CreateRipple(Offset, false, UIRipple::KeepMaxSizeMagDef);
+  T = now;
+  if (Colors.empty()) return;
+  ColorIndex %= static_cast<int>(Colors.size());
+  host->StartColor = host->EndColor = Colors[static_cast<size_t>(ColorIndex)];
+  ColorIndex = (ColorIndex + 1) % static_cast<int>(Colors.size());
 }

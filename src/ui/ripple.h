@@ -1,12 +1,22 @@
 // Touch ripples: a soft disc that grows from the touch point and fades. A held button's ripple stops at
 // a small size and breathes until the finger lifts, then grows on and fades like a tap's. `UIRipple`
-// sits on a host (a button plate) and makes the ripples, each an object of its own whose `Ripple`
-// animates it once per frame and destroys it at the end.
+// sits on a host (a button plate, a bar, or a sprite in the world) and makes the ripples, each an object
+// of its own whose `Ripple` animates it once per frame and destroys it at the end; `RippleTimer` makes
+// them at a steady rate for decoration.
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "motion/scene_manager.h"
+
+namespace ui {
+// The board's and the result screen's buttons, and their bars.
+inline constexpr eng::Color kButtonRippleColor{0.62f, 0.82f, 0.8f, 1};
+inline constexpr eng::Color kBarRippleColor{0.2f, 0.46f, 0.43f, 1};
+inline constexpr eng::Color kMenuBarRippleColor{0.15f, 0.65f, 0.6f, 1};
+}  // namespace ui
 
 class UIRipple : public eng::Component {
  public:
@@ -20,10 +30,16 @@ class UIRipple : public eng::Component {
   eng::Color StartColor{1, 1, 1, 1}, EndColor{1, 1, 1, 1};
   bool RenderOnTop = false;
   bool StartAtCenter = false;
+  // The host is a sprite in the world: its ripples are sprites drawn just above it (positions in world
+  // units).
+  bool IsUseSpriteRenderer = false;
+  // The shader that would clip a sprite ripple to its host's mask; the engine draws no masks, so a
+  // sprite ripple is not clipped.
+  std::string MaskTargetShader;
   bool IsLimitKeepRipple = true;
   bool isMaxSeized = false;
 
-  // One ripple at the screen position `position` (UI objects live in screen pixels).
+  // One ripple at `position`: screen pixels on an interface host, world units on a sprite host.
   eng::GameObject* CreateRipple(eng::Vec2 position, bool isKeep, float keepMaxSizeMag);
   // The same at the current pointer position.
   eng::GameObject* CreateRipple(bool isKeep, float keepMaxSizeMag);
@@ -33,12 +49,30 @@ class UIRipple : public eng::Component {
   // MaxSize for an interface host: 4 x (longer side / shorter side), or 4 x the larger scale for a
   // rectangle of no size; within 0.5 ... 1000.
   static float InterfaceMaxSize(eng::Vec2 size, eng::Vec3 scale);
+
+ private:
+  eng::GameObject* MakeInterfaceRipple(eng::GameObject* host, eng::Vec2 position);
+  eng::GameObject* MakeSpriteRipple(eng::GameObject* host, eng::Vec2 position);
+};
+
+// Beside a UIRipple: a free ripple at `Offset` every `Rate` seconds, each in the next of `Colors` when
+// there are any.
+class RippleTimer : public eng::Behaviour {
+ public:
+  eng::Vec2 Offset;
+  float Rate = 1;
+  double T = 0;
+  std::vector<eng::Color> Colors;
+  int ColorIndex = 0;
+
+  void Update() override;
 };
 
 class Ripple : public eng::Behaviour {
  public:
   float Speed = 1, MaxSize = 4;
   eng::Color StartColor{1, 1, 1, 1}, EndColor{1, 1, 1, 1};
+  bool IsUseSpriteRenderer = false;
   bool IsLimitKeepRipple = true;
   bool IsKeep = false;
   float KeepMaxSizeMag = UIRipple::KeepMaxSizeMagDef;

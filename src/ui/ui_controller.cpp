@@ -33,51 +33,96 @@ void UIController::CommonEnd2Action(Define::GUIAction div, const std::function<v
 }
 
 void UIController::BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene,
-                              std::function<void()> click) {
+                              std::function<void()> click, RippleAt ripple) {
   auto* b = button ? button->GetComponent<eng::Button>() : nullptr;
   if (!b) return;
   // Buttons of a screen that is gone leave no binding behind.
   std::erase_if(bindings_, [](const Binding& x) { return !x.button.Get(); });
   bindings_.push_back({button, div, click, scene});
-  eng::ObjectRef ref(button);
-  b->onPointerDown.push_back([this, div, ref, scene] {
+  eng::ObjectRef ref(button), host(ripple.host);
+  const bool atButton = ripple.atButton;
+  const float mag = ripple.keepMag;
+  // The host as it was bound: a bar gone with its screen makes no ripple.
+  auto hostOf = [ref, host, hasHost = ripple.host != nullptr]() -> UIRipple* {
+    if (hasHost && !host) return nullptr;
+    return RippleHostOf(ref.Get(), {host.Get()});
+  };
+  b->onPointerDown.push_back([this, div, ref, scene, hostOf, atButton, mag] {
     CommonStartAction(
-        div, [ref] { HoldRipple(ref.Get()); },
+        div,
+        [ref, hostOf, atButton, mag] {
+          UIRipple* r = hostOf();
+          if (!r) return;
+          if (atButton)
+            r->CreateRipple(ref->transform.position().xy(), true, mag);
+          else
+            r->CreateRipple(true, mag);
+        },
         [ref, scene] {
           auto* go = ref.Get();
           auto* btn = go ? go->GetComponent<eng::Button>() : nullptr;
           return btn && btn->interactable && SceneDiv() == scene && !IsCardDragging();
         });
   });
-  b->onPointerUp.push_back(
-      [this, div, ref] { CommonEndAction(div, ref.Get(), [ref] { ReleaseRipples(ref.Get()); }); });
+  b->onPointerUp.push_back([this, div, ref, hostOf] {
+    CommonEndAction(div, ref.Get(), [hostOf] {
+      if (UIRipple* r = hostOf()) r->GoKeepingRipple();
+    });
+  });
   b->onClick.push_back([this, div, click] { CommonEnd2Action(div, click); });
 }
 
-namespace {
-// The plate a button's ripples grow on: its "ButtonWaku" when it has one, else the button itself.
-eng::GameObject* RippleHost(eng::GameObject* button) {
+UIRipple* UIController::RippleHostOf(eng::GameObject* button, const RippleAt& at) {
+  if (at.host) return at.host->GetComponentInChildren<UIRipple>();
   if (!button) return nullptr;
-  auto* plate = eng::FindChild(button, "ButtonWaku");
-  return plate ? plate : button;
+  if (auto* own = button->GetComponentInChildren<UIRipple>()) return own;
+  // A button the scene gave no ripple: one on its plate, in the buttons' colours.
+  eng::GameObject* plate = eng::FindChild(button, "ButtonWaku");
+  auto* ripple = (plate ? plate : button)->AddComponent<UIRipple>();
+  ripple->Speed = Timing::kRippleSpeed;
+  ripple->StartColor = ripple->EndColor = ui::kButtonRippleColor;
+  return ripple;
 }
-}  // namespace
 
-void UIController::HoldRipple(eng::GameObject* button) {
-  eng::GameObject* host = RippleHost(button);
-  if (!host) return;
-  auto* ripple = host->GetComponent<UIRipple>();
-  if (!ripple) {
-    ripple = host->AddComponent<UIRipple>();
-    ripple->Speed = Timing::kRippleSpeed;
-    ripple->StartColor = ripple->EndColor = eng::Color{0.62f, 0.82f, 0.8f, 1};
+void UIController::MoveRipples(eng::GameObject* from, eng::GameObject* to) {
+  UIRipple* target = to ? to->GetComponentInChildren<UIRipple>() : nullptr;
+  if (!from || !target) return;
+  std::vector<eng::GameObject*> ripples;
+  auto collect = [&](auto& self, eng::GameObject* go) -> void {
+    for (auto* ch : go->transform.children()) {
+      if (ch->gameObject()->GetComponent<Ripple>())
+        ripples.push_back(ch->gameObject());
+      else
+        self(self, ch->gameObject());
+    }
+  };
+  collect(collect, from);
+  // Where they were on their bar, on the other one (the menu's back arrow is where its button is), and
+  // below its buttons unless the host draws its ripples on top.
+  for (auto* r : ripples) {
+    r->transform.SetParent(&target->gameObject->transform, false);
+    if (!target->RenderOnTop) r->transform.SetAsFirstSibling();
   }
-  ripple->CreateRipple(true, kButtonKeepMag);
 }
 
-void UIController::ReleaseRipples(eng::GameObject* button) {
-  if (eng::GameObject* host = RippleHost(button))
-    if (auto* ripple = host->GetComponent<UIRipple>()) ripple->GoKeepingRipple();
+void UIController::SetCanvasesEnabled(eng::GameObject* root, bool on) {
+  if (!root) return;
+  if (auto* c = root->GetComponent<eng::Canvas>()) c->enabled = on;
+  for (auto* ch : root->transform.children()) SetCanvasesEnabled(ch->gameObject(), on);
+}
+
+void UIController::OnMenuButtonClick() {
+  if (!menuManager) return;
+  eng::Scene& s = eng::CurrentScene();
+  menuManager->OpenMenu(nullptr, nullptr);
+  MoveRipples(s.Find("TopBar"), menuManager->TopBar);
+  SetCanvasesEnabled(s.Find("UICanvas"), false);
+}
+
+void UIController::OnMenuRootClosing() {
+  eng::Scene& s = eng::CurrentScene();
+  SetCanvasesEnabled(s.Find("UICanvas"), true);
+  if (menuManager) MoveRipples(menuManager->TopBar, s.Find("TopBar"));
 }
 
 void UIController::OnMenuBackClick() {

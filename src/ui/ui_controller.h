@@ -9,8 +9,17 @@
 #include "common/define.h"
 #include "engine/engine.h"
 #include "services/app_context.h"
+#include "ui/ripple.h"
 
 class MenuManager;
+
+// Where a press's held ripple grows: on the UIRipple of `host` (none: the first one in the button's own
+// subtree), at the pointer or at the button, held at `keepMag` of its final size.
+struct PressRipple {
+  eng::GameObject* host = nullptr;
+  bool atButton = false;
+  float keepMag = UIRipple::KeepMaxSizeMagDef;
+};
 
 class UIController : public eng::Behaviour {
  public:
@@ -32,22 +41,34 @@ class UIController : public eng::Behaviour {
   void CommonEndAction(Define::GUIAction div, eng::GameObject* go, const std::function<void()>& action);
   void CommonEnd2Action(Define::GUIAction div, const std::function<void()>& action);
 
+  using RippleAt = PressRipple;
+  // The held size of a bar's ripples and the result screen's buttons' own.
+  static constexpr float kSmallKeepMag = 0.1f;
+  // A bar's ripple at the button.
+  static RippleAt OnBar(eng::GameObject* bar) { return {bar, true, kSmallKeepMag}; }
+
   // Binds the three-step press protocol of a button to its operation; the press starts only while
-  // `scene` takes input (the board's buttons: Board; the result screen's: Result).
+  // `scene` takes input (the board's buttons: Board; the result screen's: Result; the menu's: Menu).
   void BindButton(eng::GameObject* button, Define::GUIAction div, Define::UIScene scene,
-                  std::function<void()> click);
-  void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click) {
-    BindButton(button, div, Define::UIScene::Board, std::move(click));
+                  std::function<void()> click, RippleAt ripple = {});
+  void BindBoardButton(eng::GameObject* button, Define::GUIAction div, std::function<void()> click,
+                       RippleAt ripple = {}) {
+    BindButton(button, div, Define::UIScene::Board, std::move(click), ripple);
   }
 
-  // A press starts a held ripple on the button's plate (its UIRipple, made on the first press) and
-  // its end lets the button's held ripples grow on and fade.
-  static constexpr float kButtonKeepMag = 0.14f;
-  static void HoldRipple(eng::GameObject* button);
-  static void ReleaseRipples(eng::GameObject* button);
+  // The ripple host a press of `button` uses: the UIRipple of `at.host`, or the first in the button's
+  // subtree; a button with neither gets one on its plate.
+  static UIRipple* RippleHostOf(eng::GameObject* button, const RippleAt& at);
 
-  // The back key while a menu or a sequence holds the screen: closes one menu level when the menu is open.
+  // The menu button's click: opens the root menu, takes the top bar's ripples along onto the menu's bar
+  // and hides the board's interface (every canvas under "UICanvas"). The caller checks that nothing
+  // is moving.
+  void OnMenuButtonClick();
+  // The back button's click and the back key while a menu or a sequence holds the screen: closes one
+  // menu level when the menu is open.
   void OnMenuBackClick();
+  // The root menu is closing: the board's interface shows again and the ripples go back to the top bar.
+  void OnMenuRootClosing();
   MenuManager* menuManager = nullptr;
 
   // A card drag is in progress (the card view sets it); buttons take no press meanwhile.
@@ -71,6 +92,9 @@ class UIController : public eng::Behaviour {
     std::function<void()> click;
     Define::UIScene scene;
   };
+  // Moves every ripple object under `from` to the object holding `to`'s UIRipple.
+  static void MoveRipples(eng::GameObject* from, eng::GameObject* to);
+  static void SetCanvasesEnabled(eng::GameObject* root, bool on);
   std::vector<Binding> bindings_;
   const Binding* Bound(const char* name) const;
 };

@@ -1,9 +1,16 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "rules/deal_code.h"
 
 namespace {
 
@@ -64,6 +71,68 @@ TEST(Options, AdOptionsAreCheckedAndDefaultToTheBuilds) {
     EXPECT_DOUBLE_EQ(o.adLoadDelay, c.delay);
     EXPECT_DOUBLE_EQ(o.adVideoSeconds, c.video);
   }
+}
+
+// Paths that cannot do what the option is for are refused at once, with the option named: a folder
+// given as the script, a file given as the data folder.
+TEST(Options, ScriptAndDataFolderPathsAreChecked) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kelbrin-options-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "file") << "wait 1\n";
+  const std::string folder = (dir / "folder").string(), file = (dir / "file").string(),
+                    none = (dir / "none").string();
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* named;
+  } cases[] = {
+      {{"--script", file}, true, ""},
+      {{"--script", folder}, false, "--script"},
+      {{"--data-dir", folder}, true, ""},
+      {{"--data-dir", none}, true, ""},  // made at start
+      {{"--data-dir", file}, false, "--data-dir"},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, &o, &error), c.ok) << c.args[0] << " " << c.args[1] << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.named), std::string::npos) << error;
+      EXPECT_NE(error.find(c.args[1]), std::string::npos) << error;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// The codes shown as examples are real ones: in the refusal of a wrong code and in the README.
+TEST(Options, ExampleDealCodesDeal) {
+  Options o;
+  std::string error;
+  EXPECT_FALSE(Parse({"--deal", "K7QF"}, &o, &error));
+  EXPECT_NE(error.find(kExampleDealCode), std::string::npos) << error;
+  EXPECT_TRUE(rules::DecodeDealCode(kExampleDealCode));
+  ASSERT_TRUE(Parse({"--deal", "4xn3 tlfq"}, &o, &error)) << error;
+  EXPECT_EQ(o.deal, rules::DecodeDealCode(kExampleDealCode));
+
+  // The README of the tree the test was built in: KELBRIN_SOURCE_DIR, or the nearest one above the binary.
+  std::filesystem::path readmePath;
+  if (const char* source = std::getenv("KELBRIN_SOURCE_DIR"); source && *source)
+    readmePath = std::filesystem::path(source) / "README.md";
+  std::error_code ec;
+  for (auto p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+       readmePath.empty() && !ec && p.has_relative_path(); p = p.parent_path())
+    if (std::filesystem::exists(p / "README.md") && std::filesystem::exists(p / "src/app/options.cpp"))
+      readmePath = p / "README.md";
+  if (readmePath.empty()) GTEST_SKIP() << "no source tree found";
+  std::ifstream readme(readmePath);
+  ASSERT_TRUE(readme) << readmePath;
+  const std::string text{std::istreambuf_iterator<char>(readme), {}};
+  const std::regex code("`([0-9A-Z]{4}-[0-9A-Z]{4})`");
+  int seen = 0;
+  for (std::sregex_iterator m(text.begin(), text.end(), code), end; m != end; ++m, ++seen)
+    EXPECT_TRUE(rules::DecodeDealCode((*m)[1].str())) << (*m)[1].str();
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(ScriptCommands, ReadsGoodLinesAndSaysWhatIsWrongWithBadOnes) {
       {"wait 5\r", nullptr},
       {"waitwinnable", nullptr},
       {"waitwinnable 600", nullptr},
+      {"wait 600", nullptr},
       {"frames 0", nullptr},
       {"tap 540 -3.5", nullptr},
       {"hover 10 20", nullptr},
@@ -61,7 +62,7 @@ TEST(ScriptCommands, ReadsGoodLinesAndSaysWhatIsWrongWithBadOnes) {
       {"wait 1.2.3", "SECONDS is not a number: \"1.2.3\""},
       {"wait nan", "SECONDS is not a number: \"nan\""},
       {"wait inf", "SECONDS is not a number: \"inf\""},
-      {"wait -1", "SECONDS must be 0 or more, not -1"},
+      {"wait -1", "SECONDS must be from 0 to 600, not -1"},
       {"wait 1 2", "a word too many: \"2\" (wait SECONDS)"},
       {"waitwinnable 700", "SECONDS must be from 0 to 600, not 700 (waitwinnable [SECONDS])"},
       {"waitwinnable soon", "SECONDS is not a number: \"soon\""},
@@ -69,8 +70,10 @@ TEST(ScriptCommands, ReadsGoodLinesAndSaysWhatIsWrongWithBadOnes) {
       {"frames 1.5", "N is not a whole number: \"1.5\""},
       {"frames -1", "N must be 0 or more, not -1"},
       {"frames 99999999999", "N is too large: 99999999999"},
-      {"wait 1e999", "SECONDS is too large: 1e999"},
-      {"wait -1e999", "SECONDS must be 0 or more, not -1e999"},
+      {"wait 1e999", "SECONDS must be from 0 to 600, not 1e999"},
+      {"wait 1e9", "SECONDS must be from 0 to 600, not 1e9 (wait SECONDS)"},
+      {"wait 600.5", "SECONDS must be from 0 to 600, not 600.5"},
+      {"wait -1e999", "SECONDS must be from 0 to 600, not -1e999"},
       {"tap 1e999 0", "X must be from -1e+09 to 1e+09, not 1e999"},
       {"tap 5", "Y missing (tap X Y)"},
       {"tap x 5", "X is not a number: \"x\""},
@@ -212,7 +215,7 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
       {"tap 540 960", [&] { EXPECT_EQ(Frame(), f0 + 2); }},  // a press and a release
       {"clipboard  two words", [&] { EXPECT_EQ(app_.engine().platform()->GetClipboard(), " two words"); }},
       {"clipboard", [&] { EXPECT_EQ(app_.engine().platform()->GetClipboard(), ""); }},
-      {"button DrawButton", [&] { EXPECT_EQ(app_.pm().StockCount(), stock0 - 1); }},
+      {"button DrawButton", [&] { EXPECT_EQ(app_.pm().Board().StockCount(), stock0 - 1); }},
       {"auto 2 0.1", [&] { EXPECT_GT(Frame(), f0 + 2); }},
       {"dump " + dump,
        [&] {
@@ -233,7 +236,7 @@ TEST_F(ScriptGame, GoodLinesDoWhatTheySay) {
     SCOPED_TRACE(c.line);
     f0 = Frame();
     t0 = eng::Time::time();
-    stock0 = app_.pm().StockCount();
+    stock0 = app_.pm().Board().StockCount();
     std::string err;
     EXPECT_TRUE(app_.RunScriptLine(c.line, &err)) << err;
     c.check();

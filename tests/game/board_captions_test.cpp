@@ -30,7 +30,7 @@ class CaptionFixture : public PlayFixture {
   std::string CountText() { return pm->stockCountText->text; }
   void SettleAll() {
     Settle();
-    RunUntil([&] { return pm->ComboCount == 0 && pm->SaveQue == 0; }, 4000);
+    RunUntil([&] { return pm->Board().ComboCount == 0 && pm->SaveQue == 0; }, 4000);
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(CaptionFixture, TheStockCountFollowsDrawsReDecksUndoRemovalsRestoreAndDea
       {"undo of a draw", [&] { pm->Undo(false); }, 23},
       {"every card drawn",
        [&] {
-         while (pm->StockCount() > 0) {
+         while (pm->Board().StockCount() > 0) {
            pm->DrawCard();
            SettleAll();
          }
@@ -80,7 +80,10 @@ TEST_F(CaptionFixture, TheStockCountFollowsDrawsReDecksUndoRemovalsRestoreAndDea
   Frames(1);
   EXPECT_EQ(CountText(), "1");
   pm->DealCard();
-  RunUntil([&] { return pm->DeelRefresh == 1 && pm->DeckCards.size() == 24 && pm->StockCount() == 24; });
+  RunUntil([&] {
+    return pm->Board().DeelRefresh == 1 && pm->Board().DeckCards.size() == 24 &&
+           pm->Board().StockCount() == 24;
+  });
   Settle();
   EXPECT_EQ(CountText(), "24");
 }
@@ -136,7 +139,7 @@ TEST_F(CaptionFixture, TheLockedUndoHasACaptionOnlyWhileACombo) {
   Wait(1.0);
   EXPECT_EQ(Shown(), "");
   // A combo running: after the mouse rests a moment, not at once.
-  pm->ComboCount = 2;
+  BoardRig::Of(*pm).ComboCount = 2;
   engine->InjectHover(false);
   Frames(1);
   engine->InjectHover(true, Centre("UndoButton"));
@@ -152,25 +155,25 @@ TEST_F(CaptionFixture, TheLockedUndoHasACaptionOnlyWhileACombo) {
   EXPECT_GE(tip.y, undo.y + undo.h);  // above the bar, where a finger does not cover it
   EXPECT_GE(tip.x, 0);
   // The combo ends: the caption goes with the lock.
-  pm->ComboCount = 0;
+  BoardRig::Of(*pm).ComboCount = 0;
   Frames(1);
   EXPECT_EQ(Shown(), "");
   EXPECT_FALSE(plate->activeSelf());
   // A tap on the locked Undo shows it for a moment in the player's language, and undoes nothing.
   engine->InjectHover(false);
   menu->OnMemorySettingState->Language = Define::Language::Japanese;
-  pm->ComboCount = 2;
+  BoardRig::Of(*pm).ComboCount = 2;
   Frames(1);  // the buttons take the lock in the frame after the chain grows
-  size_t moves = pm->Historys.size();
+  size_t moves = pm->Board().Historys.size();
   Tap(Centre("UndoButton"));
   EXPECT_EQ(Shown(), "B_UNDO_LOCKED");
   auto* text = plate->transform.Find("BoardTipText")->gameObject()->GetComponent<eng::Text>();
   EXPECT_EQ(text->text, Messages::GetLoacalizeMessage(Define::Language::Japanese, "B_UNDO_LOCKED"));
   EXPECT_EQ(text->face, Messages::GetLoacalizeFont(Define::Language::Japanese));
-  EXPECT_EQ(pm->Historys.size(), moves);
+  EXPECT_EQ(pm->Board().Historys.size(), moves);
   Wait(Timing::kTipTap + 0.1);
   EXPECT_EQ(Shown(), "");
-  pm->ComboCount = 0;
+  BoardRig::Of(*pm).ComboCount = 0;
 }
 
 TEST_F(CaptionFixture, CountersShowTheirCaptionsOnALongPressOrAMouseRestButNotOnATapOrUnderTheMenu) {

@@ -43,12 +43,12 @@ TEST_F(BoardFixture, DealAssignsShuffleOrderToPyramidThenStock) {
   Build();
   SeedShuffleRandom(7);
   StartAndDeal();
-  ASSERT_EQ(pm->LayoutCards.size(), 28u);
-  ASSERT_EQ(pm->DeckCards.size(), 24u);
+  ASSERT_EQ(pm->Board().LayoutCards.size(), 28u);
+  ASSERT_EQ(pm->Board().DeckCards.size(), 24u);
   std::vector<int> keys;
   std::set<std::string> ids;
   int i = 0;
-  for (auto& [id, lc] : pm->LayoutCards) {
+  for (auto& [id, lc] : pm->Board().LayoutCards) {
     keys.push_back(lc.Sort);
     ids.insert(id);
     // Apex first, each row from the left.
@@ -61,7 +61,7 @@ TEST_F(BoardFixture, DealAssignsShuffleOrderToPyramidThenStock) {
     ++i;
   }
   int j = 1;
-  for (auto& [id, dc] : pm->DeckCards) {
+  for (auto& [id, dc] : pm->Board().DeckCards) {
     keys.push_back(dc.Sort);
     ids.insert(id);
     EXPECT_EQ(dc.DeckIndex, j++);
@@ -71,11 +71,11 @@ TEST_F(BoardFixture, DealAssignsShuffleOrderToPyramidThenStock) {
   EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), 52u);
   EXPECT_EQ(ids.size(), 52u);
   // The 29th card is the stock's open card, face up; the rest of the stock is face down.
-  EXPECT_EQ(pm->DeckOpenCardID, pm->DeckCards.At(0).first);
-  EXPECT_TRUE(pm->AltDeckOpenCardID.empty());
-  EXPECT_FALSE(pm->Cards.at(pm->DeckOpenCardID)->IsBack());
-  EXPECT_TRUE(pm->Cards.at(pm->DeckCards.At(1).first)->IsBack());
-  for (auto& [id, lc] : pm->LayoutCards) {
+  EXPECT_EQ(pm->Board().DeckOpenCardID, pm->Board().DeckCards.At(0).first);
+  EXPECT_TRUE(pm->Board().AltDeckOpenCardID.empty());
+  EXPECT_FALSE(pm->Cards.at(pm->Board().DeckOpenCardID)->IsBack());
+  EXPECT_TRUE(pm->Cards.at(pm->Board().DeckCards.At(1).first)->IsBack());
+  for (auto& [id, lc] : pm->Board().LayoutCards) {
     Card* c = pm->Cards.at(id);
     EXPECT_FALSE(c->IsBack()) << id;
     eng::Vec2 p = pm->CardLocationInfo.at(LayoutKey(lc.YIndex, lc.XIndex));
@@ -84,13 +84,13 @@ TEST_F(BoardFixture, DealAssignsShuffleOrderToPyramidThenStock) {
     EXPECT_EQ(c->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder,
               lc.YIndex * 100 + lc.XIndex * 10);
   }
-  for (auto& [id, dc] : pm->DeckCards) {
+  for (auto& [id, dc] : pm->Board().DeckCards) {
     Card* c = pm->Cards.at(id);
     EXPECT_NEAR(c->gameObject->transform.position().z, dc.DeckIndex * 0.001f, 1e-6);
     EXPECT_EQ(c->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, dc.DeckIndex * -10);
   }
-  EXPECT_EQ(pm->Draws, 2);
-  EXPECT_EQ(pm->DeelRefresh, 2);
+  EXPECT_EQ(pm->Board().Draws, 2);
+  EXPECT_EQ(pm->Board().DeelRefresh, 2);
   EXPECT_EQ(pm->drawsText->text, "2 / 2");
   EXPECT_EQ(pm->deelRefreshText->text, "2 / 2");
   EXPECT_EQ(pm->scoreText->text, "0");
@@ -129,12 +129,12 @@ TEST_F(BoardFixture, GameStartWaitsForSettingsAndGoAhead) {
   Build();
   Frames(20);
   EXPECT_TRUE(pm->IsStartEnd);
-  EXPECT_TRUE(pm->LayoutCards.empty());
+  EXPECT_TRUE(pm->Board().LayoutCards.empty());
   LoadSettings();
   Frames(20);
-  EXPECT_TRUE(pm->LayoutCards.empty());  // no go-ahead yet
+  EXPECT_TRUE(pm->Board().LayoutCards.empty());  // no go-ahead yet
   pm->IsCanStart = true;
-  RunUntil([&] { return pm->LayoutCards.size() == 28; });
+  RunUntil([&] { return pm->Board().LayoutCards.size() == 28; });
 }
 
 // Left-handed: the stock, the waste, the counters under them swap sides; the Draw button stays between.
@@ -145,11 +145,11 @@ TEST_F(BoardFixture, LeftHandedLayoutMirrorsTheStockAndTheWaste) {
   menu->OnMemorySettingState = s;
   pm->IsCanStart = true;
   UIController::SetSceneDiv(Define::UIScene::Board);
-  RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
+  RunUntil([&] { return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
   eng::Vec2 deck = pm->CardLocationInfo.at("DECK"), alt = pm->CardLocationInfo.at("ALTDECK");
   EXPECT_GT(deck.x, alt.x);
   EXPECT_NEAR(deck.x, pm->CardLocationInfo.at("LAYOUT_4_4").x, 1e-5);
-  Card* open = pm->Cards.at(pm->DeckOpenCardID);
+  Card* open = pm->Cards.at(pm->Board().DeckOpenCardID);
   EXPECT_NEAR(open->gameObject->transform.position().x, deck.x, 1e-4);
   auto screenX = [&](const char* name) { return engine->scene().Find(name)->transform.position().x; };
   EXPECT_GT(screenX("DrawsCounter"), screenX("DeelRefreshCounter")) << "the re-deck counter under the stock";
@@ -167,24 +167,24 @@ TEST_F(BoardFixture, FirstStartWithBottomLayout) {
   eng::Vec3 tr = engine->mainCamera->ViewportToWorldPoint({1, 1, 0});
   LocationTable bottom;
   BoardGeometry::Fill(bottom, bl.x, bl.y, tr.x, tr.y, true);
-  Card* apex = pm->Cards.at(pm->LayoutCards.At(0).first);
+  Card* apex = pm->Cards.at(pm->Board().LayoutCards.At(0).first);
   EXPECT_NEAR(apex->gameObject->transform.position().y, bottom.at("LAYOUT_1_1").y, 1e-5);
 }
 
 TEST_F(BoardFixture, LayoutSwitchMovesOnlyPyramidCardsOnTheBoard) {
   Build();
   StartAndDeal();
-  auto& removed = pm->LayoutCards.at(pm->LayoutCards.At(27).first);
+  auto& removed = BoardRig::Of(*pm).LayoutCards.at(pm->Board().LayoutCards.At(27).first);
   removed.IsRemoved = true;
-  Card* removedCard = pm->Cards.at(pm->LayoutCards.At(27).first);
+  Card* removedCard = pm->Cards.at(pm->Board().LayoutCards.At(27).first);
   removedCard->gameObject->transform.SetPosition({0, -7, 0});
-  eng::Vec3 stock = pm->Cards.at(pm->DeckOpenCardID)->gameObject->transform.position();
+  eng::Vec3 stock = pm->Cards.at(pm->Board().DeckOpenCardID)->gameObject->transform.position();
   menu->OnMemorySettingState->LayoutType = Define::LayoutType::Bottom;
   pm->ReSetCardLocationInfo();
-  Card* apex = pm->Cards.at(pm->LayoutCards.At(0).first);
+  Card* apex = pm->Cards.at(pm->Board().LayoutCards.At(0).first);
   EXPECT_NEAR(apex->gameObject->transform.position().y, pm->CardLocationInfo.at("LAYOUT_1_1").y, 1e-5);
   EXPECT_FLOAT_EQ(removedCard->gameObject->transform.position().y, -7);
-  EXPECT_EQ(pm->Cards.at(pm->DeckOpenCardID)->gameObject->transform.position(), stock);
+  EXPECT_EQ(pm->Cards.at(pm->Board().DeckOpenCardID)->gameObject->transform.position(), stock);
 }
 
 TEST_F(BoardFixture, UndoButtonsFollowHistoryAndCombo) {
@@ -194,13 +194,13 @@ TEST_F(BoardFixture, UndoButtonsFollowHistoryAndCombo) {
   auto* all = engine->scene().Find("AllUndoButton")->GetComponent<eng::Button>();
   Frames(1);
   EXPECT_FALSE(undo->interactable);
-  pm->Historys.push_back(
+  BoardRig::Of(*pm).Historys.push_back(
       History(Define::Action::Draw, 0, std::string("s_1"), nullptr, std::nullopt, nullptr));
-  pm->ComboCount = 2;
+  BoardRig::Of(*pm).ComboCount = 2;
   Frames(1);
   EXPECT_FALSE(undo->interactable);
   EXPECT_FALSE(all->interactable);
-  pm->ComboCount = 1;
+  BoardRig::Of(*pm).ComboCount = 1;
   Frames(1);
   EXPECT_TRUE(undo->interactable);
   EXPECT_TRUE(all->interactable);
@@ -242,10 +242,10 @@ TEST_F(BoardFixture, NewGameRefusedWhileMovingAndConfirmedAfter) {
   EXPECT_TRUE(dialog.shown.empty());
   PyramidManager::MovingCount() = 0;
   // An abandoned deal's counters never reach the new game's totals.
-  pm->UndoCountDeal = 3;
-  pm->DrawCountDeal = 4;
-  pm->ComboCountsDeal = {2, 3};
-  std::string firstTop = pm->DeckOpenCardID;
+  BoardRig::Of(*pm).UndoCountDeal = 3;
+  BoardRig::Of(*pm).DrawCountDeal = 4;
+  BoardRig::Of(*pm).ComboCountsDeal = {2, 3};
+  std::string firstTop = pm->Board().DeckOpenCardID;
   std::string firstGuid = pm->ScoreGUID;
   pm->NewGameTrigger();
   ASSERT_EQ(dialog.shown.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(BoardFixture, NewGameRefusedWhileMovingAndConfirmedAfter) {
   EXPECT_EQ(pm->DrawCount, 0);
   EXPECT_EQ(pm->ComboCountGame, 0);
   EXPECT_NE(pm->ScoreGUID, firstGuid);
-  EXPECT_EQ(pm->LayoutCards.size(), 28u);
+  EXPECT_EQ(pm->Board().LayoutCards.size(), 28u);
   // Less than 180 s since start: no interstitial, the flag stays for the next game.
   EXPECT_TRUE(pm->IsWillShowInterstitial);
   EXPECT_EQ(Analytics::Events(), std::vector<std::string>{"NewGameOwn"});

@@ -115,8 +115,8 @@ TEST_F(KeyFixture, EnterAndSpaceTapTheFocusedCardWithTheTapsRules) {
   Key(eng::kKeyEnter);  // Queen and Ace make 13
   EXPECT_TRUE(Removed("s_12"));
   EXPECT_TRUE(Removed("h_1"));
-  ASSERT_EQ(pm->Historys.size(), 1u);
-  EXPECT_EQ(*pm->Historys[0].BackupID1, "h_1");
+  ASSERT_EQ(pm->Board().Historys.size(), 1u);
+  EXPECT_EQ(*pm->Board().Historys[0].BackupID1, "h_1");
   // The ring passes to something still playable.
   EXPECT_NE(Focus(), "");
   EXPECT_NE(Focus(), "h_1");
@@ -124,7 +124,7 @@ TEST_F(KeyFixture, EnterAndSpaceTapTheFocusedCardWithTheTapsRules) {
   SteerTo("h_13");
   Key(eng::kKeyEnter);
   EXPECT_TRUE(Removed("h_13"));
-  EXPECT_EQ(pm->Score, 10);
+  EXPECT_EQ(pm->Board().Score, 10);
   Wait(Timing::kSaveDebounce + 0.1);
   auto disk = OnDisk();
   ASSERT_TRUE(disk);
@@ -153,15 +153,15 @@ TEST_F(KeyFixture, EnterPressesTheFocusedButtonAndTabCyclesTheButtonsOnly) {
   EXPECT_FALSE(TargetNames(true).count("UndoButton"));
   SteerTo("DrawButton");
   Key(eng::kKeyEnter);
-  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 1);
   Settle();
   // Undo is usable now, and pressing it takes the draw back.
   EXPECT_TRUE(TargetNames(true).count("UndoButton"));
   SteerTo("UndoButton");
   Key(eng::kKeyEnter);
   Settle();
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  EXPECT_EQ(pm->UndoCountDeal, 1);
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().UndoCountDeal, 1);
 }
 
 TEST_F(KeyFixture, KeysDoNothingWhileSomethingCoversOrHoldsTheBoard) {
@@ -185,8 +185,8 @@ TEST_F(KeyFixture, KeysDoNothingWhileSomethingCoversOrHoldsTheBoard) {
     c.uncover();
     Frames(1);
     EXPECT_FALSE(Removed("h_13")) << c.what;
-    EXPECT_EQ(pm->DrawCountDeal, 0) << c.what;
-    EXPECT_TRUE(pm->Historys.empty()) << c.what;
+    EXPECT_EQ(pm->Board().DrawCountDeal, 0) << c.what;
+    EXPECT_TRUE(pm->Board().Historys.empty()) << c.what;
   }
   // Covered by a dialog or another screen, the ring is hidden; it comes back where it was.
   UIController::SetSceneDiv(Define::UIScene::Menu);
@@ -229,14 +229,15 @@ TEST_F(KeyFixture, SpammedKeysDuringADealAndItsAnimationsLeaveABoardThatPlays) {
   Frames(2);  // a last key closes the list if one opened
   if (Keys()->IsHelpOpen()) Key('x');
   EXPECT_FALSE(Keys()->IsHelpOpen());
+  Frames(1);  // the frame that closed the list still keeps its keys
   EXPECT_FALSE(UIController::KeysTaken());
   EXPECT_EQ(PyramidManager::MovingCount(), 0);
   EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
-  EXPECT_EQ(pm->DeckCards.size(), 24u);
-  EXPECT_EQ(pm->LayoutCards.size(), 28u);
+  EXPECT_EQ(pm->Board().DeckCards.size(), 24u);
+  EXPECT_EQ(pm->Board().LayoutCards.size(), 28u);
   // Whatever the keys played went through the rules: every pyramid card still in play rests in its
   // place, and the record on disk is one the game reads back.
-  for (const auto& [id, l] : pm->LayoutCards) {
+  for (const auto& [id, l] : pm->Board().LayoutCards) {
     if (l.IsRemoved) continue;
     eng::Vec3 p = C(id)->gameObject->transform.position(),
               home = pm->Location(LayoutKey(l.YIndex, l.XIndex), p.z);
@@ -246,8 +247,8 @@ TEST_F(KeyFixture, SpammedKeysDuringADealAndItsAnimationsLeaveABoardThatPlays) {
   Wait(Timing::kSaveDebounce + 0.1);
   auto disk = OnDisk();
   ASSERT_TRUE(disk);
-  EXPECT_EQ(disk->Score, pm->Score);
-  EXPECT_EQ(disk->Historys.size(), pm->Historys.size());
+  EXPECT_EQ(disk->Score, pm->Board().Score);
+  EXPECT_EQ(disk->Historys.size(), pm->Board().Historys.size());
   // The board still plays by keys.
   Key(eng::kKeyTab);
   EXPECT_NE(Focus(), "");
@@ -279,14 +280,14 @@ TEST_F(KeyFixture, TheKeysListOpensAndAnyKeyTapOrBackClosesItAndDoesNothingElse)
       EXPECT_FALSE(Keys()->IsHelpOpen()) << c.what;
       Frames(1);
       EXPECT_FALSE(UIController::KeysTaken()) << c.what;
-      EXPECT_EQ(pm->DrawCountDeal, 0) << c.what;
+      EXPECT_EQ(pm->Board().DrawCountDeal, 0) << c.what;
       EXPECT_FALSE(Removed("h_13")) << c.what;
       EXPECT_EQ(Selected(), "") << c.what;
       EXPECT_TRUE(dialog.shown.empty()) << c.what;  // the back key asked nothing
     }
   // Closed, the keys work again.
   Key('d');
-  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 1);
 }
 
 TEST_F(KeyFixture, TheDialogAndTheResultScreenArePlayedByKeysToo) {

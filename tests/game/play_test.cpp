@@ -13,26 +13,26 @@ TEST_F(PlayFixture, KingGoesWithOneTapFromRowSevenStockAndWaste) {
   Arrange({"s_13", "d_13", "c_1"});
   TapCard("h_13");
   EXPECT_TRUE(Removed("h_13"));
-  EXPECT_EQ(pm->Score, 5);
-  ASSERT_EQ(pm->Historys.size(), 1u);
-  EXPECT_EQ(pm->Historys[0].Action, Define::Action::Remove);
-  EXPECT_EQ(*pm->Historys[0].BackupID1, "h_13");
-  EXPECT_FALSE(pm->Historys[0].BackupID2.has_value());
+  EXPECT_EQ(pm->Board().Score, 5);
+  ASSERT_EQ(pm->Board().Historys.size(), 1u);
+  EXPECT_EQ(pm->Board().Historys[0].Action, Define::Action::Remove);
+  EXPECT_EQ(*pm->Board().Historys[0].BackupID1, "h_13");
+  EXPECT_FALSE(pm->Board().Historys[0].BackupID2.has_value());
   Settle();
   // The stock's King: the next stock card comes up without a draw.
   TapCard("s_13");
   EXPECT_TRUE(Removed("s_13"));
-  EXPECT_EQ(pm->DeckOpenCardID, "d_13");
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "d_13");
   Settle();
   EXPECT_FALSE(C("d_13")->IsBack());
   // The waste's King: draw it, then tap it on the waste.
   pm->DrawCard();
   Settle();
-  EXPECT_EQ(pm->AltDeckOpenCardID, "d_13");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "d_13");
   TapCard("d_13");
   EXPECT_TRUE(Removed("d_13"));
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  EXPECT_EQ(pm->Score, 15);
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().Score, 15);
 }
 
 // A picked card grows a little while it is held and goes back to its size when let go, each time.
@@ -75,12 +75,12 @@ TEST_F(PlayFixture, SelectingDeselectingAndPairing) {
   EXPECT_TRUE(Removed("s_12"));
   EXPECT_TRUE(Removed("h_1"));
   EXPECT_EQ(Selected(), "");
-  ASSERT_EQ(pm->Historys.size(), 1u);
-  EXPECT_EQ(*pm->Historys[0].BackupID1, "h_1");
-  EXPECT_EQ(*pm->Historys[0].BackupID2, "s_12");
-  EXPECT_EQ(pm->Historys[0].Score, 5);
-  EXPECT_EQ(pm->Historys[0].GUID.size(), 32u);
-  EXPECT_EQ(pm->Historys[0].GUID.find_first_not_of("0123456789abcdef"), std::string::npos);
+  ASSERT_EQ(pm->Board().Historys.size(), 1u);
+  EXPECT_EQ(*pm->Board().Historys[0].BackupID1, "h_1");
+  EXPECT_EQ(*pm->Board().Historys[0].BackupID2, "s_12");
+  EXPECT_EQ(pm->Board().Historys[0].Score, 5);
+  EXPECT_EQ(pm->Board().Historys[0].GUID.size(), 32u);
+  EXPECT_EQ(pm->Board().Historys[0].GUID.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
 TEST_F(PlayFixture, ExposureNeedsBothCoveringCardsGone) {
@@ -110,23 +110,23 @@ TEST_F(PlayFixture, StockTopPairsWithWasteTopAndWasteRevealsTheCardBeneath) {
   Settle();
   pm->DrawCard();  // waste: d_1 over c_4; stock top s_1
   Settle();
-  EXPECT_EQ(pm->AltDeckOpenCardID, "d_1");
-  EXPECT_EQ(pm->DeckOpenCardID, "s_1");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "d_1");
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "s_1");
   // The waste's Ace with a pyramid Queen: the card beneath becomes the waste's top.
   pm->SelectCard(C("d_1"));
   pm->SelectCard(C("d_12"));
   EXPECT_TRUE(Removed("d_1"));
-  EXPECT_EQ(pm->AltDeckOpenCardID, "c_4");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "c_4");
   Settle();
   // Again with the next stock card drawn onto it.
   pm->DrawCard();
   Settle();
-  EXPECT_EQ(pm->AltDeckOpenCardID, "s_1");
-  EXPECT_EQ(pm->DeckOpenCardID, "d_4");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "s_1");
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "d_4");
   pm->SelectCard(C("s_1"));
   pm->SelectCard(C("s_12"));
   Settle();
-  EXPECT_EQ(pm->AltDeckOpenCardID, "c_4");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "c_4");
   // Only a pair of the two open cards counts for that achievement.
   EXPECT_FALSE(Earned(ServiceIds::achievement_hardships));
 }
@@ -135,50 +135,52 @@ TEST_F(PlayFixture, StockTopWithWasteTopMakeAPair) {
   Arrange({"c_2", "s_11"});
   pm->DrawCard();
   Settle();
-  ASSERT_EQ(pm->AltDeckOpenCardID, "c_2");
-  ASSERT_EQ(pm->DeckOpenCardID, "s_11");
-  auto hint = pm->SearchHintIds();
+  ASSERT_EQ(pm->Board().AltDeckOpenCardID, "c_2");
+  ASSERT_EQ(pm->Board().DeckOpenCardID, "s_11");
+  auto hint = pm->Board().SearchHintIds();
   // The pyramid's Queen-Ace pair comes first in the search; the open cards make a pair too.
   EXPECT_EQ(hint, (std::vector<std::string>{"h_13"}));
   TapCard("c_2");
   TapCard("s_11");
   EXPECT_TRUE(Removed("c_2"));
   EXPECT_TRUE(Removed("s_11"));
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
   EXPECT_TRUE(Earned(ServiceIds::achievement_hardships));
 }
 
 TEST_F(PlayFixture, RowBonusAndClearingThePyramid) {
   // Row 7 emptied by its last two cards together scores its bonus once.
   Arrange();
-  for (auto& [id, lc] : pm->LayoutCards)
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards)
     if (lc.YIndex == 7 && id != "s_12" && id != "h_1") lc.IsRemoved = true;
   pm->SelectCard(C("s_12"));
   pm->SelectCard(C("h_1"));
-  EXPECT_EQ(pm->Score, 55);
-  EXPECT_EQ(pm->Historys.back().Score, 55);
+  EXPECT_EQ(pm->Board().Score, 55);
+  EXPECT_EQ(pm->Board().Historys.back().Score, 55);
   Settle();
   // The last card of the pyramid (the apex) with stock and waste still full: the next deal follows.
-  for (auto& [id, lc] : pm->LayoutCards)
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards)
     if (id != "s_10") lc.IsRemoved = true;
-  pm->DeckOpenCardID = "d_3";
-  pm->DeckCards.at("d_3").DeckIndex = 1;
-  pm->LayoutCards["s_3"] = LayoutCard(0, 7, 8, Define::DisplaySurface::Front);  // not on the board
-  pm->LayoutCards.at("s_3").IsRemoved = true;
+  BoardRig::Of(*pm).DeckOpenCardID = "d_3";
+  BoardRig::Of(*pm).DeckCards.at("d_3").DeckIndex = 1;
+  BoardRig::Of(*pm).LayoutCards["s_3"] =
+      LayoutCard(0, 7, 8, Define::DisplaySurface::Front);  // not on the board
+  BoardRig::Of(*pm).LayoutCards.at("s_3").IsRemoved = true;
   pm->SelectCard(C("d_3"));
   pm->SelectCard(C("s_10"));
   EXPECT_EQ(pm->Pyramids, 1);
   EXPECT_FALSE(pm->IsWillShowInterstitial);
   RunUntil(
       [&] {
-        return pm->Historys.empty() && pm->LayoutCards.size() == 28 && PyramidManager::MovingCount() == 0;
+        return pm->Board().Historys.empty() && pm->Board().LayoutCards.size() == 28 &&
+               PyramidManager::MovingCount() == 0;
       },
       4000);
-  EXPECT_EQ(pm->DeckCards.size(), 24u);
+  EXPECT_EQ(pm->Board().DeckCards.size(), 24u);
   EXPECT_EQ(pm->Pyramids, 1);
   EXPECT_EQ(pm->pyramidsText->text, "1");
   // No undo and no hint in that deal: both pyramid bonuses came on top of the removals.
-  EXPECT_EQ(pm->Score, 55 + 1005 + 1000 + 500);
+  EXPECT_EQ(pm->Board().Score, 55 + 1005 + 1000 + 500);
   for (const char* a : {ServiceIds::achievement_first_step, ServiceIds::achievement_first_pyramid,
                         ServiceIds::achievement_seize_the_day, ServiceIds::achievement_independence_day})
     EXPECT_TRUE(Earned(a)) << a;
@@ -190,28 +192,28 @@ TEST_F(PlayFixture, TwentyFourDrawsThenReDeck) {
     pm->DrawCard();
     Settle();
   }
-  EXPECT_EQ(pm->DeckOpenCardID, "");
-  EXPECT_EQ(pm->AltDeckOpenCardID, pm->DeckCards.At(23).first);
-  EXPECT_EQ(pm->DrawCountDeal, 24);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, pm->Board().DeckCards.At(23).first);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 24);
   EXPECT_EQ(pm->underDeckMark->sprite->name, "DeckRefresh_w");
   pm->DrawCard();  // re-deck
-  EXPECT_EQ(pm->Draws, 1);
-  EXPECT_EQ(pm->DeckOpenCardID, pm->DeckCards.At(0).first);
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  EXPECT_EQ(pm->Historys.back().Action, Define::Action::ReDeck);
+  EXPECT_EQ(pm->Board().Draws, 1);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, pm->Board().DeckCards.At(0).first);
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().Historys.back().Action, Define::Action::ReDeck);
   Settle();
   EXPECT_EQ(pm->drawsText->text, "1 / 2");
-  for (auto& [id, dc] : pm->DeckCards) {
+  for (auto& [id, dc] : pm->Board().DeckCards) {
     EXPECT_FALSE(dc.IsTrashed);
     EXPECT_EQ(dc.Area, Define::CardArea::Deck);
-    EXPECT_EQ(C(id)->IsBack(), id != pm->DeckOpenCardID) << id;
+    EXPECT_EQ(C(id)->IsBack(), id != pm->Board().DeckOpenCardID) << id;
     EXPECT_EQ(C(id)->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, dc.DeckIndex * -10);
   }
 }
 
 TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLeft) {
   Arrange();
-  pm->Draws = 0;
+  BoardRig::Of(*pm).Draws = 0;
   for (int i = 0; i < 24; ++i) {
     pm->DrawCard();
     Settle();
@@ -232,27 +234,27 @@ TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLef
   EXPECT_EQ(pm->CantDrawCount, 0);
   EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "CantDraw"), 3);
   // Dealing again keeps the score and gives a fresh pyramid; the Draw button comes back.
-  int score = pm->Score;
+  int score = pm->Board().Score;
   pm->DealCard();
-  EXPECT_EQ(pm->DeelRefresh, 1);
+  EXPECT_EQ(pm->Board().DeelRefresh, 1);
   RunUntil(
       [&] {
-        return pm->Historys.empty() && pm->Draws == 2 && PyramidManager::MovingCount() == 0 &&
+        return pm->Board().Historys.empty() && pm->Board().Draws == 2 && PyramidManager::MovingCount() == 0 &&
                MySceneManager::ObjectMovingCount() == 0;
       },
       4000);
   EXPECT_FALSE(deal->activeSelf());
   EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
-  EXPECT_EQ(pm->Score, score);
+  EXPECT_EQ(pm->Board().Score, score);
   EXPECT_EQ(pm->deelRefreshText->text, "1 / 2");
   // No re-deal left, nothing to draw and no move: the End button slides in instead.
   ArrangeBoard(Order(
       {"s_10", "h_10", "c_10", "d_10", "s_9", "h_9", "c_9", "d_9", "s_8", "h_8", "c_8", "d_8", "s_7", "h_7",
        "c_7",  "d_7",  "s_6",  "h_6",  "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
       {"s_2"}));
-  pm->DeelRefresh = 0;
-  pm->Draws = 0;
-  for (auto& [id, dc] : pm->DeckCards)
+  BoardRig::Of(*pm).DeelRefresh = 0;
+  BoardRig::Of(*pm).Draws = 0;
+  for (auto& [id, dc] : BoardRig::Of(*pm).DeckCards)
     if (id != "s_2") dc.IsRemoved = true;
   pm->DrawCard();
   Settle();
@@ -265,9 +267,9 @@ TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLef
 
 TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   Arrange();
-  pm->Score = 120;
-  pm->UndoCountDeal = 2;
-  pm->DrawCountDeal = 3;
+  BoardRig::Of(*pm).Score = 120;
+  BoardRig::Of(*pm).UndoCountDeal = 2;
+  BoardRig::Of(*pm).DrawCountDeal = 3;
   pm->End();
   RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; });
   EXPECT_FALSE(pm->IsCanStart);
@@ -283,13 +285,13 @@ TEST_F(PlayFixture, TheEndButtonFinishesTheGameAndANewOneStartsClean) {
   Press("ResultNewGameButton");
   RunUntil(
       [&] {
-        return pm->IsCanStart && pm->Historys.empty() && PyramidManager::MovingCount() == 0 &&
-               pm->LayoutCards.size() == 28 && !pm->LayoutCards.At(0).second.IsRemoved;
+        return pm->IsCanStart && pm->Board().Historys.empty() && PyramidManager::MovingCount() == 0 &&
+               pm->Board().LayoutCards.size() == 28 && !pm->Board().LayoutCards.At(0).second.IsRemoved;
       },
       4000);
   Settle();
   EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
-  EXPECT_EQ(pm->Score, 0);
+  EXPECT_EQ(pm->Board().Score, 0);
   EXPECT_EQ(pm->UndoCount, 0);
   EXPECT_EQ(pm->DrawCount, 0);
   EXPECT_TRUE(pm->IsWillShowInterstitial);  // before 180 s the interstitial flag stays set
@@ -309,12 +311,12 @@ TEST_F(PlayFixture, HintSearchOrderAndButtonFallbacks) {
   EXPECT_TRUE(C("h_13")->PartRenderer("CardLine")->enabled);
   EXPECT_TRUE(pm->IsUseHintInCombo);
   EXPECT_EQ(pm->HintCount, 1);
-  EXPECT_EQ(pm->HintCountDeal, 1);
+  EXPECT_EQ(pm->Board().HintCountDeal, 1);
   // A King after a pair in the search order: the pair wins.
   std::vector<std::string> p = kPyramid;
   std::swap(p[21], p[27]);  // King to 7_7, c_5 to 7_1
   ArrangeBoard(Order(p));
-  EXPECT_EQ(pm->SearchHintIds(), (std::vector<std::string>{"s_12", "h_1"}));
+  EXPECT_EQ(pm->Board().SearchHintIds(), (std::vector<std::string>{"s_12", "h_1"}));
   pm->Hint();
   EXPECT_EQ(pm->HintTargets.size(), 2u);
   // Tapping a card takes the marks away.
@@ -322,8 +324,9 @@ TEST_F(PlayFixture, HintSearchOrderAndButtonFallbacks) {
   EXPECT_FALSE(C("s_12")->PartRenderer("CardLine")->enabled);
   EXPECT_TRUE(pm->HintTargets.empty());
   // No move at all: the Draw button is outlined.
-  for (auto& [id, lc] : pm->LayoutCards) lc.IsRemoved = lc.YIndex == 7 && id != "c_5" && id != "h_5";
-  pm->DeckOpenCardID = "s_2";
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards)
+    lc.IsRemoved = lc.YIndex == 7 && id != "c_5" && id != "h_5";
+  BoardRig::Of(*pm).DeckOpenCardID = "s_2";
   pm->CancelSelected();
   pm->Hint();
   ASSERT_EQ(pm->HintTargets.size(), 1u);
@@ -354,10 +357,10 @@ TEST_F(PlayFixture, ButtonPressProtocolAndGuards) {
   Frames(1);
   engine->InjectTouch(0, eng::TouchPhase::Ended, {540, 1000});
   Frames(1);
-  EXPECT_EQ(pm->DrawCountDeal, 0);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 0);
   EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   Press("DrawButton");
-  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 1);
   Settle();
   // Refused while a card is dragged and on another screen.
   Card::IsCommonDragging() = true;
@@ -367,14 +370,14 @@ TEST_F(PlayFixture, ButtonPressProtocolAndGuards) {
   Press("HintButton");
   Press("DrawButton");
   UIController::SetSceneDiv(Define::UIScene::Board);
-  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 1);
   EXPECT_EQ(pm->HintCount, 0);
   Press("HintButton");
   EXPECT_EQ(pm->HintCount, 1);
   // Keys go through the same guards.
   engine->InjectKey('d');
   Frames(1);
-  EXPECT_EQ(pm->DrawCountDeal, 2);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 2);
   Settle();
   engine->InjectKey('h');
   Frames(1);
@@ -388,7 +391,7 @@ TEST_F(PlayFixture, TwoFingersInOneFrameAndAThirdVoidsTheFrame) {
   Frames(1);
   EXPECT_TRUE(Removed("s_12"));
   EXPECT_TRUE(Removed("h_1"));
-  EXPECT_EQ(*pm->Historys.back().BackupID1, "h_1");  // finger 0 first, finger 1 completes the pair
+  EXPECT_EQ(*pm->Board().Historys.back().BackupID1, "h_1");  // finger 0 first, finger 1 completes the pair
   engine->InjectTouch(0, eng::TouchPhase::Ended, CardPoint("s_12"));
   engine->InjectTouch(1, eng::TouchPhase::Ended, CardPoint("h_1"));
   Frames(1);
@@ -411,7 +414,7 @@ TEST_F(PlayFixture, AResizeLaysTheBoardOutAgainOnceStill) {
   pm->DrawCard();
   Settle();
   pm->SelectCard(C("h_13"));
-  std::string waste = pm->AltDeckOpenCardID;
+  std::string waste = pm->Board().AltDeckOpenCardID;
   struct Size {
     int w, h;
   } sizes[] = {{1440, 1920}, {1080, 2520}, {240, 320}, {3000, 400}, {1080, 1920}};
@@ -424,13 +427,13 @@ TEST_F(PlayFixture, AResizeLaysTheBoardOutAgainOnceStill) {
     EXPECT_NEAR(C("s_12")->gameObject->transform.position().x, p.x, 1e-4);
     EXPECT_NEAR(C("s_12")->gameObject->transform.position().y, p.y, 1e-4);
     EXPECT_NEAR(C(waste)->gameObject->transform.position().x, pm->CardLocationInfo.at("ALTDECK").x, 1e-4);
-    EXPECT_NEAR(C(pm->DeckOpenCardID)->gameObject->transform.position().x, pm->CardLocationInfo.at("DECK").x,
-                1e-4);
+    EXPECT_NEAR(C(pm->Board().DeckOpenCardID)->gameObject->transform.position().x,
+                pm->CardLocationInfo.at("DECK").x, 1e-4);
     EXPECT_FLOAT_EQ(C("h_13")->gameObject->transform.position().y, -7);  // removed cards stay below
     EXPECT_NEAR(C("s_12")->PartRenderer("CardImage")->sprite->size.x, pm->CardSize.x, 1e-6);
     EXPECT_EQ(pm->DrawButton->transform.position(), pm->DrawButtonPosition);
     // Still playable: the hinted pair is taken by touch at the new size.
-    auto hint = pm->SearchHintIds();
+    auto hint = pm->Board().SearchHintIds();
     ASSERT_FALSE(hint.empty());
   }
   Frames(1);
@@ -472,7 +475,7 @@ TEST_F(DragFixture, DropOnAPartnerRemovesBoth) {
   Frames(2);
   EXPECT_TRUE(Removed("s_12"));
   EXPECT_TRUE(Removed("h_1"));
-  EXPECT_EQ(*pm->Historys.back().BackupID1, "h_1");  // the partner completes the pair
+  EXPECT_EQ(*pm->Board().Historys.back().BackupID1, "h_1");  // the partner completes the pair
   EXPECT_FALSE(Card::IsCommonDragging());
 }
 
@@ -534,7 +537,7 @@ TEST_F(PlayFixture, StoppedSequencesReleaseTheirCounters) {
   Frames(2);
   EXPECT_EQ(engine->scene().Find("ResultCanvas(Clone)"), nullptr);
   // A card's slide and the draw that holds input meanwhile, stopped half-way.
-  Card* c = C(pm->DeckOpenCardID);
+  Card* c = C(pm->Board().DeckOpenCardID);
   auto slide = eng::StartSequence(
       pm->MoveObject(c->gameObject, pm->Location("ALTDECK", 0), Timing::kMove, 0, true, true, 0, nullptr));
   auto draw = eng::StartSequence(pm->DrawMove(c->ID));

@@ -43,7 +43,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
   ASSERT_EQ(order.size(), 52u);
   ArrangeBoard(order);
   Wait(1);
-  auto plan = rules::Solve(*pm);
+  auto plan = rules::Solve(pm->Board());
   ASSERT_EQ(plan.verdict, rules::SolveVerdict::Winnable);
   AppContext::Current().extras.solverHint = true;
   pm->Hint();
@@ -61,7 +61,7 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
   pm->CancelHint();
   pm->Hint();
   std::vector<std::string> usual;
-  for (auto& id : pm->SearchHintIds()) usual.push_back(id);
+  for (auto& id : pm->Board().SearchHintIds()) usual.push_back(id);
   EXPECT_EQ(Hinted(), usual);
 }
 

@@ -21,18 +21,20 @@ TEST_F(UndoFixture, UndoOfStockRemovalDrawAndReDeck) {
   pm->CancelSelected();
   pm->DrawCard();  // waste c_2, stock top s_11
   Settle();
-  EXPECT_EQ(pm->DrawCountDeal, 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 1);
   // A removal that used the stock's open card: undone, the card comes back as the open card and the
   // one that came up goes face down again.
   Pair("s_11", "c_2");
   Settle();
-  EXPECT_EQ(pm->DeckOpenCardID, "d_2");
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0; });
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "d_2");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
+  RunUntil([&] {
+    return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->Board().ComboCount == 0;
+  });
   pm->Undo(false);
   Settle();
-  EXPECT_EQ(pm->DeckOpenCardID, "s_11");
-  EXPECT_EQ(pm->AltDeckOpenCardID, "c_2");
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "s_11");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "c_2");
   EXPECT_TRUE(C("d_2")->IsBack());
   EXPECT_FALSE(C("s_11")->IsBack());
   EXPECT_FALSE(Removed("s_11"));
@@ -40,11 +42,11 @@ TEST_F(UndoFixture, UndoOfStockRemovalDrawAndReDeck) {
   // The draw: back on the stock, the draw count falls and the re-decks left stay.
   pm->Undo(false);
   Settle();
-  EXPECT_EQ(pm->DrawCountDeal, 0);
-  EXPECT_EQ(pm->Draws, 2);
-  EXPECT_EQ(pm->DeckOpenCardID, "c_2");
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
-  EXPECT_FALSE(pm->DeckCards.at("c_2").IsTrashed);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 0);
+  EXPECT_EQ(pm->Board().Draws, 2);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "c_2");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
+  EXPECT_FALSE(pm->Board().DeckCards.at("c_2").IsTrashed);
   eng::Vec2 deck = pm->CardLocationInfo.at("DECK");
   EXPECT_FLOAT_EQ(C("c_2")->gameObject->transform.position().x, deck.x);
   EXPECT_TRUE(C("s_11")->IsBack());
@@ -55,14 +57,14 @@ TEST_F(UndoFixture, UndoOfStockRemovalDrawAndReDeck) {
   }
   pm->DrawCard();
   Settle();
-  EXPECT_EQ(pm->Draws, 1);
+  EXPECT_EQ(pm->Board().Draws, 1);
   pm->Undo(false);
   Settle();
-  EXPECT_EQ(pm->Draws, 2);
+  EXPECT_EQ(pm->Board().Draws, 2);
   EXPECT_EQ(pm->drawsText->text, "2 / 2");
-  EXPECT_EQ(pm->DeckOpenCardID, "");
-  EXPECT_EQ(pm->AltDeckOpenCardID, pm->DeckCards.At(23).first);
-  for (auto& [id, dc] : pm->DeckCards) {
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, pm->Board().DeckCards.At(23).first);
+  for (auto& [id, dc] : pm->Board().DeckCards) {
     EXPECT_TRUE(dc.IsTrashed) << id;
     EXPECT_FALSE(C(id)->IsBack()) << id;
   }
@@ -76,9 +78,11 @@ TEST_F(UndoFixture, AllUndoTakesBackTheDealWithOneSoundAndOneSave) {
   Settle();
   pm->SelectCard(C("h_13"));
   Settle();
-  RunUntil([&] { return pm->ComboCount == 0 && engine->scene().FindGameObjectsWithTag("Animate").empty(); });
+  RunUntil([&] {
+    return pm->Board().ComboCount == 0 && engine->scene().FindGameObjectsWithTag("Animate").empty();
+  });
   Wait(1);
-  ASSERT_EQ(pm->Historys.size(), 3u);
+  ASSERT_EQ(pm->Board().Historys.size(), 3u);
   int redecks = Played(SoundEffect::ReDeck), cancels = Played(SoundEffect::Cancel), writes = pm->StateWrites;
   pm->AllUndo();
   ASSERT_EQ(dialog.shown.size(), 1u);
@@ -86,12 +90,12 @@ TEST_F(UndoFixture, AllUndoTakesBackTheDealWithOneSoundAndOneSave) {
   dialog.Answer(true);
   Settle();
   Wait(1);
-  EXPECT_TRUE(pm->Historys.empty());
-  EXPECT_EQ(pm->UndoCountDeal, 3);
-  EXPECT_EQ(pm->Score, 0);
-  EXPECT_EQ(pm->DrawCountDeal, 0);
-  EXPECT_EQ(pm->DeckOpenCardID, pm->DeckCards.At(0).first);
-  EXPECT_EQ(pm->AltDeckOpenCardID, "");
+  EXPECT_TRUE(pm->Board().Historys.empty());
+  EXPECT_EQ(pm->Board().UndoCountDeal, 3);
+  EXPECT_EQ(pm->Board().Score, 0);
+  EXPECT_EQ(pm->Board().DrawCountDeal, 0);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, pm->Board().DeckCards.At(0).first);
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "");
   EXPECT_FALSE(Removed("h_13"));
   EXPECT_EQ(Played(SoundEffect::ReDeck), redecks + 1);
   EXPECT_EQ(Played(SoundEffect::Cancel), cancels);
@@ -103,7 +107,7 @@ TEST_F(UndoFixture, AllUndoTakesBackTheDealWithOneSoundAndOneSave) {
   pm->AllUndo();
   dialog.Answer(false);
   Wait(0.5);
-  EXPECT_EQ(pm->Historys.size(), 1u);
+  EXPECT_EQ(pm->Board().Historys.size(), 1u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class WindowShapeFixture : public BoardFixture {
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
     RunUntil([&] {
-      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
+      return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
              MySceneManager::ObjectMovingCount() == 0;
     });
   }
@@ -36,8 +36,8 @@ class WindowShapeFixture : public BoardFixture {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   }
   bool Removed(const std::string& id) {
-    if (auto* l = pm->LayoutCards.Find(id)) return l->IsRemoved;
-    if (auto* d = pm->DeckCards.Find(id)) return d->IsRemoved;
+    if (auto* l = pm->Board().LayoutCards.Find(id)) return l->IsRemoved;
+    if (auto* d = pm->Board().DeckCards.Find(id)) return d->IsRemoved;
     return false;
   }
 };
@@ -83,7 +83,7 @@ TEST_F(WindowShapeFixture, EveryCardIsOnScreenClearOfThePilesAndTakesATap) {
     Settle();
     Press("DrawButton");
     Settle();
-    EXPECT_EQ(pm->AltDeckOpenCardID, "d_2");
+    EXPECT_EQ(pm->Board().AltDeckOpenCardID, "d_2");
     TearDown();
     dataDir_.clear();
   }

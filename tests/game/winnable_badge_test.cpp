@@ -120,7 +120,7 @@ class WinnableBadgeFixture : public PlayFixture {
     return "";
   }
   void RemoveFirstHint() {
-    auto hint = pm->SearchHintIds();
+    auto hint = pm->Board().SearchHintIds();
     ASSERT_EQ(hint, (std::vector<std::string>{"s_8", "h_5"}));
     for (auto& id : hint) TapCard(id);
     Settle();
@@ -132,8 +132,8 @@ class WinnableBadgeFixture : public PlayFixture {
 TEST_F(WinnableBadgeFixture, TurnsFromWinnableToNotWinnableOnALosingMoveAndBackOnUndo) {
   DealSeed(kLosingSeed);
   {  // the fixture holds: winnable now, lost after the first hint
-    ASSERT_EQ(rules::Solve(*pm).verdict, SolveVerdict::Winnable);
-    BoardState after = *pm;
+    ASSERT_EQ(rules::Solve(pm->Board()).verdict, SolveVerdict::Winnable);
+    BoardState after = pm->Board();
     ASSERT_TRUE(rules::ApplySolveMove(after, {rules::SolveMove::Kind::Remove, "s_8", "h_5"}));
     ASSERT_EQ(rules::Solve(after).verdict, SolveVerdict::NotWinnable);
   }
@@ -173,7 +173,7 @@ TEST_F(WinnableBadgeFixture, AMoveCancelsTheRunningSearchAndItsStaleVerdictNever
   Frames(1);
   ASSERT_TRUE(Eventually([&] { return search.firstRunning.load(); }));
   // The move, frame by frame: the held search's "winnable" must never reach the badge.
-  auto hint = pm->SearchHintIds();
+  auto hint = pm->Board().SearchHintIds();
   for (auto& id : hint) {
     TapCard(id);
     EXPECT_NE(badge->state(), WinnableBadge::State::Winnable);

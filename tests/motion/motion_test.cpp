@@ -175,11 +175,11 @@ TEST_F(DealTimingFixture, StockTopTurnsFaceUpAfterTheStockSettles) {
 }
 
 TEST_F(DealTimingFixture, DrawOrderOnTheWastePile) {
-  pm->DeckCards["s_3"] = DeckCard(0, 1, Define::DisplaySurface::Front);
-  pm->DeckCards["h_3"] = DeckCard(0, 2, Define::DisplaySurface::Front);
+  BoardRig::Of(*pm).DeckCards["s_3"] = DeckCard(0, 1, Define::DisplaySurface::Front);
+  BoardRig::Of(*pm).DeckCards["h_3"] = DeckCard(0, 2, Define::DisplaySurface::Front);
   eng::StartSequence(pm->DrawMove("s_3"));
   EXPECT_EQ(pm->Cards.at("s_3")->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, 0);
-  pm->AltDeckOpenCardID = "s_3";
+  BoardRig::Of(*pm).AltDeckOpenCardID = "s_3";
   pm->SetCardSortingOrder(pm->Cards.at("s_3")->gameObject, 7, false, false);
   eng::StartSequence(pm->DrawMove("h_3"));
   EXPECT_EQ(pm->Cards.at("h_3")->gameObject->GetComponent<eng::SpriteRenderer>()->sortingOrder, 8);
@@ -198,12 +198,12 @@ TEST_F(DealTimingFixture, RemovedCardIsParkedOnlyWhenOffScreenAndStillRemoved) {
     Card* c = pm->Cards.at("c_5");
     pm->ResetCardRigid(c);
     c->gameObject->transform.SetPosition({0.5f, 0, 0});
-    pm->LayoutCards["c_5"] = LayoutCard(0, 1, 1, Define::DisplaySurface::Front);
-    pm->LayoutCards["c_5"].IsRemoved = true;
+    BoardRig::Of(*pm).LayoutCards["c_5"] = LayoutCard(0, 1, 1, Define::DisplaySurface::Front);
+    BoardRig::Of(*pm).LayoutCards["c_5"].IsRemoved = true;
     eng::StartSequence(pm->RemoveMove(c));
     EXPECT_EQ(c->rigid()->gravityScale, 5);
     Frames(2900);
-    if (cs.undone) pm->LayoutCards["c_5"].IsRemoved = false;
+    if (cs.undone) BoardRig::Of(*pm).LayoutCards["c_5"].IsRemoved = false;
     if (!cs.offScreen) {
       pm->ResetCardRigid(c);
       c->gameObject->transform.SetPosition({0.5f, 0, 0});

@@ -15,7 +15,7 @@ class SaveFixture : public PlayFixture {
     Settle();
     RunUntil(
         [&] {
-          return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->ComboCount == 0 &&
+          return engine->scene().FindGameObjectsWithTag("Animate").empty() && pm->Board().ComboCount == 0 &&
                  pm->SaveQue == 0;
         },
         4000);
@@ -59,8 +59,8 @@ TEST_F(SaveFixture, TheSavedRecordMatchesTheBoard) {
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->IsPlaying);
   EXPECT_EQ(r->Score, 5);
-  EXPECT_EQ(r->DeckOpenCardID, pm->DeckOpenCardID);
-  EXPECT_EQ(r->AltDeckOpenCardID, pm->AltDeckOpenCardID);
+  EXPECT_EQ(r->DeckOpenCardID, pm->Board().DeckOpenCardID);
+  EXPECT_EQ(r->AltDeckOpenCardID, pm->Board().AltDeckOpenCardID);
   ASSERT_EQ(r->LayoutCards.size(), 28u);
   ASSERT_EQ(r->DeckCards.size(), 24u);
   const CardStateSave& q = r->LayoutCards.at("s_12");
@@ -70,12 +70,12 @@ TEST_F(SaveFixture, TheSavedRecordMatchesTheBoard) {
   EXPECT_EQ(q.YIndex, 7);
   EXPECT_TRUE(r->LayoutCards.at("h_13").IsRemoved);
   ASSERT_EQ(r->Historys.size(), 2u);
-  EXPECT_EQ(r->Historys[0].GUID, pm->Historys[0].GUID);
+  EXPECT_EQ(r->Historys[0].GUID, pm->Board().Historys[0].GUID);
   EXPECT_EQ(r->Historys[1].Action, Define::Action::Draw);
   EXPECT_FALSE(r->Historys[1].BackupID2.has_value());
   EXPECT_FALSE(r->Historys[1].BackupState2.has_value());
   // Two entries with one identity are written once.
-  pm->Historys.push_back(pm->Historys.back());
+  BoardRig::Of(*pm).Historys.push_back(BoardRig::Of(*pm).Historys.back());
   pm->SaveAllGameState();
   EXPECT_EQ(pm->OnMemorySaveData->Historys.size(), 2u);
 }
@@ -97,13 +97,13 @@ TEST_F(SaveFixture, TheKeptRecordIsTheOneMadeAfresh) {
   int undos = 0, newTables = 0;
   auto keys = [&] {
     std::string k;
-    for (auto& [id, rec] : pm->DeckCards) k += id;
+    for (auto& [id, rec] : pm->Board().DeckCards) k += id;
     return k;
   };
   std::string lastKeys = keys();
-  for (int step = 0; step < 300 && !pm->IsGameOverState(); ++step) {
+  for (int step = 0; step < 300 && !pm->Board().IsGameOverState(); ++step) {
     SCOPED_TRACE(step);
-    if (step % 9 == 8 && !pm->Historys.empty()) {
+    if (step % 9 == 8 && !pm->Board().Historys.empty()) {
       pm->Undo(false);
       ++undos;
     } else if (auto hint = pm->SearchHint(); !hint.empty()) {
@@ -138,18 +138,18 @@ TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
   pm->SelectCard(C("d_2"));  // a removed stock card (open card paired with a pyramid Jack)
   pm->SelectCard(C("c_11"));
   SettleAll();
-  ASSERT_EQ(pm->DeckOpenCardID, "d_3");
-  auto before = pm->Historys;
-  int score = pm->Score;
+  ASSERT_EQ(pm->Board().DeckOpenCardID, "d_3");
+  auto before = pm->Board().Historys;
+  int score = pm->Board().Score;
   auto rec = OnDisk();
   ASSERT_TRUE(rec);
   Restart(rec);
-  EXPECT_EQ(pm->Score, score);
+  EXPECT_EQ(pm->Board().Score, score);
   EXPECT_EQ(pm->scoreText->text, std::to_string(score));
-  EXPECT_EQ(pm->DeckOpenCardID, "d_3");
-  EXPECT_EQ(pm->AltDeckOpenCardID, "s_11");
-  ASSERT_EQ(pm->Historys.size(), before.size());
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(pm->Historys[i].GUID, before[i].GUID);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "d_3");
+  EXPECT_EQ(pm->Board().AltDeckOpenCardID, "s_11");
+  ASSERT_EQ(pm->Board().Historys.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(pm->Board().Historys[i].GUID, before[i].GUID);
   eng::Vec2 deck = pm->CardLocationInfo.at("DECK"), alt = pm->CardLocationInfo.at("ALTDECK");
   auto pos = [&](const char* id) { return C(id)->gameObject->transform.position(); };
   // Removed cards rest below the table, face up: a pyramid card at its column, a stock card at the stock.
@@ -160,7 +160,7 @@ TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
   EXPECT_FLOAT_EQ(pos("d_2").y, -7);
   EXPECT_FALSE(C("d_2")->IsBack());
   // The stock lies face down but for its open card; the waste face up.
-  for (auto& [id, dc] : pm->DeckCards) {
+  for (auto& [id, dc] : pm->Board().DeckCards) {
     if (dc.IsRemoved) continue;
     eng::Vec3 p = pos(id.c_str());
     if (dc.IsTrashed) {
@@ -179,9 +179,9 @@ TEST_F(SaveFixture, RestoreLaysTheSavedDealOutAgain) {
   // The next start picks the game up where it was: undo takes back the last move.
   pm->Undo(false);
   Settle();
-  EXPECT_EQ(pm->DeckOpenCardID, "d_2");
-  EXPECT_FALSE(pm->DeckCards.at("d_2").IsRemoved);
-  EXPECT_FALSE(pm->LayoutCards.at("c_11").IsRemoved);
+  EXPECT_EQ(pm->Board().DeckOpenCardID, "d_2");
+  EXPECT_FALSE(pm->Board().DeckCards.at("d_2").IsRemoved);
+  EXPECT_FALSE(pm->Board().LayoutCards.at("c_11").IsRemoved);
   EXPECT_TRUE(C("d_3")->IsBack());
 }
 
@@ -192,9 +192,9 @@ TEST_F(SaveFixture, RestoreUsesThePresentLayoutAndFindsTheComboBonus) {
   pm->SelectCard(C("s_12"));
   pm->SelectCard(C("h_1"));
   SettleAll();
-  ASSERT_EQ(pm->Score, 20);
-  std::string last = pm->Historys.back().GUID;
-  ASSERT_TRUE(pm->ExScoreHistorys.Contains(last + "_C"));
+  ASSERT_EQ(pm->Board().Score, 20);
+  std::string last = pm->Board().Historys.back().GUID;
+  ASSERT_TRUE(pm->Board().ExScoreHistorys.Contains(last + "_C"));
   auto rec = OnDisk();
   ASSERT_TRUE(rec);
   // Saved under the Bottom placement, restored under Normal.
@@ -202,9 +202,9 @@ TEST_F(SaveFixture, RestoreUsesThePresentLayoutAndFindsTheComboBonus) {
   Restart(rec, Define::LayoutType::Normal);
   EXPECT_FLOAT_EQ(C("s_10")->gameObject->transform.position().y, pm->CardLocationInfo.at("LAYOUT_1_1").y);
   pm->Undo(false);
-  EXPECT_EQ(pm->Score, 5);
-  EXPECT_TRUE(pm->ComboCountsDeal.empty());
-  EXPECT_FALSE(pm->ExScoreHistorys.Contains(last + "_C"));
+  EXPECT_EQ(pm->Board().Score, 5);
+  EXPECT_TRUE(pm->Board().ComboCountsDeal.empty());
+  EXPECT_FALSE(pm->Board().ExScoreHistorys.Contains(last + "_C"));
 }
 
 TEST_F(SaveFixture, ARestoredGameWithNoMoveLeftShowsTheEndButton) {
@@ -213,10 +213,10 @@ TEST_F(SaveFixture, ARestoredGameWithNoMoveLeftShowsTheEndButton) {
        "c_7",  "d_7",  "s_6",  "h_6",  "c_6", "d_6", "s_5", "h_5", "c_5", "d_5", "s_4", "h_4", "c_4", "d_4"},
       {"s_2"}));
   // No re-deal, no re-deck, an empty stock and waste, and no pair among the exposed cards.
-  pm->DeelRefresh = 0;
-  pm->Draws = 0;
-  for (auto& [id, dc] : pm->DeckCards) dc.IsRemoved = true;
-  pm->DeckOpenCardID.clear();
+  BoardRig::Of(*pm).DeelRefresh = 0;
+  BoardRig::Of(*pm).Draws = 0;
+  for (auto& [id, dc] : BoardRig::Of(*pm).DeckCards) dc.IsRemoved = true;
+  BoardRig::Of(*pm).DeckOpenCardID.clear();
   pm->SaveNewData();
   pm->SaveAllGameState();
   pm->WriteStateFile();

@@ -1,16 +1,23 @@
 // The save files on disk: paths, the two copies and their write order, retries, and load fallback.
 #include "persistence/save_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "savefmt/file_store.h"
+#include "savefmt/record_sum.h"
 #include "savefmt/sample_records.h"
 #include "savefmt/save_codec.h"
 #include "services/analytics.h"
@@ -72,8 +79,10 @@ TEST_F(SaveFiles, SaveWritesBothCopiesAndLoadReadsThemBack) {
   EXPECT_EQ(Get(dir + "/State"), EncodeSaveData(game));
   EXPECT_EQ(Get(dir + "/StateSub"), EncodeSaveData(game));
   EXPECT_EQ(Get(dir + "/Setting"), EncodeSettingState(sample::Settings()));
-  // Only the six files: no temporary left behind.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+  // Only the six files and their checks: no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 12);
+  EXPECT_EQ(CheckRecordSum(Get(dir + "/State"), Get(dir + "/State.sum")), SumCheck::Matches);
+  EXPECT_EQ(CheckRecordSum(Get(dir + "/SettingSub"), Get(dir + "/SettingSub.sum")), SumCheck::Matches);
 
   std::shared_ptr<SaveData> g;
   std::shared_ptr<ScoreState> s;
@@ -120,6 +129,7 @@ TEST_F(SaveFiles, WriteOrderAndRetries) {
     Analytics::Clear();
     std::vector<std::string> files;
     SaveManager::SetFileWriter([&](const std::string& path, std::span<const uint8_t> bytes) {
+      if (path.ends_with(".sum")) return ReplaceFileDurably(path, bytes);  // each copy's check, after it
       size_t call = files.size();
       files.push_back(fs::path(path).filename().string());
       bool ok = call < c.attempts.size() && c.attempts[call];
@@ -132,10 +142,29 @@ TEST_F(SaveFiles, WriteOrderAndRetries) {
   }
 }
 
-TEST_F(SaveFiles, FailedFolderGivesFalseQuietly) {
-  SaveManager::SetFilePath(dir + "/missing-folder");
+// A data folder deleted under the running game is made again at the next write; one that cannot be made
+// (a file sits where it was) gives false, said once on stderr however many writes fail.
+TEST_F(SaveFiles, LostFolderIsMadeAgainOrSaidOnce) {
+  const std::string lost = dir + "/data/inner";
+  SaveManager::SetFilePath(lost);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
+  fs::remove_all(dir + "/data");
+  ASSERT_TRUE(SaveManager::Save(sample::DealtGame(), SaveDiv::State));
+  EXPECT_EQ(Get(lost + "/State"), EncodeSaveData(sample::DealtGame()));
+  EXPECT_EQ(Get(lost + "/StateSub"), EncodeSaveData(sample::DealtGame()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Events("SvSaveException"), 0);
+
+  fs::remove_all(dir + "/data");
+  Put(dir + "/data", Bytes{1});
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveManager::Save(sample::Settings(), SaveDiv::Setting));
-  EXPECT_EQ(Events("SvSaveException"), 1);
+  EXPECT_FALSE(SaveManager::Save(sample::DealtGame(), SaveDiv::State));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(lost), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(Events("SvSaveException"), 2);
 }
 
 // What the main file and the second copy hold, and what Load makes of it.
@@ -156,7 +185,7 @@ TEST_F(SaveFiles, LoadFallback) {
       {"no files at all", File::Missing, File::Missing, true, Want::Null, 0},
       {"main file deleted", File::Missing, File::Sub, true, Want::Null, 0},
       {"main file decodes but breaks a restore", File::Invalid, File::Sub, true, Want::Sub, 1},
-      {"main file unreadable", File::Folder, File::Sub, true, Want::Sub, 1},
+      {"a folder in place of the main file", File::Folder, File::Sub, true, Want::Null, 0},
       {"main damaged, no second copy", File::Garbage, File::Missing, true, Want::Null, 1},
   };
   SaveData mainGame = sample::DealtGame();
@@ -219,16 +248,22 @@ TEST_F(SaveFiles, LoadFallback) {
   }
 }
 
-TEST_F(SaveFiles, StatisticsOutOfOrderFallBack) {
-  ScoreState bad = sample::Statistics();
-  std::swap(bad.ScoreTops[0], bad.ScoreTops[1]);
-  Put(dir + "/Score", EncodeScoreState(bad));
-  Put(dir + "/ScoreSub", EncodeScoreState(sample::Statistics()));
-  std::shared_ptr<ScoreState> s;
-  ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
-  ASSERT_TRUE(s);
-  EXPECT_EQ(s->ScoreTops[0].Score, 900);
-  EXPECT_EQ(Events("SvLoadException"), 1);
+// Statistics that decode but that no play can make are a damaged file.
+TEST_F(SaveFiles, StatisticsNoPlayCanMakeFallBack) {
+  ScoreState outOfOrder = sample::Statistics(), negative = sample::Statistics();
+  std::swap(outOfOrder.ScoreTops[0], outOfOrder.ScoreTops[1]);
+  negative.ScoreTops[0].Score = -7;
+  negative.ScoreTops.resize(1);
+  for (const ScoreState& bad : {outOfOrder, negative}) {
+    Analytics::Clear();
+    Put(dir + "/Score", EncodeScoreState(bad));
+    Put(dir + "/ScoreSub", EncodeScoreState(sample::Statistics()));
+    std::shared_ptr<ScoreState> s;
+    ASSERT_TRUE(SaveManager::Load(s, SaveDiv::Score));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->ScoreTops[0].Score, 900);
+    EXPECT_EQ(Events("SvLoadException"), 1);
+  }
 }
 
 }  // namespace
@@ -295,4 +330,88 @@ TEST_F(SaveFiles, FolderInPlaceOfTheFileFailsCleanly) {
   fs::remove(main);
   EXPECT_TRUE(ReplaceFileDurably(main, Bytes{3}));
   EXPECT_EQ(Get(main), Bytes{3});
+}
+
+// Only plain files are read: a pipe, a folder or another special file where a save file should be reads
+// as no file at all, at once (a pipe with no writer must not block the start).
+TEST_F(SaveFiles, SpecialFilesReadAsMissing) {
+  const std::string fifo = dir + "/State", folder = dir + "/Window";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    auto read = std::async(std::launch::async, [path] {
+      Bytes bytes{1};
+      return ReadWholeFile(path, bytes) == ReadResult::Missing && bytes.empty();
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let the blocked open go before failing.
+      int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      read.wait();
+      if (fd >= 0) ::close(fd);
+      FAIL() << "reading a pipe blocked";
+    }
+    EXPECT_TRUE(read.get());
+  }
+  std::shared_ptr<SaveData> data = std::make_shared<SaveData>();
+  ASSERT_TRUE(SaveManager::Load(data, SaveDiv::State));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A copy that still decodes after damage is told by its side check: the second copy is taken. A copy
+// with no check (older versions) is taken as it is; checks that both differ (left stale by an older
+// version writing the copies) give the main copy as it decodes.
+TEST_F(SaveFiles, SideChecksPickTheWholeCopy) {
+  enum class Sum { Own, Missing, Stale, Cut };
+  struct Case {
+    const char* name;
+    bool mainFlipped;
+    Sum mainSum, subSum;
+    int wantScore;
+    int events;
+  };
+  const Case cases[] = {
+      {"both whole", false, Sum::Own, Sum::Own, 111, 0},
+      {"main flipped, still decodes", true, Sum::Own, Sum::Own, 222, 1},
+      {"main flipped, no checks at all", true, Sum::Missing, Sum::Missing, 99, 0},
+      {"main whole, no check", false, Sum::Missing, Sum::Own, 111, 0},
+      {"main check cut short", false, Sum::Cut, Sum::Own, 111, 0},
+      {"both checks stale", false, Sum::Stale, Sum::Stale, 111, 1},
+  };
+  SaveData mainGame = sample::DealtGame(), subGame = sample::DealtGame();
+  mainGame.Score = 111;
+  subGame.Score = 222;
+  const Bytes mainBytes = EncodeSaveData(mainGame), subBytes = EncodeSaveData(subGame);
+  // The score's low byte flipped: 111 reads as 99, and the record is as valid as before.
+  Bytes flipped = mainBytes;
+  for (size_t i = 0; i + 4 <= flipped.size(); ++i)
+    if (flipped[i] == 111 && flipped[i + 1] == 0 && flipped[i + 2] == 0 && flipped[i + 3] == 0) {
+      flipped[i] ^= 12;
+      break;
+    }
+  ASSERT_EQ(DecodeSaveData(flipped)->Score, 99);
+  auto sumOf = [](const Bytes& b, Sum s) -> std::optional<Bytes> {
+    Bytes stale = b;
+    stale.push_back(0);
+    auto made = MakeRecordSum(s == Sum::Stale ? stale : b);
+    Bytes out(made.begin(), made.end());
+    if (s == Sum::Cut) out.resize(7);
+    if (s == Sum::Missing) return std::nullopt;
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"/State", "/StateSub", "/State.sum", "/StateSub.sum"}) fs::remove(dir + f);
+    Put(dir + "/State", c.mainFlipped ? flipped : mainBytes);
+    Put(dir + "/StateSub", subBytes);
+    if (auto s = sumOf(mainBytes, c.mainSum)) Put(dir + "/State.sum", *s);
+    if (auto s = sumOf(subBytes, c.subSum)) Put(dir + "/StateSub.sum", *s);
+    Analytics::Clear();
+    std::shared_ptr<SaveData> data;
+    ASSERT_TRUE(SaveManager::Load(data, SaveDiv::State));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Score, c.wantScore);
+    EXPECT_EQ(Events("SvLoadException"), c.events);
+  }
 }

@@ -21,7 +21,7 @@ class SaveTimingFixture : public PlayFixture {
   // Only the apex (s_10) is left, with s_3 open on the stock: the pair clears the pyramid.
   void OneCardLeft() {
     Arrange({"s_3"});
-    for (auto& [id, lc] : pm->LayoutCards) lc.IsRemoved = id != "s_10";
+    for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards) lc.IsRemoved = id != "s_10";
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(SaveTimingFixture, AMoveIsOnDiskWhenTheGameIsLeftRightAfterIt) {
   Wait(0.55);
   r = OnDisk();
   EXPECT_TRUE(r->LayoutCards.at("s_12").IsRemoved);
-  EXPECT_EQ(r->AltDeckOpenCardID.value_or(""), pm->AltDeckOpenCardID);
+  EXPECT_EQ(r->AltDeckOpenCardID.value_or(""), pm->Board().AltDeckOpenCardID);
   EXPECT_EQ(r->DrawCountDeal, 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(SaveTimingFixture, ARecordTakenDuringAReDeckHasTheOpenCardOnTopOfTheStock
 TEST_F(SaveTimingFixture, AClearedPyramidIsWrittenAsTheNextDeal) {
   OneCardLeft();
   Wait(1);
-  int score0 = pm->Score;
+  int score0 = pm->Board().Score;
   pm->SelectCard(C("s_3"));
   pm->SelectCard(C("s_10"));
   Frames(1);
@@ -90,20 +90,20 @@ TEST_F(SaveTimingFixture, AClearedPyramidIsWrittenAsTheNextDeal) {
   // The live game then deals exactly that pyramid, and the count stays one.
   RunUntil(
       [&] {
-        return pm->Historys.empty() && !pm->LayoutCards.At(0).second.IsRemoved &&
+        return pm->Board().Historys.empty() && !pm->Board().LayoutCards.At(0).second.IsRemoved &&
                PyramidManager::MovingCount() == 0;
       },
       4000);
   EXPECT_EQ(pm->Pyramids, 1);
-  EXPECT_EQ(pm->Score, r->Score);
-  EXPECT_EQ(pm->ShownScore(), pm->Score);
-  ASSERT_EQ(pm->LayoutCards.size(), r->LayoutCards.size());
-  for (auto& [id, lc] : pm->LayoutCards) {
+  EXPECT_EQ(pm->Board().Score, r->Score);
+  EXPECT_EQ(pm->ShownScore(), pm->Board().Score);
+  ASSERT_EQ(pm->Board().LayoutCards.size(), r->LayoutCards.size());
+  for (auto& [id, lc] : pm->Board().LayoutCards) {
     ASSERT_TRUE(r->LayoutCards.Contains(id)) << id;
     EXPECT_EQ(r->LayoutCards.at(id).YIndex, lc.YIndex) << id;
     EXPECT_EQ(r->LayoutCards.at(id).XIndex, lc.XIndex) << id;
   }
-  EXPECT_EQ(r->DeckOpenCardID.value_or(""), pm->DeckOpenCardID);
+  EXPECT_EQ(r->DeckOpenCardID.value_or(""), pm->Board().DeckOpenCardID);
 }
 
 TEST_F(SaveTimingFixture, AReDealIsWrittenWhenItIsAskedFor) {
@@ -115,8 +115,8 @@ TEST_F(SaveTimingFixture, AReDealIsWrittenWhenItIsAskedFor) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->DeelRefresh, Define::MaxDeelRefresh - 1);
   EXPECT_EQ(RemovedIn(r->LayoutCards), 0);
-  RunUntil([&] { return !pm->LayoutCards.empty() && PyramidManager::MovingCount() == 0; }, 4000);
-  EXPECT_EQ(r->DeckOpenCardID.value_or(""), pm->DeckOpenCardID);
+  RunUntil([&] { return !pm->Board().LayoutCards.empty() && PyramidManager::MovingCount() == 0; }, 4000);
+  EXPECT_EQ(r->DeckOpenCardID.value_or(""), pm->Board().DeckOpenCardID);
 }
 
 // A King, then New Game within moments: the file holds the new game, whole, and nothing of the old one
@@ -157,8 +157,9 @@ TEST_F(SaveTimingFixture, UndoAllAcrossAReDeckLeavesTheStockFaceDown) {
   Wait(0.3);
   dialog.Answer(true);
   Wait(3);
-  for (auto& [id, dc] : pm->DeckCards) EXPECT_EQ(C(id)->IsBack(), id != pm->DeckOpenCardID) << id;
-  EXPECT_TRUE(pm->AltDeckOpenCardID.empty());
+  for (auto& [id, dc] : pm->Board().DeckCards)
+    EXPECT_EQ(C(id)->IsBack(), id != pm->Board().DeckOpenCardID) << id;
+  EXPECT_TRUE(pm->Board().AltDeckOpenCardID.empty());
 }
 
 // A removed card takes no touches while it falls: the card the player sees under it gets them.
@@ -183,18 +184,18 @@ TEST_F(SaveTimingFixture, KeysDoNothingUnderADialog) {
   Wait(1);
   pm->NewGameTrigger();
   ASSERT_TRUE(dialog.IsOpen());
-  int draws = pm->DrawCountDeal, hints = pm->HintCount;
+  int draws = pm->Board().DrawCountDeal, hints = pm->HintCount;
   for (int key : {'d', 'h', 'u', 'n'}) {
     engine->InjectKey(key);
     Frames(1);
   }
-  EXPECT_EQ(pm->DrawCountDeal, draws);
+  EXPECT_EQ(pm->Board().DrawCountDeal, draws);
   EXPECT_EQ(pm->HintCount, hints);
   EXPECT_EQ(UIController::ActionDiv(), Define::GUIAction::None);
   dialog.Answer(false);
   engine->InjectKey('d');
   Frames(1);
-  EXPECT_EQ(pm->DrawCountDeal, draws + 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, draws + 1);
 }
 
 // A draw still moving when a new game is confirmed leaves nothing held: the new game takes input.
@@ -205,12 +206,12 @@ TEST_F(SaveTimingFixture, ANewGameConfirmedDuringADrawTakesInput) {
   Wait(1.5);
   pm->DrawCard();  // refused: the dialog holds the board
   dialog.Answer(true);
-  RunUntil([&] { return PyramidManager::MovingCount() == 0 && pm->LayoutCards.size() == 28; }, 4000);
+  RunUntil([&] { return PyramidManager::MovingCount() == 0 && pm->Board().LayoutCards.size() == 28; }, 4000);
   Wait(1);
   EXPECT_EQ(PyramidManager::MovingCount(), 0);
-  int draws = pm->DrawCountDeal;
+  int draws = pm->Board().DrawCountDeal;
   pm->DrawCard();
-  EXPECT_EQ(pm->DrawCountDeal, draws + 1);
+  EXPECT_EQ(pm->Board().DrawCountDeal, draws + 1);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(TitleFixture, FirstStartWritesTheSettingsAndDealsANewGame) {
   EXPECT_FALSE(pm->IsSaveStart);
   EXPECT_TRUE(pm->IsCanGetDailyBounus) << "checked at the hand-over, and due at the first start";
   // A new game is dealt, and the title is gone.
-  RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; }, 400);
+  RunUntil([&] { return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; }, 400);
   Frames(20);
   EXPECT_EQ(engine->scene().Find("TitleCanvas"), nullptr);
   EXPECT_EQ(engine->scene().Find("Title"), nullptr);
@@ -89,7 +89,7 @@ TEST_F(TitleFixture, AGameInProgressIsRestoredBeforeTheTitleLeaves) {
         400);
     EXPECT_EQ(pm->IsLoadEnd, isPlaying);
     EXPECT_FALSE(movedBeforeLoad);
-    RunUntil([&] { return PyramidManager::MovingCount() == 0 && pm->DeckCards.size() == 24; }, 400);
+    RunUntil([&] { return PyramidManager::MovingCount() == 0 && pm->Board().DeckCards.size() == 24; }, 400);
     EXPECT_EQ(pm->ScoreGUID == saved, isPlaying);
   }
 }

@@ -1,11 +1,14 @@
 // The remembered font files: a normal start takes them from the cache file without fontconfig; a cache
 // that is damaged, out of date or names a file that changed is passed over for fontconfig's answer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,24 @@ TEST_F(FontCacheTest, DamagedOrStaleCacheIsPassedOver) {
 }
 
 // Only two CJK faces stay open; one closed meanwhile opens again and draws the same text as before.
+// A pipe (or a folder) where the cache should be is no cache: the start does not wait on it, and the
+// cache is written in its place.
+TEST_F(FontCacheTest, SpecialFileInPlaceOfTheCacheIsNoCache) {
+  ASSERT_EQ(::mkfifo(cache_.c_str(), 0600), 0);
+  auto made = std::async(std::launch::async, [this] {
+    auto book = Book();
+    return book && !book->ResolveFont(eng::kFontLatin, false).file.empty();
+  });
+  if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    int fd = ::open(cache_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the blocked open go
+    made.wait();
+    if (fd >= 0) ::close(fd);
+    FAIL() << "reading the cache blocked on a pipe";
+  }
+  EXPECT_TRUE(made.get());
+  EXPECT_TRUE(fs::is_regular_file(cache_));
+}
+
 TEST(FontBookTest, ClosedIdleFacesDrawTheSameWhenAskedAgain) {
   std::string error;
   auto book = FontBook::Create(&error);

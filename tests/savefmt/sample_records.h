@@ -118,17 +118,10 @@ inline GameScore Game(const std::string& guid, int score, int combos, int pyrami
 }
 
 inline ScoreState Statistics() {
+  // Two games added: totals 1600 points, 10 combos, 3 pyramids; tops {a, b}, {b, a}, {a, b}.
   ScoreState s(true);
-  GameScore a = Game("11111111111111111111111111111111", 900, 4, 2);
-  GameScore b = Game("22222222222222222222222222222222", 700, 6, 1);
-  s.Total->Score = 1600;
-  s.Total->GUID = b.GUID;
-  s.Last = b;
-  s.LastAdded = b;
-  s.ScoreTops = {a, b};
-  s.MaxCombosTops = {b, a};
-  s.PyramidsTops = {a, b};
-  s.GameCount = 2;
+  s.AddGameScore(Game("11111111111111111111111111111111", 900, 4, 2));
+  s.AddGameScore(Game("22222222222222222222222222222222", 700, 6, 1));
   return s;
 }
 

@@ -74,6 +74,11 @@ TEST(SaveValidation, GameInProgress) {
       {"surface out of range",
        [](SaveData& d) { d.DeckCards.at(d.DeckCards.At(0).first).Surface = Define::DisplaySurface(2); },
        false},
+      {"pyramid card far down the depth axis",
+       [](SaveData& d) { d.LayoutCards.at(d.LayoutCards.At(3).first).PosiZ = 1e30f; }, false},
+      {"stock card far to the left",
+       [](SaveData& d) { d.DeckCards.at(d.DeckCards.At(3).first).PosiX = -5e4f; }, false},
+      {"history state far up", [](SaveData& d) { d.Historys[0].BackupState1->PosiY = 1e9f; }, false},
       {"area out of range",
        [](SaveData& d) { d.LayoutCards.at(d.LayoutCards.At(0).first).Area = Define::CardArea(-1); }, false},
       {"history names an unknown card", [](SaveData& d) { d.Historys[0].BackupID1 = "h_0"; }, false},
@@ -84,7 +89,25 @@ TEST(SaveValidation, GameInProgress) {
        [](SaveData& d) { d.Historys[2].BackupState1->ID = d.LayoutCards.At(0).first; }, false},
       {"history action out of range", [](SaveData& d) { d.Historys[1].Action = Define::Action(3); }, false},
       {"history GUID twice", [](SaveData& d) { d.Historys[2].GUID = d.Historys[0].GUID; }, false},
-      {"no history", [](SaveData& d) { d.Historys.clear(); }, true},
+      {"no history with two pyramid cards gone", [](SaveData& d) { d.Historys.clear(); }, false},
+      {"no history, nothing removed",
+       [](SaveData& d) {
+         d.Historys.clear();
+         for (auto& [id, s] : d.LayoutCards) s.IsRemoved = false;
+       },
+       true},
+      {"a pyramid card removed without its move",
+       [](SaveData& d) { d.LayoutCards.at(d.LayoutCards.At(25).first).IsRemoved = true; }, false},
+      {"a pyramid card removed by two moves",
+       [](SaveData& d) {
+         HistorySave again = d.Historys[0];
+         again.GUID = "cccccccccccccccccccccccccccccccc";
+         again.BackupID2.reset();
+         again.BackupState2.reset();
+         d.Historys.insert(d.Historys.begin() + 1, again);
+         d.LayoutCards.at(d.LayoutCards.At(25).first).IsRemoved = true;
+       },
+       false},
       {"history draws in another order than the piles show",
        [](SaveData& d) { std::swap(d.Historys[2], d.Historys[3]); }, false},
       {"a drawn card used up with its draw still to take back",
@@ -106,6 +129,7 @@ TEST(SaveValidation, GameInProgress) {
       {"stock and waste used up, open cards empty",
        [](SaveData& d) {
          for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         for (auto& [id, s] : d.LayoutCards) s.IsRemoved = false;
          d.Historys.clear();
          d.DeckOpenCardID = "";
          d.AltDeckOpenCardID = "";
@@ -114,6 +138,7 @@ TEST(SaveValidation, GameInProgress) {
       {"stock and waste used up, open cards null",
        [](SaveData& d) {
          for (auto& [id, s] : d.DeckCards) s.IsRemoved = true;
+         for (auto& [id, s] : d.LayoutCards) s.IsRemoved = false;
          d.Historys.clear();
          d.DeckOpenCardID.reset();
          d.AltDeckOpenCardID.reset();
@@ -153,6 +178,22 @@ TEST(SaveValidation, StatisticsTopLists) {
       {"scores rising", [](ScoreState& s) { s.ScoreTops[1].Score = s.ScoreTops[0].Score + 1; }, false},
       {"combos rising", [](ScoreState& s) { std::swap(s.MaxCombosTops[0], s.MaxCombosTops[1]); }, false},
       {"pyramids rising", [](ScoreState& s) { std::swap(s.PyramidsTops[0], s.PyramidsTops[1]); }, false},
+      {"negative total score", [](ScoreState& s) { s.Total->Score = -7; }, false},
+      {"negative best at the end of its list", [](ScoreState& s) { s.ScoreTops[1].Score = -7; }, false},
+      {"negative undos of the last game", [](ScoreState& s) { s.Last->Undos = -1; }, false},
+      {"negative draws in a combo entry", [](ScoreState& s) { s.MaxCombosTops[1].DrawCount = -40; }, false},
+      {"negative game count", [](ScoreState& s) { s.GameCount = -1; }, false},
+      {"best score above the total", [](ScoreState& s) { s.Total->Score = 899; }, false},
+      {"longest combo above the total", [](ScoreState& s) { s.Total->MaxCombos = 5; }, false},
+      {"most pyramids above the total", [](ScoreState& s) { s.Total->Pyramids = 1; }, false},
+      {"a continued game's fall in what was added", [](ScoreState& s) { s.LastAdded->Score = -50; }, true},
+      {"totals at the cap",
+       [](ScoreState& s) {
+         s.Total->Score = s.Total->MaxCombos = s.Total->Pyramids = INT_MAX;
+         s.ScoreTops[0].Score = INT_MAX;
+       },
+       true},
+      {"no totals", [](ScoreState& s) { s.Total.reset(); }, true},
   };
   for (const Case& c : cases) {
     ScoreState s = sample::Statistics();
@@ -191,6 +232,28 @@ TEST(SaveValidation, SettingsOutOfRangeTakeFirstStartValues) {
     EXPECT_EQ(s.LayoutType, c.wantLayout) << c.name;
     EXPECT_EQ(s.BackColor, c.wantColor) << c.name;
     EXPECT_EQ(s.Coin, 45) << c.name;  // other fields untouched
+  }
+}
+
+// The rotation is written 0 and the left-handed flag 0 or 1: anything else goes back to 0.
+TEST(SaveValidation, SettingsRotationAndHandKeptToWhatIsWritten) {
+  struct Case {
+    int rotate, hand;
+    bool changed;
+    int wantRotate, wantHand;
+  };
+  const Case cases[] = {
+      {0, 0, false, 0, 0}, {0, 1, false, 0, 1}, {7, 1, true, 0, 1},
+      {0, 9, true, 0, 0},  {0, -1, true, 0, 0}, {INT_MIN, INT_MAX, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SettingState s = sample::Settings();
+    s.ScreenRotate = c.rotate;
+    s.RightLeftLayoutType = c.hand;
+    EXPECT_EQ(SanitizeSettingState(s), c.changed) << c.rotate << " " << c.hand;
+    EXPECT_EQ(s.ScreenRotate, c.wantRotate);
+    EXPECT_EQ(s.RightLeftLayoutType, c.wantHand);
+    EXPECT_EQ(s.Coin, 45);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "rules/deal_code.h"
 #include "support/scenario_support.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,31 @@ TEST(Scenario, ADealCodeDealsItsPyramidAgain) {
   fs::remove_all(m);
 }
 
+// The "DealCode" file is a note beside the record: one that names this game but a code that deals
+// another board is not shown; the right one is, after a restart.
+TEST(Scenario, ADealCodeOfAnotherBoardIsNotShown) {
+  fs::path a = TempDir("code_foreign");
+  ASSERT_EQ(RunGame(a, "--headless --seed 5 --frames 200 --dump-state '" + (a / "a.json").string() + "'"), 0);
+  const std::string code = Field(Read(a / "a.json"), "DealCode");
+  ASSERT_EQ(code.size(), 11u) << code;
+  std::istringstream note(Read(a / "DealCode"));
+  std::string guid, pyramids, redeals, written;
+  ASSERT_TRUE(note >> guid >> pyramids >> redeals >> written);
+  ASSERT_EQ("\"" + written + "\"", code);
+  const uint64_t seed = *rules::DecodeDealCode(written);
+  for (uint64_t other : {seed + 1, seed ^ uint64_t{1} << 40}) {
+    SCOPED_TRACE(other);
+    std::ofstream(a / "DealCode") << guid << " " << pyramids << " " << redeals << " "
+                                  << rules::EncodeDealCode(other) << "\n";
+    ASSERT_EQ(RunGame(a, "--headless --frames 200 --dump-state '" + (a / "b.json").string() + "'"), 0);
+    EXPECT_EQ(Field(Read(a / "b.json"), "DealCode"), "\"\"");
+  }
+  std::ofstream(a / "DealCode") << guid << " " << pyramids << " " << redeals << " " << written << "\n";
+  ASSERT_EQ(RunGame(a, "--headless --frames 200 --dump-state '" + (a / "c.json").string() + "'"), 0);
+  EXPECT_EQ(Field(Read(a / "c.json"), "DealCode"), code);
+  fs::remove_all(a);
+}
+
 TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   int run = 0;
   for (const char* args : {"--size 10x10 --headless", "--frames nope --headless",
@@ -204,6 +230,12 @@ TEST(Scenario, BadCommandLineAndScriptFailCleanly) {
   fs::path d = TempDir("bad");
   std::ofstream(d / "bad.txt") << "tapcard z_99\n";
   EXPECT_NE(RunGame(d, "--headless --script '" + (d / "bad.txt").string() + "'"), 0);
+  // A folder as the script and a file as the data folder: refused before anything runs.
+  EXPECT_NE(RunGame(d, "--headless --script '" + d.string() + "'"), 0);
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Bin() +
+                          "' --headless --data-dir '" + (d / "bad.txt").string() +
+                          "' --frames 10 2>/dev/null";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
   fs::remove_all(d);
 }
 

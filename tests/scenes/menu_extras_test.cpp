@@ -1,6 +1,8 @@
 // The game options panel (its switches and what each applies) and the deal code's entry.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "art/art.h"
 #include "rules/deal_code.h"
 #include "savefmt/extra_settings.h"
@@ -38,6 +40,8 @@ class MenuExtrasFixture : public BoardFixture {
   void TearDown() override {
     AppContext::Current().extras = ExtraSettings{};
     art::SetFourColourSuits(false);
+    art::SetFaceStyle(0);
+    art::SetCardBack(0);
     BoardFixture::TearDown();
   }
   void OpenRoot() {
@@ -73,7 +77,7 @@ class MenuExtrasFixture : public BoardFixture {
     menu->OnMemorySettingState = saved ? saved : std::make_shared<SettingState>();
     pm->IsCanStart = true;
     UIController::SetSceneDiv(UIScene::Board);
-    RunUntil([&] { return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
+    RunUntil([&] { return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0; });
     Settle();
   }
   void Type(const std::string& text) {
@@ -86,11 +90,11 @@ class MenuExtrasFixture : public BoardFixture {
   }
   std::vector<std::string> PyramidIds() const {
     std::vector<std::string> ids;
-    for (auto& [id, lc] : pm->LayoutCards) ids.push_back(id);
+    for (auto& [id, lc] : pm->Board().LayoutCards) ids.push_back(id);
     return ids;
   }
   eng::Vec3 StockTop() const {
-    for (auto& [id, dc] : pm->DeckCards)
+    for (auto& [id, dc] : pm->Board().DeckCards)
       if (!dc.IsTrashed) return pm->Cards.at(id)->gameObject->transform.position();
     return {};
   }
@@ -190,6 +194,61 @@ TEST_F(MenuExtrasFixture, FourColourDrawsTheCardFacesAgainInTheNewColours) {
   EXPECT_EQ(clubFace(), twoColour);
 }
 
+TEST_F(MenuExtrasFixture, CardFacesAndBackStepThroughTheirChoicesAndRedrawTheCards) {
+  const std::string english[] = {"Large", "Classic", "Blue", "Red", "Green"};
+  auto shown = [this] { return std::pair{menu->CardFacesValue->text, menu->CardBackValue->text}; };
+  auto redrawnFaces = [this] {
+    const auto& ids = pm->Cards;
+    return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& n) { return ids.Contains(n); });
+  };
+  auto redrawnBack = [this] { return std::find(drawn.begin(), drawn.end(), "CardBack") != drawn.end(); };
+  const auto largeKing = art::CardFace(13, 1, 72, 100).pixels;
+  OpenExtras();
+  EXPECT_EQ(shown(), std::pair(english[0], english[2]));
+
+  drawn.clear();
+  TapObject("CardFacesRow");
+  EXPECT_EQ(AppContext::Current().extras.faceStyle, 1);
+  EXPECT_EQ(ExtraSettings::Load(dataDir_).faceStyle, 1) << "written at once";
+  EXPECT_EQ(shown().first, english[1]);
+  EXPECT_NE(art::CardFace(13, 1, 72, 100).pixels, largeKing) << "faces are drawn in the new style";
+  EXPECT_TRUE(redrawnFaces());
+
+  // The back goes round its three choices.
+  std::set<std::vector<uint32_t>> backs;
+  for (int back : {1, 2, 0, 1}) {
+    TapObject("CardBackRow");
+    EXPECT_EQ(ExtraSettings::Load(dataDir_).cardBack, back);
+    EXPECT_EQ(shown().second, english[2 + back]);
+    backs.insert(art::Draw("CardBack", 72, 100).pixels);
+  }
+  EXPECT_EQ(backs.size(), 3u);
+  // The next deal's cards fly in with the new back: drawn again, not taken from before.
+  engine->InjectBackKey();
+  Frames(2);
+  engine->InjectBackKey();
+  RunUntil([] { return UIController::GetSceneDiv() == UIScene::Board; });
+  drawn.clear();
+  pm->NewGameTrigger();
+  Wait(0.6);
+  dialog.Answer(true);
+  Wait(3);
+  EXPECT_TRUE(redrawnBack());
+  OpenExtras();
+
+  // In another language the choices follow; after a restart they are still chosen.
+  menu->SetLanguage(static_cast<int>(Define::Language::German));
+  EXPECT_EQ(shown(), std::pair(std::string("Klassisch"), std::string("Rot")));
+  menu->SetLanguage(static_cast<int>(Define::Language::English));
+  RestartFromDisk();
+  OpenExtras();
+  EXPECT_EQ(shown(), std::pair(english[1], english[3]));
+  EXPECT_EQ(AppContext::Current().extras.cardBack, 1);
+  TapObject("CardFacesRow");
+  EXPECT_EQ(ExtraSettings::Load(dataDir_).faceStyle, 0);
+  EXPECT_EQ(art::CardFace(13, 1, 72, 100).pixels, largeKing);
+}
+
 TEST_F(MenuExtrasFixture, TheDealEntryTakesTypingPasteAndBackspaceOnlyWhileItShows) {
   Type("ab3q");
   OpenDealEntry();
@@ -212,7 +271,7 @@ TEST_F(MenuExtrasFixture, TheDealEntryTakesTypingPasteAndBackspaceOnlyWhileItSho
   EXPECT_EQ(menu->DealCodeEntry.size(), MenuManager::kMaxDealCodeEntry);
 
   // Back on the options panel, typing goes nowhere and text entry is off; the entry starts empty again.
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
   EXPECT_FALSE(entry.textInput);
   EXPECT_TRUE(menu->Extras->activeSelf()) << "the panel under it shows again";
@@ -230,7 +289,7 @@ TEST_F(MenuExtrasFixture, ABadCodeShowsTheErrorAndChangesNothing) {
   std::string wrongCheck = good;
   wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
   for (const std::string& bad : {std::string(), std::string("K7QF"), wrongCheck, std::string("OOOO-IIII")}) {
-    Press("MenuBackButton");
+    Press("BackButton");
     Frames(2);
     TapObject("PlayDealRow");
     Type(bad);
@@ -298,7 +357,7 @@ TEST_F(MenuExtrasFixture, AGoodCodeAsksAndDealsThePyramidThatDashDashDealDeals) 
   TapObject("InfoRow");
   EXPECT_EQ(menu->DealCodeInfo->text, "Deal code: " + rules::EncodeDealCode(seed));
   pm->DealSeed.reset();
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
   TapObject("InfoRow");
   EXPECT_EQ(menu->DealCodeInfo->text, "") << "none when the code is not known";

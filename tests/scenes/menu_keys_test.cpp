@@ -124,8 +124,9 @@ const std::vector<std::string> kRootRows = {
     "MyScoreRow",    "AchievementsRow", "LeaderbordRow", "BGMRow",       "SoundEffectRow",
     "LayoutTypeRow", "OnlyWifiRow",     "LanguageRow",   "BackColorRow", "ExtrasRow",
     "HowToRow",      "InfoRow",         "ContactRow",    "ReviewRow"};
-const std::vector<std::string> kExtrasRows = {"FourColourRow",   "LeftHandedRow", "WinnableNoticeRow",
-                                              "WinnableOnlyRow", "SolverHintRow", "PlayDealRow"};
+const std::vector<std::string> kExtrasRows = {"FourColourRow", "CardFacesRow",      "CardBackRow",
+                                              "LeftHandedRow", "WinnableNoticeRow", "WinnableOnlyRow",
+                                              "SolverHintRow", "PlayDealRow"};
 
 TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
   // Opened by a tap, the menu shows no ring until a navigation key.
@@ -140,7 +141,7 @@ TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
   EXPECT_EQ(Walk(eng::kKeyDown), kRootRows);
   // Back up to the top, and above it the back button.
   std::vector<std::string> up = Walk(eng::kKeyUp);
-  EXPECT_EQ(up.back(), "MenuBackButton");
+  EXPECT_EQ(up.back(), "BackButton");
   EXPECT_EQ(std::vector<std::string>(up.rbegin() + 1, up.rend()), kRootRows);
   // Tab goes round the rows and the back button in reading order; Shift+Tab the other way.
   std::vector<std::string> tabbed;
@@ -149,7 +150,7 @@ TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
     tabbed.push_back(Focus());
   }
   std::vector<std::string> round = kRootRows;
-  round.push_back("MenuBackButton");
+  round.push_back("BackButton");
   EXPECT_EQ(tabbed, round);
   Key(eng::kKeyBackTab);
   EXPECT_EQ(Focus(), "ReviewRow");
@@ -243,7 +244,7 @@ TEST_F(MenuKeysFixture, EnterOpensTheLanguageAndColourListsAndAppliesAChoiceAndB
   EXPECT_EQ(Focus(), "BackColorRow");
   // Enter on the back button closes a level as the back key does.
   EnterOn("HowToRow");
-  EXPECT_EQ(Focus(), "MenuBackButton") << "a panel with nothing else to press";
+  EXPECT_EQ(Focus(), "BackButton") << "a panel with nothing else to press";
   Key(eng::kKeyEnter);
   Frames(2);
   EXPECT_TRUE(menu->Root->activeSelf());
@@ -265,8 +266,8 @@ TEST_F(MenuKeysFixture, TypingInTheDealCodeFieldIsNeverTakenByTheRing) {
   EXPECT_EQ(menu->DealCodeEntry, "DHUN 7-Q");
   Key(eng::kKeyBackspace);
   EXPECT_EQ(menu->DealCodeEntry, "DHUN 7-");
-  EXPECT_EQ(pm->DrawCountDeal, 0);
-  EXPECT_TRUE(pm->Historys.empty());
+  EXPECT_EQ(pm->Board().DrawCountDeal, 0);
+  EXPECT_TRUE(pm->Board().Historys.empty());
   EXPECT_EQ(pm->SelectedCard, nullptr);
   EXPECT_TRUE(dialog.shown.empty()) << "no new game asked";
   EXPECT_EQ(Focus(), "DealCodeBox");
@@ -305,7 +306,7 @@ TEST_F(MenuKeysFixture, TypingInTheDealCodeFieldIsNeverTakenByTheRing) {
   // The back button, by Up from the field: Enter closes the panel and the ring goes back to its row.
   Key(eng::kKeyUp);
   Key(eng::kKeyUp);
-  EXPECT_EQ(Focus(), "MenuBackButton");
+  EXPECT_EQ(Focus(), "BackButton");
   Key(eng::kKeyEnter);
   Frames(2);
   EXPECT_FALSE(menu->IsDealEntryOpen());

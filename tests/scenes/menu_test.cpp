@@ -104,7 +104,7 @@ TEST_F(MenuFixture, FirstOpeningShowsTheSettingsWithoutSavingOrApplyingThenChang
 TEST_F(MenuFixture, LowLayoutReLaysTheBoardAndIsStoredAsBottomOrNormal) {
   OpenRoot();
   auto firstCard = [&] {
-    for (auto& [id, lc] : pm->LayoutCards)
+    for (auto& [id, lc] : pm->Board().LayoutCards)
       if (lc.YIndex == 1) return pm->Cards.at(id)->gameObject->transform.position();
     return eng::Vec3{};
   };
@@ -136,7 +136,7 @@ TEST_F(MenuFixture, SubPanelsCloseToTheRootAndTheRootToTheBoard) {
   menu->SetBackColor(-1);
   EXPECT_EQ(menu->tmpBackCol, 3);
 
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
   EXPECT_TRUE(menu->MenuHistory.empty());
   EXPECT_TRUE(menu->Root->activeSelf());
@@ -203,7 +203,7 @@ TEST_F(MenuFixture, RecordsShowZerosWithoutStatisticsAndTheStoredFigures) {
   EXPECT_EQ(menu->MenuTitle->text, "My Record");
   for (auto* go : engine->scene().FindGameObjectsWithTag("MenuTextScore"))
     EXPECT_EQ(go->GetComponent<eng::Text>()->text, "0") << go->transform.parent()->gameObject()->name;
-  Press("MenuBackButton");
+  Press("BackButton");
   Frames(2);
 
   ScoreState s(true);

@@ -91,7 +91,7 @@ class ScreenFitFixture : public BoardFixture {
     EXPECT_EQ(menu->MenuHistory.back(), action);
   }
   void Back() {
-    Tap(Centre(RectOf(engine->scene().Find("MenuBackButton"))));
+    Tap(Centre(RectOf(engine->scene().Find("BackButton"))));
     Frames(2);
   }
   float W = 0, H = 0;
@@ -111,7 +111,7 @@ TEST_F(ScreenFitFixture, EveryMenuRowIsOnScreenAndTakesATapWhereItIsDrawn) {
     EXPECT_LE(panel.y, 0.5f);
     EXPECT_GE(panel.y + panel.h, H - 0.5f);
     EXPECT_NEAR(RectOf(menu->TopBar).y + RectOf(menu->TopBar).h, H, 1);
-    EXPECT_TRUE(Inside(RectOf(engine->scene().Find("MenuBackButton"))));
+    EXPECT_TRUE(Inside(RectOf(engine->scene().Find("BackButton"))));
     CheckRows(menu->Root, "root");
     eng::GameObject* last = engine->scene().Find("ReviewRow");
     EXPECT_TRUE(Inside(RectOf(last)));
@@ -151,24 +151,24 @@ TEST_F(ScreenFitFixture, BesideALandscapeMenuTheBoardIsDimmedAndATapThereClosesI
   EXPECT_LT(panel.w, W / 2);
 
   // The draw button shows beside the column: a tap on it only closes the menu.
-  const size_t moves = pm->Historys.size();
+  const size_t moves = pm->Board().Historys.size();
   eng::Vec2 draw = ButtonPoint("DrawButton");
   ASSERT_FALSE(panel.Contains(draw));
   Tap(draw);
   RunUntil([] { return UIController::GetSceneDiv() == UIScene::Board; });
   Settle();
-  EXPECT_EQ(pm->Historys.size(), moves) << "the tap that closed the menu drew nothing";
+  EXPECT_EQ(pm->Board().Historys.size(), moves) << "the tap that closed the menu drew nothing";
   EXPECT_FALSE(menu->Root->activeSelf());
   EXPECT_EQ(engine->scene().Find("MenuScrim"), nullptr);
   EXPECT_LE(RectOf(menu->MenuPanel).x + RectOf(menu->MenuPanel).w, 0.5f) << "slid off the screen";
 
   // The board takes taps again.
   TapCard("h_13");
-  EXPECT_TRUE(pm->LayoutCards.Find("h_13")->IsRemoved);
+  EXPECT_TRUE(pm->Board().LayoutCards.Find("h_13")->IsRemoved);
   Settle();
   Press("DrawButton");
   Settle();
-  EXPECT_GT(pm->Historys.size(), moves + 1);
+  EXPECT_GT(pm->Board().Historys.size(), moves + 1);
 
   // A sub-panel closes with the menu too.
   OpenRoot();

@@ -41,19 +41,19 @@ TEST_F(AutoPlayScore, TheGameAndTheEngineFreeAutoPlayScoreAlike) {
     // The board at rest (after a cleared pyramid, once the next one is dealt).
     RunUntil(
         [&] {
-          return PyramidManager::MovingCount() == 0 && pm->AnyPyramidCardLeft() &&
+          return PyramidManager::MovingCount() == 0 && pm->Board().AnyPyramidCardLeft() &&
                  engine->scene().FindGameObjectsWithTag("Animate").empty();
         },
         4000);
     std::vector<std::string> order;
     for (auto& [key, id] : rules::DealOrderFromSeed(seed)) order.push_back(id);
     ArrangeBoard(order);
-    RunUntil([&] { return !pm->Combos().Pending() && pm->ComboCount == 0; }, 4000);
-    pm->Score = 0;
-    pm->MaxComboCount = 0;
+    RunUntil([&] { return !pm->Combos().Pending() && pm->Board().ComboCount == 0; }, 4000);
+    BoardRig::Of(*pm).Score = 0;
+    BoardRig::Of(*pm).MaxComboCount = 0;
     pm->ComboCountGame = 0;
-    pm->ComboCountsDeal.clear();
-    BoardState start = static_cast<const BoardState&>(*pm);
+    BoardRig::Of(*pm).ComboCountsDeal.clear();
+    BoardState start = pm->Board();
 
     // The game: each move once the board takes input, as its auto-play makes it.
     std::vector<double> times;
@@ -61,15 +61,15 @@ TEST_F(AutoPlayScore, TheGameAndTheEngineFreeAutoPlayScoreAlike) {
     for (int move = 0; move < 300; ++move) {
       RunUntil([&] { return PyramidManager::MovingCount() == 0; }, 4000);
       auto hint = pm->SearchHint();
-      if (hint.empty() && pm->DeckOpenCardID.empty() && !rules::CanReDeck(*pm)) break;
+      if (hint.empty() && pm->Board().DeckOpenCardID.empty() && !rules::CanReDeck(pm->Board())) break;
       times.push_back(Now());
       if (hint.empty()) {
         pm->DrawCard();
       } else {
         for (Card* c : hint) pm->SelectCard(c);
       }
-      combos = combos || pm->ComboCount >= 2;
-      if (!pm->AnyPyramidCardLeft()) break;  // the next pyramid is not this test's
+      combos = combos || pm->Board().ComboCount >= 2;
+      if (!pm->Board().AnyPyramidCardLeft()) break;  // the next pyramid is not this test's
       Wait(kPace[move % std::size(kPace)]);
     }
     RunUntil([&] { return !pm->Combos().Pending(); }, 4000);
@@ -83,13 +83,13 @@ TEST_F(AutoPlayScore, TheGameAndTheEngineFreeAutoPlayScoreAlike) {
     });
     EXPECT_EQ(static_cast<size_t>(r.removals + r.draws + r.redecks), times.size());
     EXPECT_EQ(r.cleared, seed == clearedSeed);
-    EXPECT_EQ(pm->Score, b.Score);
-    EXPECT_EQ(pm->MaxComboCount, b.MaxComboCount);
+    EXPECT_EQ(pm->Board().Score, b.Score);
+    EXPECT_EQ(pm->Board().MaxComboCount, b.MaxComboCount);
     auto sum = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
     // A cleared pyramid's chains may have gone into the game's count with the next deal.
-    EXPECT_EQ(pm->ComboCountGame + sum(pm->ComboCountsDeal), sum(b.ComboCountsDeal));
+    EXPECT_EQ(pm->ComboCountGame + sum(pm->Board().ComboCountsDeal), sum(b.ComboCountsDeal));
     if (!r.cleared) {
-      EXPECT_EQ(pm->ComboCountsDeal, b.ComboCountsDeal);
+      EXPECT_EQ(pm->Board().ComboCountsDeal, b.ComboCountsDeal);
     }
     EXPECT_GT(b.MaxComboCount, 1);
   }

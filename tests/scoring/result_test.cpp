@@ -8,6 +8,7 @@
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 #include "ui/result_view.h"
+#include "ui/ripple.h"
 
 namespace {
 
@@ -45,10 +46,40 @@ class ResultFixture : public PlayFixture {
   }
 };
 
+TEST_F(ResultFixture, TheResultButtonsRippleOnTheirOwnPlatesAtThePointerHeldAtATenth) {
+  Arrange();
+  EndGame();
+  for (const char* b : {"ContinueButton", "ContinueCoinButton"}) ContinueButton(b)->interactable = true;
+  const eng::Vec2 far{5, static_cast<float>(engine->screenHeight()) / 2};
+  for (const char* path :
+       {"ResultBottomBar/Continue/ContinueButton", "ResultBottomBar/Continue/ContinueCoinButton",
+        "ResultBottomBar/ResultNewGameButton", "ResultBottomBar/ShareButton"}) {
+    SCOPED_TRACE(path);
+    eng::GameObject* plate = eng::FindChild(At(path), "ButtonWaku");
+    ASSERT_TRUE(plate && plate->GetComponent<UIRipple>());
+    const eng::Vec2 p = plate->transform.position().xy() + eng::Vec2{14, -6};
+    engine->InjectTouch(0, eng::TouchPhase::Began, p);
+    Frames(1);
+    auto* held = eng::FindChild(plate, "Ripple");
+    ASSERT_TRUE(held);
+    auto* r = held->GetComponent<Ripple>();
+    EXPECT_TRUE(r->IsKeep);
+    EXPECT_FLOAT_EQ(r->KeepMaxSizeMag, 0.1f);
+    EXPECT_NEAR(held->transform.position().x, p.x, 0.5f);
+    EXPECT_NEAR(held->transform.position().y, p.y, 0.5f);
+    engine->InjectTouch(0, eng::TouchPhase::Moved, far);
+    Frames(1);
+    engine->InjectTouch(0, eng::TouchPhase::Ended, far);
+    Frames(1);
+    EXPECT_FALSE(r->IsKeep);
+    EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Result) << "slid off: nothing ran";
+  }
+}
+
 TEST_F(ResultFixture, TheFirstGameMarksEveryFigureNewAndPlaysNewAfterTheSlidesStart) {
   Arrange();
-  pm->Score = 120;
-  pm->MaxComboCount = 3;
+  BoardRig::Of(*pm).Score = 120;
+  BoardRig::Of(*pm).MaxComboCount = 3;
   pm->Pyramids = 1;
   pm->End();
   RunUntil([&] { return Screen() && IsNew("Score"); }, 4000);
@@ -97,8 +128,8 @@ TEST_F(ResultFixture, AFigureEqualToTheBestIsNotNew) {
   }());
   SaveStats(before);
   Arrange();
-  pm->Score = 120;
-  pm->MaxComboCount = 3;
+  BoardRig::Of(*pm).Score = 120;
+  BoardRig::Of(*pm).MaxComboCount = 3;
   pm->Pyramids = 1;
   EndGame();
   EXPECT_FALSE(IsNew("Score"));
@@ -114,11 +145,11 @@ TEST_F(ResultFixture, AFigureEqualToTheBestIsNotNew) {
 TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsEachDealOnce) {
   Arrange();
   pm->Coin = 9;
-  pm->Score = 400;
+  BoardRig::Of(*pm).Score = 400;
   pm->Pyramids = 2;
-  pm->DrawCountDeal = 20;
-  pm->UndoCountDeal = 3;
-  pm->ComboCountsDeal = {2, 3};
+  BoardRig::Of(*pm).DrawCountDeal = 20;
+  BoardRig::Of(*pm).UndoCountDeal = 3;
+  BoardRig::Of(*pm).ComboCountsDeal = {2, 3};
   EndGame();
   EXPECT_FALSE(ContinueButton("ContinueCoinButton")->interactable);  // 9 coins cannot pay
   pm->CoinContinueTrigger();
@@ -137,12 +168,12 @@ TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsE
   Settle();
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(pm->Continues, 1);
-  EXPECT_EQ(pm->Score, 400);
+  EXPECT_EQ(pm->Board().Score, 400);
   EXPECT_EQ(pm->Pyramids, 2);
   EXPECT_EQ(pm->ScoreGUID, guid);
-  EXPECT_EQ(pm->DeelRefresh, 2);
+  EXPECT_EQ(pm->Board().DeelRefresh, 2);
   EXPECT_EQ(pm->deelRefreshText->text, "2 / 2");
-  for (auto& [id, lc] : pm->LayoutCards) EXPECT_FALSE(lc.IsRemoved) << id;
+  for (auto& [id, lc] : pm->Board().LayoutCards) EXPECT_FALSE(lc.IsRemoved) << id;
   EXPECT_EQ(Events("ContinueWithCoin"), 1);
   EXPECT_TRUE(Earned(ServiceIds::achievement_first_continue));
   std::shared_ptr<SaveData> state;
@@ -151,8 +182,8 @@ TEST_F(ResultFixture, ACoinContinueSpendsTheCoinsAtOnceAndTheSecondEndingCountsE
   EXPECT_TRUE(state->IsPlaying);
   EXPECT_EQ(state->Continues, 1);
 
-  pm->DrawCountDeal = 10;
-  pm->Score = 500;
+  BoardRig::Of(*pm).DrawCountDeal = 10;
+  BoardRig::Of(*pm).Score = 500;
   EndGame();
   auto s = Stats();
   EXPECT_EQ(s->GameCount, 1);
@@ -247,8 +278,11 @@ class CoinFixture : public PlayFixture {
     PlayFixture::SetUp();
     pm->LocalNow = [this] { return now; };
   }
-  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton, name); }
+  eng::GameObject* Part(const char* name) { return eng::FindChild(pm->CoinButton.Get(), name); }
   eng::Color Waku() { return Part("ButtonWaku")->GetComponent<eng::Image>()->color; }
+  UIRipple* Ripples(eng::ObjectRef button) {
+    return button->transform.Find("ButtonWaku")->gameObject()->GetComponent<UIRipple>();
+  }
 };
 
 TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
@@ -258,6 +292,9 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   pm->CheckDailyBounus();
   EXPECT_TRUE(pm->IsCanGetDailyBounus);
   EXPECT_EQ(Waku(), (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
+  ASSERT_TRUE(Ripples(pm->CoinButton));
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, (eng::Color{198 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1}));
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, (eng::Color{229 / 255.0f, 57 / 255.0f, 53 / 255.0f, 1}));
   EXPECT_FALSE(Part("ButtonIcon1")->activeSelf());
   EXPECT_TRUE(Part("ButtonIcon2")->activeSelf());
   pm->GetCoin();
@@ -273,6 +310,8 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   EXPECT_EQ(std::count(Analytics::Events().begin(), Analytics::Events().end(), "GetCoinDailyBonus"), 1);
   EXPECT_EQ(Waku(),
             pm->DrawButton->transform.Find("ButtonWaku")->gameObject()->GetComponent<eng::Image>()->color);
+  EXPECT_EQ(Ripples(pm->CoinButton)->StartColor, Ripples(pm->DrawButton)->StartColor);
+  EXPECT_EQ(Ripples(pm->CoinButton)->EndColor, Ripples(pm->DrawButton)->EndColor);
   EXPECT_TRUE(Part("ButtonIcon1")->activeSelf());
   EXPECT_FALSE(Part("ButtonIcon2")->activeSelf());
   EXPECT_FALSE(pm->CoinButton->GetComponent<eng::Button>()->interactable);  // nothing left to offer

@@ -60,21 +60,21 @@ class ScoreFixture : public PlayFixture {
 TEST_F(ScoreFixture, TwoRemovalsASecondApartMakeAComboOfTwo) {
   Arrange();
   pm->SelectCard(C("h_13"));
-  EXPECT_EQ(pm->ComboCount, 1);
+  EXPECT_EQ(pm->Board().ComboCount, 1);
   Wait(1.0);
   Pair("s_12", "h_1");
-  EXPECT_EQ(pm->ComboCount, 2);
+  EXPECT_EQ(pm->Board().ComboCount, 2);
   EXPECT_EQ(ComboText(), "x 2");
-  EXPECT_EQ(pm->Score, 10);
+  EXPECT_EQ(pm->Board().Score, 10);
   Wait(1.9);
-  EXPECT_EQ(pm->Score, 10);  // the chain is still open
+  EXPECT_EQ(pm->Board().Score, 10);  // the chain is still open
   Wait(0.25);
-  EXPECT_EQ(pm->Score, 20);  // about 2 s after the second removal
-  EXPECT_EQ(pm->ComboCount, 0);
-  EXPECT_EQ(pm->ComboCountsDeal, std::vector<int>{2});
-  EXPECT_EQ(pm->MaxComboCount, 2);
+  EXPECT_EQ(pm->Board().Score, 20);  // about 2 s after the second removal
+  EXPECT_EQ(pm->Board().ComboCount, 0);
+  EXPECT_EQ(pm->Board().ComboCountsDeal, std::vector<int>{2});
+  EXPECT_EQ(pm->Board().MaxComboCount, 2);
   EXPECT_EQ(Banners("ComboScore"), 1);
-  EXPECT_EQ(pm->ExScoreHistorys.at(pm->Historys.back().GUID + "_C"), 10);
+  EXPECT_EQ(pm->Board().ExScoreHistorys.at(pm->Board().Historys.back().GUID + "_C"), 10);
   Settle();
   RunUntil([&] { return Banners("Combo") == 0 && Banners("ComboScore") == 0; });
 }
@@ -83,31 +83,31 @@ TEST_F(ScoreFixture, ALoneRemovalEarnsNoCombo) {
   Arrange();
   pm->SelectCard(C("h_13"));
   Wait(2.1);
-  EXPECT_EQ(pm->ComboCount, 1);
+  EXPECT_EQ(pm->Board().ComboCount, 1);
   Wait(0.2);
-  EXPECT_EQ(pm->ComboCount, 0);
+  EXPECT_EQ(pm->Board().ComboCount, 0);
   Wait(2);
-  EXPECT_EQ(pm->Score, 5);
-  EXPECT_TRUE(pm->ComboCountsDeal.empty());
-  EXPECT_TRUE(pm->ExScoreHistorys.empty());
+  EXPECT_EQ(pm->Board().Score, 5);
+  EXPECT_TRUE(pm->Board().ComboCountsDeal.empty());
+  EXPECT_TRUE(pm->Board().ExScoreHistorys.empty());
   EXPECT_EQ(Banners("Combo"), 0);
 }
 
 TEST_F(ScoreFixture, AChainOfSixteenPays16500) {
   Arrange();
   for (int i = 0; i < 16; ++i) {
-    pm->Historys.push_back(
+    BoardRig::Of(*pm).Historys.push_back(
         History(Define::Action::Remove, 5, std::string("s_1"), nullptr, std::nullopt, nullptr));
-    eng::StartSequence(pm->SetCombo(2, pm->Historys.back().GUID));
+    eng::StartSequence(pm->SetCombo(2, pm->Board().Historys.back().GUID));
     if (i >= 6) {
       EXPECT_GE(Banners("Buwa"), 1) << i;  // long chains burst as each banner comes in
     }
     Wait(0.5);
   }
-  EXPECT_EQ(pm->ComboCount, 16);
+  EXPECT_EQ(pm->Board().ComboCount, 16);
   Wait(2.5);
-  EXPECT_EQ(pm->Score, 16500);
-  EXPECT_EQ(pm->ComboCountsDeal, std::vector<int>{16});
+  EXPECT_EQ(pm->Board().Score, 16500);
+  EXPECT_EQ(pm->Board().ComboCountsDeal, std::vector<int>{16});
 }
 
 TEST_F(ScoreFixture, AHintDuringAChainFreezesIt) {
@@ -117,60 +117,60 @@ TEST_F(ScoreFixture, AHintDuringAChainFreezesIt) {
   pm->Hint();
   Wait(0.5);
   Pair("s_12", "h_1");
-  EXPECT_EQ(pm->ComboCount, 1);
+  EXPECT_EQ(pm->Board().ComboCount, 1);
   EXPECT_EQ(Played(SoundEffect::Remove_1), r1 + 2);
   EXPECT_EQ(Played(SoundEffect::Remove_2), r2);
   Wait(2.5);
-  EXPECT_EQ(pm->ComboCount, 0);
-  EXPECT_TRUE(pm->ComboCountsDeal.empty());
+  EXPECT_EQ(pm->Board().ComboCount, 0);
+  EXPECT_TRUE(pm->Board().ComboCountsDeal.empty());
   // Once the hint's 2.2 s are over, chains start normally again.
   Pair("d_7", "s_6");
-  EXPECT_EQ(pm->ComboCount, 1);
+  EXPECT_EQ(pm->Board().ComboCount, 1);
 }
 
 TEST_F(ScoreFixture, RemovalSoundFollowsTheChainLength) {
   Arrange();
-  pm->ComboCount = 4;
+  BoardRig::Of(*pm).ComboCount = 4;
   int r5 = Played(SoundEffect::Remove_5), r8 = Played(SoundEffect::Remove_8);
   pm->SelectCard(C("h_13"));
   EXPECT_EQ(Played(SoundEffect::Remove_5), r5 + 1);
   Settle();
-  pm->ComboCount = 9;
+  BoardRig::Of(*pm).ComboCount = 9;
   Pair("s_12", "h_1");
   EXPECT_EQ(Played(SoundEffect::Remove_8), r8 + 1);
 }
 
 TEST_F(ScoreFixture, RowBannersAndThePeak) {
   Arrange();
-  for (auto& [id, lc] : pm->LayoutCards)
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards)
     if (lc.YIndex == 7 && id != "s_12" && id != "h_1") lc.IsRemoved = true;
   int lineClears = Played(SoundEffect::LineClear);
   Pair("s_12", "h_1");
-  EXPECT_EQ(pm->Score, 55);
+  EXPECT_EQ(pm->Board().Score, 55);
   EXPECT_EQ(Banners("LineClear"), 2);  // one per card of the emptied row
   EXPECT_EQ(Played(SoundEffect::LineClear), lineClears + 1);
   RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty(); });
   // The peak alone left is worth 1005, with a burst behind its banner.
-  for (auto& [id, lc] : pm->LayoutCards) lc.IsRemoved = lc.YIndex != 1;
-  pm->LayoutCards.at("s_10").IsRemoved = false;
-  pm->DeckOpenCardID = "s_3";
-  pm->DeckCards.at("s_3").DeckIndex = 1;
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards) lc.IsRemoved = lc.YIndex != 1;
+  BoardRig::Of(*pm).LayoutCards.at("s_10").IsRemoved = false;
+  BoardRig::Of(*pm).DeckOpenCardID = "s_3";
+  BoardRig::Of(*pm).DeckCards.at("s_3").DeckIndex = 1;
   Pair("s_3", "s_10");
   EXPECT_EQ(pm->ShownScore(), 55 + 1005);  // the clear's bonuses show with their banners
-  EXPECT_EQ(pm->Score, 55 + 1005 + 1000 + 500);
+  EXPECT_EQ(pm->Board().Score, 55 + 1005 + 1000 + 500);
   Wait(0.3);
   EXPECT_EQ(Banners("Buwa"), 1);
 }
 
 TEST_F(ScoreFixture, PyramidBonusesComeAfterTheOtherBannersAndOnlyWithoutUndoOrHint) {
   Arrange();
-  for (auto& [id, lc] : pm->LayoutCards) lc.IsRemoved = id != "s_10";
-  pm->UndoCountDeal = 1;  // an undo in this deal: no 1000
-  pm->DeckOpenCardID = "s_3";
-  pm->DeckCards.at("s_3").DeckIndex = 1;
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards) lc.IsRemoved = id != "s_10";
+  BoardRig::Of(*pm).UndoCountDeal = 1;  // an undo in this deal: no 1000
+  BoardRig::Of(*pm).DeckOpenCardID = "s_3";
+  BoardRig::Of(*pm).DeckCards.at("s_3").DeckIndex = 1;
   Pair("s_3", "s_10");
   // The bonus counts at once (a restart from here keeps it) and shows with its banner.
-  EXPECT_EQ(pm->Score, 1505);
+  EXPECT_EQ(pm->Board().Score, 1505);
   EXPECT_EQ(pm->ShownScore(), 1005);
   EXPECT_EQ(pm->scoreText->text, "1005");
   EXPECT_EQ(Banners("LineClear"), 1);
@@ -178,37 +178,38 @@ TEST_F(ScoreFixture, PyramidBonusesComeAfterTheOtherBannersAndOnlyWithoutUndoOrH
   RunUntil([&] { return Banners("BonusSocre") == 1; });
   EXPECT_EQ(Banners("LineClear"), 0);
   EXPECT_EQ(pm->ShownScore(), 1505);
-  EXPECT_TRUE(pm->LayoutCards.at("s_10").IsRemoved);  // the next deal waits for the banner
+  EXPECT_TRUE(pm->Board().LayoutCards.at("s_10").IsRemoved);  // the next deal waits for the banner
   RunUntil(
       [&] {
-        return pm->Historys.empty() && pm->LayoutCards.size() == 28 &&
-               !pm->LayoutCards.At(0).second.IsRemoved;
+        return pm->Board().Historys.empty() && pm->Board().LayoutCards.size() == 28 &&
+               !pm->Board().LayoutCards.At(0).second.IsRemoved;
       },
       4000);
-  EXPECT_EQ(pm->Score, 1505);
+  EXPECT_EQ(pm->Board().Score, 1505);
 }
 
 TEST_F(ScoreFixture, UndoOfARowClearingRemovalThatEndedAChain) {
   Arrange();
-  pm->MaxComboCount = 2;  // an earlier deal's equal record is forgotten once this deal's chain is undone
-  for (auto& [id, lc] : pm->LayoutCards)
+  BoardRig::Of(*pm).MaxComboCount =
+      2;  // an earlier deal's equal record is forgotten once this deal's chain is undone
+  for (auto& [id, lc] : BoardRig::Of(*pm).LayoutCards)
     if (lc.YIndex == 7 && id != "s_12" && id != "h_1" && id != "h_13") lc.IsRemoved = true;
   pm->SelectCard(C("h_13"));
   Wait(0.5);
   Pair("s_12", "h_1");  // empties row 7 and makes a chain of 2
-  EXPECT_EQ(pm->Score, 5 + 55);
+  EXPECT_EQ(pm->Board().Score, 5 + 55);
   Wait(2.3);
-  EXPECT_EQ(pm->Score, 5 + 55 + 10);
-  EXPECT_EQ(pm->MaxComboCount, 2);
+  EXPECT_EQ(pm->Board().Score, 5 + 55 + 10);
+  EXPECT_EQ(pm->Board().MaxComboCount, 2);
   Settle();
   RunUntil([&] { return engine->scene().FindGameObjectsWithTag("Animate").empty(); });
   auto list = pm->Undo(false);
   ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(pm->Score, 5);
-  EXPECT_TRUE(pm->ComboCountsDeal.empty());
-  EXPECT_EQ(pm->MaxComboCount, 0);
-  EXPECT_TRUE(pm->ExScoreHistorys.empty());
-  EXPECT_EQ(pm->UndoCountDeal, 1);
+  EXPECT_EQ(pm->Board().Score, 5);
+  EXPECT_TRUE(pm->Board().ComboCountsDeal.empty());
+  EXPECT_EQ(pm->Board().MaxComboCount, 0);
+  EXPECT_TRUE(pm->Board().ExScoreHistorys.empty());
+  EXPECT_EQ(pm->Board().UndoCountDeal, 1);
   EXPECT_EQ(pm->scoreText->text, "5");
   Settle();
   EXPECT_FALSE(Removed("s_12"));

@@ -15,6 +15,9 @@ class PicturePlatform : public eng::NullPlatform {
  public:
   PicturePlatform() : NullPlatform(1080, 1920) {}
   bool SavePNG(const std::string& path) override {
+    // Whether the picture shows a share's notice.
+    eng::Engine* e = eng::Engine::Current();
+    noticeInPicture.push_back(e && eng::FindChild(e->scene().Find("ResultCanvas(Clone)"), "ShareNotice"));
     if (!writes) return false;
     std::ofstream(path) << "png" << ++saved;
     return true;
@@ -23,6 +26,7 @@ class PicturePlatform : public eng::NullPlatform {
   bool writes = true;
   int saved = 0;
   std::string clipboard;
+  std::vector<bool> noticeInPicture;
 };
 
 // Answers like a device of API 30 with the given target SDK and records the calls that matter here.
@@ -65,8 +69,8 @@ class ShareFixture : public BoardFixture {
     external = std::filesystem::path(dataDir_).parent_path() /
                (std::filesystem::path(dataDir_).filename().string() + "_x");
     AndroidUtil::SetDesktopFilesPath((external / "data").string());
-    pm->Score = 1234;
-    pm->MaxComboCount = 5;
+    BoardRig::Of(*pm).Score = 1234;
+    BoardRig::Of(*pm).MaxComboCount = 5;
     pm->Pyramids = 3;
     pm->End();
     RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 4000);
@@ -122,6 +126,16 @@ TEST_F(ShareFixture, DesktopWritesThePictureCopiesTheTextAndSaysWhere) {
   ShareAndWait();
   EXPECT_EQ(PictureBytes(), "png2");
   EXPECT_EQ(device.clipboard, "Score:1234\nMaxCombo:5\nPyramids:3\n#kelbrin ");
+}
+
+TEST_F(ShareFixture, ASecondSharesPictureIsTakenWithoutTheFirstSharesNotice) {
+  ShareAndWait();
+  ASSERT_TRUE(eng::FindChild(engine->scene().Find("ResultCanvas(Clone)"), "ShareNotice"));
+  ShareAndWait();  // while the first notice would still show
+  EXPECT_EQ(device.noticeInPicture, (std::vector<bool>{false, false}));
+  EXPECT_EQ(PictureBytes(), "png2");
+  EXPECT_TRUE(eng::FindChild(engine->scene().Find("ResultCanvas(Clone)"), "ShareNotice"))
+      << "the second share says where its picture is";
 }
 
 TEST_F(ShareFixture, NoExternalFolderLeavesTheResultUsableAtOnce) {

@@ -26,6 +26,11 @@
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
 
+// A board set up by hand: the tests' one way to write the manager's rule state without the rules.
+struct BoardRig {
+  static BoardState& Of(PyramidManager& pm) { return pm.board_; }
+};
+
 // Steps a fixed number of nanoseconds per frame whatever frame rate the game asks for.
 class StepClock : public eng::Clock {
  public:
@@ -91,7 +96,7 @@ class BoardFixture : public ::testing::Test {
     pm->IsCanStart = true;
     UIController::SetSceneDiv(Define::UIScene::Board);
     RunUntil([&] {
-      return pm->DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
+      return pm->Board().DeckCards.size() == 24 && PyramidManager::MovingCount() == 0 &&
              MySceneManager::ObjectMovingCount() == 0;
     });
   }
@@ -127,7 +132,7 @@ class BoardFixture : public ::testing::Test {
     pm->CancelHint();
     std::vector<std::pair<int, std::string>> dealt;
     for (size_t k = 0; k < order.size(); ++k) dealt.emplace_back(static_cast<int>(k), order[k]);
-    rules::Deal(*pm, dealt);
+    rules::Deal(BoardRig::Of(*pm), dealt);
     size_t i = 0;
     for (int y = 1; y <= 7; ++y)
       for (int x = 1; x <= y; ++x, ++i) {
@@ -144,7 +149,7 @@ class BoardFixture : public ::testing::Test {
       pm->SwitchCardBack(c->gameObject, j != 1);
       pm->SetCardSortingOrder(c->gameObject, j * -10, false, false);
     }
-    pm->Historys.clear();
+    BoardRig::Of(*pm).Historys.clear();
     // Saved as a new deal is.
     pm->SaveNewData();
     pm->SaveAllGameState();
@@ -249,8 +254,8 @@ class PlayFixture : public BoardFixture {
   }
   void Arrange(std::vector<std::string> stockTop = {}) { ArrangeBoard(Order(kPyramid, stockTop)); }
   bool Removed(const std::string& id) {
-    if (auto* l = pm->LayoutCards.Find(id)) return l->IsRemoved;
-    if (auto* d = pm->DeckCards.Find(id)) return d->IsRemoved;
+    if (auto* l = pm->Board().LayoutCards.Find(id)) return l->IsRemoved;
+    if (auto* d = pm->Board().DeckCards.Find(id)) return d->IsRemoved;
     return false;
   }
   std::string Selected() { return pm->SelectedCard ? pm->SelectedCard->ID : ""; }

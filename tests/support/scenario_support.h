@@ -11,9 +11,12 @@
 
 namespace scenario {
 
+// The game built beside the test binary (KELBRIN_BIN names another), wherever the test is run from.
 inline std::string Bin() {
-  const char* b = std::getenv("KELBRIN_BIN");
-  return b ? b : "./kelbrin";
+  if (const char* b = std::getenv("KELBRIN_BIN"); b && *b) return b;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("./kelbrin") : (self.parent_path() / "kelbrin").string();
 }
 
 inline std::filesystem::path TempDir(const std::string& name) {

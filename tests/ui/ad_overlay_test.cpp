@@ -99,7 +99,7 @@ TEST_F(HouseAdsBoard, OverlayHoldsTheBoardsInput) {
   ASSERT_NE(Overlay(), nullptr);
   std::string open;
   for (auto& [id, c] : pm->Cards)
-    if (pm->IsCanSelect(c) && id != pm->DeckOpenCardID) {
+    if (pm->IsCanSelect(c) && id != pm->Board().DeckOpenCardID) {
       open = id;
       break;
     }
@@ -211,7 +211,7 @@ TEST_F(HouseAdsBoard, KeysOnTheQuitScreenDoNothingButCloseItsAd) {
     EXPECT_TRUE(engine->quitRequested);
     EXPECT_LT(frames, late ? 100 : 60) << "an ad would otherwise hold the quit for its whole length";
     EXPECT_TRUE(dialog.shown.empty());
-    EXPECT_EQ(pm->DrawCountDeal, 0);
+    EXPECT_EQ(pm->Board().DrawCountDeal, 0);
     EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::None);
   }
 }

@@ -158,7 +158,7 @@ TEST_F(CaptionsBoard, ALanguageChosenInTheMenuReachesTheBoardAtOnce) {
 
 TEST_F(CaptionsBoard, TheResultScreenAndTheComboBannerFollowTheLanguage) {
   SetLanguage(L::German);
-  pm->Score = 120;
+  BoardRig::Of(*pm).Score = 120;
   pm->End();
   RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 4000);
   const std::initializer_list<Row> kResult = {

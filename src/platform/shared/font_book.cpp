@@ -148,6 +148,9 @@ std::unique_ptr<FontBook> FontBook::Create(std::string* error, std::string cache
 void FontBook::LoadCache() {
   if (cacheFile_.empty()) return;
   fcStamp_ = FontconfigStamp();
+  // Only a plain file is read: opening a pipe there would wait for a writer.
+  struct stat st;
+  if (::stat(cacheFile_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::ifstream in(cacheFile_, std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line) || line != kCacheHeader) return;

@@ -17,8 +17,11 @@ struct sqlite3_stmt;
 class LocalGameService : public GameServiceSdk {
  public:
   // The store at `path` (":memory:" for one that lives as long as the service), opened at its first use
-  // with its tables created or upgraded. A file that is not a sound store of ours is set aside as
-  // "<path>.damaged" and a new one made.
+  // with its tables created or upgraded. A damaged file (not a database, corrupt, failing its check) is
+  // set aside as "<path>.damaged" (then ".damaged-2", ... : an earlier one is never overwritten) and
+  // what can still be read from it is copied into a new store. A store that cannot be written (a full
+  // disk, a size limit, read-only, locked, its folder gone) is kept as it is: reports wait in memory and
+  // are written at a later try.
   explicit LocalGameService(std::string path);
   ~LocalGameService() override;
   LocalGameService(const LocalGameService&) = delete;
@@ -65,25 +68,68 @@ class LocalGameService : public GameServiceSdk {
   };
   std::vector<BoardRow> BoardRows(int top = 10) const;
   bool Opened() const { return EnsureOpen(); }
-  bool WasReset() const { return EnsureOpen(), wasReset_; }  // a damaged file was set aside at opening
+  bool WasReset() const { return EnsureOpen(), wasReset_; }  // a damaged file was set aside
+  // Reports accepted but not yet written (a failed write waits for the next try), and the next try now.
+  size_t Queued() const;
+  void RetryNow();
+
+  // What the store keeps of the scores: each board's best, and its latest reports.
+  static constexpr int kBestKept = 10, kRecentKept = 20;
+  // Reports waiting for the store at most (beyond it the oldest scores that are no board's best go).
+  static constexpr size_t kQueuedScoresMax = 256;
 
  private:
+  // What reports ask of the store, merged: per achievement the highest share, a reveal and the steps
+  // added; the scores in the order they came.
+  struct AchievementAsk {
+    double percent = -1;  // none
+    bool reveal = false, increment = false;
+    int64_t addSteps = 0;
+  };
+  struct ScoreAsk {
+    std::string board;
+    int64_t score = 0, at = 0;
+  };
+  struct Batch {
+    int64_t id = 0;  // written with the batch: a commit whose answer was lost is not applied twice
+    std::map<std::string, AchievementAsk> achievements;
+    std::vector<ScoreAsk> scores;
+    bool Empty() const { return achievements.empty() && scores.empty(); }
+    void Merge(Batch&& later);
+  };
+
   bool EnsureOpen() const;
   void OpenStore();
-  bool Open(const std::string& path);
-  bool Migrate();
-  bool Exec(const char* sql) const;
+  int Open(const std::string& path);
+  int Migrate();
+  void Close();
+  int Exec(const char* sql) const;
   // Statements prepared once and kept for the store's life, by their text (string literals only).
   sqlite3_stmt* Kept(const char* sql) const;
-  bool Run(const char* sql) const;  // a kept statement that returns no rows
+  int Run(const char* sql) const;  // a kept statement that returns no rows
   void Answer(std::function<void()> f);
-  bool UpdateAchievement(const std::string& id, double percent, std::optional<int> addSteps);
+  // Writes what waits; false when it must wait longer.
+  bool Flush();
+  int Write(const Batch& b);
+  bool BatchApplied(int64_t id, bool& known) const;
+  void Damaged();
+  void Rehome();
+  std::string SetAside();
+  void Recover(const std::string& from);
+  int Prune(const std::string& board) const;
+  void Queue(Batch&& b);
+  bool Accept(Batch&& b);
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool authenticated_ = false;
   bool wasReset_ = false;
   bool triedOpen_ = false;
+  bool waiting_ = false;  // the store could not be opened or written: tried again later
+  int retryIn_ = 0, retryEvery_ = 0;
+  Batch queued_;                // not yet tried
+  std::optional<Batch> tried_;  // tried, with no answer whether it was written
+  int64_t nextBatch_ = 0;
   std::vector<std::pair<int, std::function<void()>>> pending_;
   mutable std::map<const char*, sqlite3_stmt*> kept_;
 };
