@@ -252,6 +252,7 @@ std::string DumpState(const PyramidManager& pm) {
   GameService(o);
   // The pyramid's deal code, and whether it can still be cleared from here (null: undecided).
   o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
+  o["DailyDate"] = pm.DailyDate;
   rules::SolveLimits limits;
   limits.maxNodes = 400000;
   auto solved = rules::Solve(pm.Board(), limits);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
@@ -64,12 +66,21 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   // The deal is decided and recorded at once; the cards are gathered and laid out after.
-  if (NextDeal.empty()) ScheduleNextDeal();
+  // A deal of the day asked for is this new deal's (a decided next deal is never one).
+  std::string daily;
+  if (NextDeal.empty()) {
+    daily = std::exchange(RequestedDailyDate, std::string());
+    ScheduleNextDeal();
+  }
   dealtOrder_ = std::move(NextDeal);
   NextDeal.clear();
   DealSeed = NextDealSeed;
   NextDealSeed.reset();
   rules::Deal(board_, dealtOrder_);
+  if (!daily.empty()) {
+    DailyDate = daily;
+    NoteDailyGame();
+  }
   SaveNewData();
   SaveMove("deal");
   eng::Vec2 posi = CardLocationInfo.at("DECK");
