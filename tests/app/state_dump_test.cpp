@@ -234,6 +234,7 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Achievements",
                                         "Leaderboards",
                                         "DealCode",
+                                        "DailyDate",
                                         "Winnable",
                                         "WinnableBadge",
                                         "Texts",
