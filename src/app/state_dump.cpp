@@ -266,6 +266,7 @@ std::string DumpState(const PyramidManager& pm) {
   // The pyramid's deal code, and whether it can still be cleared from here, decided by the whole search
   // (null: not a board the solver can read).
   o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
+  o["DailyDate"] = pm.DailyDate;
   rules::SolveLimits limits;
   limits.maxNodes = std::numeric_limits<uint64_t>::max();
   auto solved = rules::Solve(pm.Board(), limits);

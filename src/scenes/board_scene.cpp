@@ -357,6 +357,9 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   menuManager->OnPlayDeal = [pm](uint64_t seed, std::function<void()> close) {
     pm->PlayDealTrigger(seed, std::move(close));
   };
+  menuManager->OnPlayDaily = [pm](const std::string& date, std::function<void()> close) {
+    pm->DailyDealTrigger(date, std::move(close));
+  };
   menuManager->CurrentDealSeed = [pm] { return pm->DealSeed; };
   // The menu opens only when nothing is moving; its back button closes one level.
   ctl->BindBoardButton(

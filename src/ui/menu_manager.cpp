@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "common/timing.h"
+#include "rules/daily_deal.h"
 #include "rules/deal_code.h"
+#include "savefmt/daily_file.h"
 #include "services/app_context.h"
 #include "services/dialog.h"
 #include "ui/captions.h"
@@ -74,6 +76,7 @@ constexpr TextRule kTextRules[] = {
     {MenuDiv::PlayDeal, "P_007", false},
     {MenuDiv::CardFaces, "P_FACES", false},
     {MenuDiv::CardBack, "P_BACK", false},
+    {MenuDiv::DailyDeal, "P_DAILY", false},
 };
 
 // The deal code's panel: its prompt, the refusal and the button.
@@ -284,6 +287,9 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
     }
     case MenuAction::HowTo:
       LoadHowTo();
+      break;
+    case MenuAction::Extras:
+      ShowDailyRecords();
       break;
     case MenuAction::Info:
       if (auto* t = FirstTagged("VerText"))
@@ -505,6 +511,24 @@ void MenuManager::ShowCardChoices() {
     text->face = Messages::GetLoacalizeFont(l);
     text->fontSize = Messages::MediumFontSize(l);
   }
+  ShowDailyRecords();
+}
+
+void MenuManager::ShowDailyRecords() {
+  if (!DailyDealValue) return;
+  const Define::Language l = Lang(tmpLang);
+  const rules::DailyShown d =
+      rules::ShowDaily(DailyFile::Load(AppContext::Current().saves.filePath).records, rules::LocalToday());
+  DailyDealValue->text =
+      ui::FillArgs(Messages::GetLoacalizeMessage(l, "P_DAILY_STATS"),
+                   {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
+  DailyDealValue->face = Messages::GetLoacalizeFont(l);
+  DailyDealValue->fontSize = Messages::MediumFontSize(l);
+}
+
+void MenuManager::PlayDaily() {
+  if (!IsInit || !OnPlayDaily) return;
+  OnPlayDaily(rules::FormatDailyDate(rules::LocalToday()), [this] { CloseAll(); });
 }
 
 // ---- The deal code's entry ----

@@ -17,6 +17,7 @@ namespace {
 #include "ui/texts/captions.inc"
 #include "ui/texts/card_style.inc"
 #include "ui/texts/catalog.inc"
+#include "ui/texts/daily.inc"
 #include "ui/texts/howto.inc"
 #include "ui/texts/keys.inc"
 #include "ui/texts/menu_extras.inc"
@@ -25,8 +26,8 @@ namespace {
 
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
-    kSolverTexts,   kBoardTexts,    kMenuExtrasTexts, kKeysTexts,
-    kCaptionsTexts, kMenuKeysTexts, kCardStyleTexts,  kCatalogTexts,
+    kSolverTexts,   kBoardTexts,     kMenuExtrasTexts, kKeysTexts,  kCaptionsTexts,
+    kMenuKeysTexts, kCardStyleTexts, kCatalogTexts,    kDailyTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {

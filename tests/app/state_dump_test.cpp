@@ -236,6 +236,7 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Achievements",
                                         "Leaderboards",
                                         "DealCode",
+                                        "DailyDate",
                                         "Winnable",
                                         "WinnableBadge",
                                         "Texts",
