@@ -36,6 +36,7 @@ void PyramidManager::Awake() {
   banners.curve = &MovingCurve;
   undoButton = sc.Find("UndoButton");
   allUndoButton = sc.Find("AllUndoButton");
+  redoButton = sc.Find("RedoButton");
   if (auto* go = sc.Find("UnderDeckMark")) underDeckMark = go->GetComponent<eng::SpriteRenderer>();
   scoreText = TextWithTag("ScoreText");
   drawsText = TextWithTag("DrawsText");
@@ -45,7 +46,7 @@ void PyramidManager::Awake() {
   stockCountText = TextWithTag("StockCountText");
   coinText = TextWithTag("CoinText");
   CoinButton = sc.FindWithTag("CoinButton");
-  for (auto* b : {undoButton.Get(), allUndoButton.Get()})
+  for (auto* b : {undoButton.Get(), allUndoButton.Get(), redoButton.Get()})
     if (b)
       if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
 }
@@ -200,6 +201,8 @@ void PyramidManager::Update() {
     for (auto* b : {undoButton.Get(), allUndoButton.Get()})
       if (b)
         if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
+    if (auto* b = redoButton.Get())
+      if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = CanRedo();
     return;
   }
   if (UIController::KeysTaken()) return;  // the keys list closes first
