@@ -125,6 +125,8 @@ void PyramidManager::ResetGameData() {
   SetText(deelRefreshText, FormatCount(board_.DeelRefresh, Define::MaxDeelRefresh));
   Pyramids = 0;
   SetText(pyramidsText, std::to_string(Pyramids));
+  Moves = 0;
+  ElapsedSeconds = 0;
   UndoCount = HintCount = ComboCountGame = DrawCount = 0;
 }
 
@@ -194,6 +196,8 @@ Sequence PyramidManager::SetIsShowDialog() {
 void PyramidManager::Update() {
   NoteSceneTime();
   SettleCombo();
+  if (HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board)
+    ElapsedSeconds += eng::Time::deltaTime();
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {

@@ -52,6 +52,11 @@ class PyramidManager : public eng::Behaviour {
   std::vector<eng::ObjectRef> HintTargets;
   int HintCount = 0;  // the game's; the deal's is BoardState's
   int Pyramids = 0;
+  // The game's moves (each removal, draw, re-deck and re-deal; an undo takes one back, a redo puts it
+  // back) and its playing time, counted while the board is shown and the window has focus.
+  int Moves = 0;
+  double ElapsedSeconds = 0;
+  bool HasFocus = true;
   int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
   int UndoCount = 0;

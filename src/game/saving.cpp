@@ -2,6 +2,7 @@
 // (persistence/save_keeper.h) through events.save; with no keeper connected nothing is saved.
 #include <string_view>
 
+#include "common/saturate.h"
 #include "game/pyramid_manager.h"
 
 void PyramidManager::SaveNewData() { events.save.newData(); }
@@ -29,6 +30,7 @@ void PyramidManager::SaveMove(const char* kind) {
   // could be redone.
   const std::string_view k = kind ? kind : "";
   if (k != "undo" && k != "undoall" && k != "redo" && k != "hint" && k != "combo") ForgetRedo();
+  if (k == "remove" || k == "clear" || k == "draw" || k == "redeck" || k == "redeal") SatAddTo(Moves, 1);
   events.save.moveMade.Emit(kind);
 }
 void PyramidManager::SaveFlush() { events.save.flush(nullptr); }

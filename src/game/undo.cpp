@@ -3,6 +3,7 @@
 // move's own motions again.
 #include <algorithm>
 
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
@@ -27,6 +28,7 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   CancelSelected();
   auto r = rules::UndoLast(board_, redo_);
   if (!r) return list;
+  if (Moves > 0) Moves -= 1;
   for (size_t i = 0; i < r->cards.size(); ++i) {
     const rules::UndoCard& u = r->cards[i];
     Card** c = Cards.Find(u.id);
@@ -144,6 +146,7 @@ bool PyramidManager::Redo() {
   CancelSelected();
   auto r = rules::RedoLast(board_, redo_);
   if (!r) return false;
+  SatAddTo(Moves, 1);
   switch (r->action) {
     case Define::Action::Draw:
       if (Cards.Contains(r->drawn)) StartSequence(DrawMove(r->drawn, r->prevAltOpen));

@@ -257,4 +257,49 @@ TEST_F(RedoFixture, RedoWaitsForAChainAndANewDealForgetsIt) {
   EXPECT_EQ(pm->RedoCount(), 0u);
 }
 
+// The game counts its moves through undo and redo, and its time only while the board is shown and the
+// window has focus; a new game starts both again.
+TEST_F(RedoFixture, MovesAndTimeThroughUndoRedoFocusAndANewGame) {
+  Arrange();
+  const int moves = pm->Moves;
+  pm->DrawCard();
+  Rest();
+  pm->SelectCard(C("h_13"));
+  Rest();
+  EXPECT_EQ(pm->Moves, moves + 2);
+  pm->Undo(false);
+  Rest();
+  EXPECT_EQ(pm->Moves, moves + 1);
+  pm->Redo();
+  Rest();
+  EXPECT_EQ(pm->Moves, moves + 2);
+  pm->AllUndo();
+  dialog.Answer(true);
+  Rest();
+  EXPECT_EQ(pm->Moves, moves);
+  pm->Redo();
+  Rest();
+  EXPECT_EQ(pm->Moves, moves + 1);
+
+  double t = pm->ElapsedSeconds;
+  Wait(2);
+  EXPECT_NEAR(pm->ElapsedSeconds, t + 2, 0.15);
+  engine->InjectFocus(false);
+  Frames(1);
+  t = pm->ElapsedSeconds;
+  Wait(3);
+  EXPECT_NEAR(pm->ElapsedSeconds, t, 0.11) << "stopped while the window is away";
+  engine->InjectFocus(true);
+  Frames(1);
+  t = pm->ElapsedSeconds;
+  Wait(1);
+  EXPECT_NEAR(pm->ElapsedSeconds, t + 1, 0.15);
+
+  pm->NewGameTrigger();
+  dialog.Answer(true);
+  Rest();
+  EXPECT_EQ(pm->Moves, 0);
+  EXPECT_LT(pm->ElapsedSeconds, 6) << "a new game starts its clock again";
+}
+
 }  // namespace
