@@ -222,7 +222,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -2 * kBarButtonWidth);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -kBarButtonWidth);
   BarButton(s, bottom, "RedoButton", "Redo_w", "C_REDO", 0);
-  BarButton(s, bottom, "HintButton", "Hint_w", "M_025", kBarButtonWidth);
+  BarButton(s, bottom, "HintButton", "Hint_w", "C_HINT", kBarButtonWidth);
   BarButton(s, bottom, "NewGameButton", "NewGame_w", "C_NEW_GAME", 2 * kBarButtonWidth);
 
   GameObject* draw = BoardButton(s, canvas, "DrawButton", "DrawButton", "Draw_w", "C_DRAW");

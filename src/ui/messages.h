@@ -20,7 +20,8 @@ class Messages {
   // The how-to text (lines ending in CR LF) and the picture's three captions.
   static std::string GetHowToText(Define::Language language, std::string& subText1, std::string& subText2,
                                   std::string& subText3);
-  // The language of the device's system language, as the platform names it; English when unknown.
+  // The language of the first start: the first of the system's preferred languages that the game
+  // offers; English when none.
   static Define::Language GetOSLanguage();
   static Define::Language LanguageFromSystemName(const std::string& name);
 
@@ -29,6 +30,12 @@ class Messages {
   static int RegularFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 32 : 28; }
   static int TitleFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 28 : 26; }
   static int HowToFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 22 : 20; }
+
+  // True when one of the tables has `key`.
+  static bool HasText(const std::string& key);
+  // The game service's catalogue is tabled under its identifiers: the name under the achievement's or
+  // the leaderboard's id, its description under this key.
+  static std::string CatalogDescriptionKey(const std::string& id);
 
   // Every key of the tables (the main one, then the features'), in table order (for checks over all texts).
   static int KeyCount();
