@@ -121,6 +121,31 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
+// The top of the box a hung text was made with.
+struct HungText : eng::Component {
+  float top = 0;
+};
+
+// A text is drawn centred on its box: puts the box's centre where its lines, as tall as they are drawn,
+// start at the top of the box it was made with.
+void HangFromTop(eng::GameObject* go, eng::RectTransform* rt) {
+  auto* t = go->GetComponent<eng::Text>();
+  auto* e = eng::Engine::Current();
+  if (!t) return;
+  float top = rt->anchoredPosition.y + rt->sizeDelta.y / 2;
+  if (auto* hung = go->GetComponent<HungText>())
+    top = hung->top;
+  else
+    go->AddComponent<HungText>()->top = top;
+  float h = 0;
+  if (auto box = e ? e->DrawnText(go) : std::nullopt; box && box->rect.h > 0)
+    h = box->rect.h / std::max(1e-3f, e->CanvasScale());
+  else
+    h = static_cast<float>(1 + std::count(t->text.begin(), t->text.end(), '\n')) * 1.27f * t->fontSize;
+  rt->anchoredPosition.y = top - h / 2;
+  go->transform.localPosition.y = rt->anchoredPosition.y;
+}
+
 }  // namespace
 
 // ---- Toggles ----
@@ -503,7 +528,7 @@ void MenuManager::ShowCardChoices() {
     if (!text) continue;
     text->text = Messages::GetLoacalizeMessage(l, key);
     text->face = Messages::GetLoacalizeFont(l);
-    text->fontSize = Messages::MediumFontSize(l);
+    text->fontSize = MenuTextSize(Messages::MediumFontSize(l));
   }
 }
 
@@ -683,7 +708,9 @@ void MenuManager::SetLocalize(int lang) {
     const TextRule* rule = RuleFor(menu ? menu->MenuDiv : MenuDiv::None);
     text->text = rule ? Messages::GetLoacalizeMessage(l, rule->key) : "";
     text->face = face;
-    if (rule) text->fontSize = rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l);
+    if (rule)
+      text->fontSize =
+          MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l));
   }
   // The deal code's panel: its prompt and button follow the language; the code itself is Latin.
   for (auto [tag, key] :
@@ -693,13 +720,13 @@ void MenuManager::SetLocalize(int lang) {
       if (auto* text = go->GetComponent<eng::Text>()) {
         text->text = Messages::GetLoacalizeMessage(l, key);
         text->face = face;
-        text->fontSize = Messages::RegularFontSize(l);
+        text->fontSize = MenuTextSize(Messages::RegularFontSize(l));
       }
   ShowCardChoices();
   if (DealCodeError) {
     if (!DealCodeError->text.empty()) DealCodeError->text = Messages::GetLoacalizeMessage(l, kDealErrorKey);
     DealCodeError->face = face;
-    DealCodeError->fontSize = Messages::MediumFontSize(l);
+    DealCodeError->fontSize = MenuTextSize(Messages::MediumFontSize(l));
   }
   if (DealCodeInfo) {
     DealCodeInfo->face = face;
@@ -708,7 +735,7 @@ void MenuManager::SetLocalize(int lang) {
   if (MenuTitle) {
     MenuTitle->text = GetMenuTitle(lang, MenuHistory.empty() ? MenuAction::None : MenuHistory.back());
     MenuTitle->face = face;
-    MenuTitle->fontSize = Messages::TitleFontSize(l);
+    MenuTitle->fontSize = MenuTextSize(Messages::TitleFontSize(l));
   }
 }
 
@@ -772,10 +799,11 @@ void MenuManager::LoadHowTo() {
     for (eng::GameObject* go : AllTagged(tag))
       if (auto* t = go->GetComponent<eng::Text>()) {
         t->face = Messages::GetLoacalizeFont(l);
-        t->fontSize = Messages::HowToFontSize(l);
+        t->fontSize = static_cast<int>(Messages::HowToFontSize(l) * kHowToTextScale + 0.5f);
         auto* rt = go->GetComponent<eng::RectTransform>();
         t->text =
             rt ? Messages::WrapToWidth(*str, DrawnWidth(rt->sizeDelta.x, t->fontSize), t->fontSize) : *str;
+        if (rt && str == &main) HangFromTop(go, rt);
       }
 }
 
