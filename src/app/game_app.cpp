@@ -111,13 +111,13 @@ bool GameApp::Init(const Options& o, std::string* error) {
   art::SetFaceStyle(AppContext::Current().extras.faceStyle);
   art::SetCardBack(AppContext::Current().extras.cardBack);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
-  SaveManager::SetFilePath(platform.PrivateFilesPath());
+  SaveManager::UseInternalFilesFolder();
   SocialWrap::Init(backend_.gameService.get());
   // The desktop's local service shows its achievements and leaderboards in the game's own screens.
   if (auto* local = dynamic_cast<LocalGameService*>(backend_.gameService.get()))
     app::ConnectServiceScreens(*local);
   ConnectAds();
-  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.SystemLanguage()));
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.PreferredLanguage()));
   // The audio opens once the first frame is out (RunFrames): the title plays nothing before then.
   return true;
 }
@@ -153,7 +153,6 @@ void GameApp::ConnectAds() {
   // The house ads' longest card, and a few seconds more, before the manager takes one down.
   if (auto* house = dynamic_cast<HouseAds*>(backend_.ads.get()))
     AdManager::ShowLimit() = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath() = backend_.platform->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
   if (opt_.headless) AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
 }

@@ -89,6 +89,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
 
   std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
   void OpenURL(const std::string& url) override;
   void SetClipboard(const std::string& text) override;
