@@ -9,6 +9,8 @@ namespace {
 constexpr float kAcrossOverDown = 1.2825f;
 // The stock and the waste sit this many column pitches out from the outer cards of row 7.
 constexpr float kSideOffset = 1.8f;
+// Room beyond the outer piles, in column pitches, for the stock's counter on its outer side.
+constexpr float kCounterRoom = 1.2f;
 // A card's height in column pitches (CardSize: 0.94 of the pitch wide, 1.42 times as tall).
 constexpr float kCardHigh = 0.94f * 1.42f;
 // Shares of the height the interface's top and bottom bars take (160 and 190 of its 1920), and the
@@ -21,12 +23,15 @@ void FillLandscape(LocationTable& out, float W, float H, float cx, float y1, boo
   // The cards take the height between the bars (on a landscape screen the interface is scaled by the
   // height, so the bars are fixed parts of it) with a margin each side: from the top card's top to the
   // foot of row 7 is 6 row pitches and a card (kCardHigh pitches). Wide enough for row 7 (6.94 pitches
-  // of cards) and a pile on each side, with a margin.
+  // of cards) and a pile on each side with the stock's counter, and a margin.
   const float room = H * (1 - kTopBarShare - kBottomBarShare - 2 * kMarginShare);
-  float P = std::min(room / (6 / kAcrossOverDown + kCardHigh), (W - 0.6f) / (6.94f + 2 * kSideOffset));
+  float P = std::min(room / (6 / kAcrossOverDown + kCardHigh),
+                     (W - 0.6f) / (6.94f + 2 * kSideOffset + kCounterRoom));
   float Q = P / kAcrossOverDown;
-  // Row 7 rests on the bottom margin; the low layout keeps it there and draws the rows closer.
-  float row7 = y1 - H + H * (kBottomBarShare + kMarginShare) + P * kCardHigh / 2;
+  // Row 7 rests on the bottom margin, or higher by half the room a narrow window leaves; the low
+  // layout keeps it there and draws the rows closer.
+  const float spare = room - P * (6 / kAcrossOverDown + kCardHigh);
+  float row7 = y1 - H + H * (kBottomBarShare + kMarginShare) + spare / 2 + P * kCardHigh / 2;
   float q = bottom ? Q * (2.28f / 2.98f) : Q;  // the low layout: the same bottom row, rows closer
   float left = cx - 3.5f * P;
   for (int r = 7; r >= 1; --r) {
