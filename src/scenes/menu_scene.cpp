@@ -74,7 +74,8 @@ struct List {
     m->MenuDiv = div;
     m->ActionDiv = action;
     ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, kRowH});
-    LabelText(s, row, "Text", -90, kRowW - 260, kInk, "MenuText");
+    // The label may reach the switch (its box ends at its left edge).
+    LabelText(s, row, "Text", -62.5f, kRowW - 205, kInk, "MenuText");
     y -= kRowStep / 2;
     return row;
   }

@@ -121,6 +121,16 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
+// A label longer than its box is drawn smaller to fit it, down to 0.85 of its size (on 1280x720 that
+// is still 16 px for the menu's rows).
+int FitSize(const std::string& text, const eng::GameObject* go, int size) {
+  auto* rt = go->GetComponent<eng::RectTransform>();
+  const float width = rt ? rt->sizeDelta.x : 0;
+  const float drawn = Messages::TextWidth(text, size);
+  if (width <= 0 || drawn <= width) return size;
+  return std::max(static_cast<int>(size * 0.85f + 0.5f), static_cast<int>(size * width / drawn));
+}
+
 // The top of the box a hung text was made with.
 struct HungText : eng::Component {
   float top = 0;
@@ -710,7 +720,8 @@ void MenuManager::SetLocalize(int lang) {
     text->face = face;
     if (rule)
       text->fontSize =
-          MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l));
+          FitSize(text->text, go,
+                  MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
   }
   // The deal code's panel: its prompt and button follow the language; the code itself is Latin.
   for (auto [tag, key] :

@@ -290,10 +290,17 @@ using namespace scenario;
 // The menu's rows read at 16 px or more on a phone-sized window and on a landscape one, each inside its
 // own row (no text runs into the next row or off the screen), and the how-to's text is no smaller.
 TEST(Scenario, MenuTextsReadOnPortraitAndLandscapeWindows) {
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+  // English, and German with the longest labels.
+  for (auto [w, h, lang] :
+       {std::tuple{540, 960, ""}, std::tuple{1280, 720, ""}, std::tuple{540, 960, "Language_German"},
+        std::tuple{1280, 720, "Language_German"}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + lang);
     fs::path d = TempDir("menu_text");
-    std::ofstream(d / "menu.txt") << "wait 5\nbutton MenuButton\nwait 1\ndump " << (d / "menu.json").string()
+    const std::string choose =
+        *lang ? std::string("button LanguageRow\nwait 1\nbutton ") + lang + "\nwait 0.5\nkey back\nwait 1\n"
+              : "";
+    std::ofstream(d / "menu.txt") << "wait 5\nbutton MenuButton\nwait 1\n"
+                                  << choose << "dump " << (d / "menu.json").string()
                                   << "\nbutton HowToRow\nwait 1\ndump " << (d / "howto.json").string()
                                   << "\nquit\n";
     ASSERT_EQ(RunGame(d, "--headless --seed 7 --size " + std::to_string(w) + "x" + std::to_string(h) +
