@@ -239,7 +239,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   BarRipple(bottom, 190);
   BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -405);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -135);
-  BarButton(s, bottom, "HintButton", "Hint_w", "M_025", 135);
+  BarButton(s, bottom, "HintButton", "Hint_w", "C_HINT", 135);
   BarButton(s, bottom, "NewGameButton", "NewGame_w", "C_NEW_GAME", 405);
 
   GameObject* draw = BoardButton(s, canvas, "DrawButton", "DrawButton", "Draw_w", "C_DRAW");

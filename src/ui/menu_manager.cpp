@@ -717,6 +717,8 @@ void MenuManager::SetLocalize(int lang) {
     Menu* menu = MenuAbove(go);
     const TextRule* rule = RuleFor(menu ? menu->MenuDiv : MenuDiv::None);
     text->text = rule ? Messages::GetLoacalizeMessage(l, rule->key) : "";
+    // Section headers read in capitals in every language (the tables leave a few in normal case).
+    if (rule && rule->regular) text->text = ui::UpperCase(text->text);
     text->face = face;
     if (rule)
       text->fontSize =

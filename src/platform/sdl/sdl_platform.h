@@ -105,6 +105,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   static std::vector<DisplayBounds> UsableDisplays();
   // "surface" (our compositor) or "renderer" (SDL's).
   const char* rendererName() const override;
+  int ColoursShown(int upTo) const override;
   FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
   // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }
