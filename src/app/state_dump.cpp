@@ -161,9 +161,11 @@ std::string ScenePath(const eng::GameObject* go) {
   return path;
 }
 
-// Every text a player can read now: active, enabled, not empty and not transparent.
+// Every text a player can read now: active, enabled, not empty and not transparent; with its size and
+// box on the screenshot (pixels, top-left origin).
 Json Texts() {
   Json a = Json::array();
+  eng::Engine* e = eng::Engine::Current();
   for (const eng::GameObject* go : eng::CurrentScene().objects()) {
     if (!go->activeInHierarchy()) continue;
     auto* t = go->GetComponent<eng::Text>();
@@ -172,6 +174,14 @@ Json Texts() {
                  {"Text", Text(t->text)},
                  {"Font", Text(eng::FontFamily(t->face))},
                  {"Size", t->fontSize}});
+    auto box = e ? e->DrawnText(go) : std::nullopt;
+    Json& j = a.back();
+    j["ScreenSize"] = box ? box->pixelSize : 0;
+    if (box && e)
+      j["ScreenRect"] = {std::lround(box->rect.x), std::lround(e->screenHeight() - box->rect.y - box->rect.h),
+                         std::lround(box->rect.w), std::lround(box->rect.h)};
+    else
+      j["ScreenRect"] = nullptr;
   }
   return a;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -93,6 +94,15 @@ class Engine : public Stacked<Engine> {
   std::vector<BoxCollider2D*> OverlapCollider(const BoxCollider2D* c, int max = 4) const;
   // UI graphics under a screen point, topmost first.
   std::vector<GameObject*> RaycastUI(Vec2 screenPos) const;
+
+  // Where an active text object is drawn: its pixel size and the box of its drawn lines (screen pixels,
+  // bottom-left origin), measured as the renderer draws it (empty where the platform draws no text).
+  // Nothing when it has no text to draw.
+  struct TextBox {
+    int pixelSize = 0;
+    Rect rect;
+  };
+  std::optional<TextBox> DrawnText(const GameObject* go);
 
   // Rendering.
   void Render(bool force = false);

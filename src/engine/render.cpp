@@ -96,6 +96,34 @@ TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
   return t.id;
 }
 
+std::optional<Engine::TextBox> Engine::DrawnText(const GameObject* go) {
+  auto* tx = go ? go->GetComponent<Text>() : nullptr;
+  auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+  if (!tx || !rt || !tx->enabled || tx->text.empty()) return std::nullopt;
+  const Transform& t = go->transform;
+  Vec3 p = t.position();
+  Vec3 s = t.lossyScale();
+  const float boxW = rt->sizeDelta.x * s.x;
+  DrawCmd c{1,
+            tx->text,
+            static_cast<int>(std::lround(tx->fontSize * std::fabs(s.y))),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            Color{1, 1, 1, 1},
+            tx->face};
+  int w = 0, h = 0;
+  if (c.pw <= 0) return std::nullopt;
+  if (!TextTexture(c, &w, &h)) w = h = 0;
+  float left = p.x - w / 2.0f;
+  if (tx->align == Text::Align::Left) left = p.x - boxW / 2;
+  if (tx->align == Text::Align::Right) left = p.x + boxW / 2 - w;
+  return TextBox{c.pw, Rect{left, p.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}};
+}
+
 void Engine::UnloadUnusedAssets() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + 2 < frame_) {

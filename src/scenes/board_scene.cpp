@@ -6,6 +6,7 @@
 #include "art/art.h"
 #include "art/sounds.h"
 #include "audio/game_audio.h"
+#include "common/contrast.h"
 #include "common/timing.h"
 #include "game/key_focus.h"
 #include "game/multi_touch_manager.h"
@@ -138,6 +139,27 @@ GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* i
   return b;
 }
 
+// The board's texts and icons on the table (the bars' and the counters') take the ink that reads on the
+// table's colour: white on the darker ones, dark on the light ones. Follows the camera's background.
+class TableInk : public eng::Behaviour {
+ public:
+  eng::Camera* camera = nullptr;
+  std::vector<eng::Graphic*> inked;
+  void Update() override {
+    if (!camera) return;
+    const eng::Color bg = camera->backgroundColor;
+    if (applied_ && bg.r == last_.r && bg.g == last_.g && bg.b == last_.b) return;
+    applied_ = true;
+    last_ = bg;
+    const Define::RGB ink = contrast::BoardInk({bg.r, bg.g, bg.b});
+    for (eng::Graphic* g : inked) g->color = {ink.r, ink.g, ink.b, g->color.a};
+  }
+
+ private:
+  bool applied_ = false;
+  eng::Color last_;
+};
+
 }  // namespace
 
 PyramidManager* BuildBoardScene(eng::Engine& e) {
@@ -189,10 +211,10 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     menu->AddComponent<eng::Button>();
     auto* ic = ui::ImageElement(s, menu, "ButtonWaku", "Menu_w", {0, 0}, {84, 84});
     (void)ic;
-    ui::Localize(ui::TextElement(s, top, "ScoreLabel", "", {-150, 38}, {300, 40}, 28, {1, 1, 1, 0.7f}),
+    ui::Localize(ui::TextElement(s, top, "ScoreLabel", "", {-150, 38}, {300, 40}, 28, {1, 1, 1, 0.92f}),
                  "C_SCORE", true);
     ui::TextElement(s, top, "ScoreText", "0", {-150, -18}, {300, 70}, 60, {1, 1, 1, 1})->tag = "ScoreText";
-    ui::Localize(ui::TextElement(s, top, "PyramidsLabel", "", {140, 38}, {260, 40}, 28, {1, 1, 1, 0.7f}),
+    ui::Localize(ui::TextElement(s, top, "PyramidsLabel", "", {140, 38}, {260, 40}, 28, {1, 1, 1, 0.92f}),
                  "M_022", true);
     ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag =
         "PyramidsText";
@@ -235,6 +257,10 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
                                  std::tuple{"DeelRefreshCounter", "DeelRefreshText", "DeelRefresh_w"}}) {
     GameObject* holder = ui::Element(s, canvas, name, {0.5f, 0.5f}, {0, 0}, {220, 56});
     holder->GetComponent<eng::RectTransform>()->autoLayout = false;
+    // A dark plate as the bars have, so that the ink reads on every table colour.
+    auto* plate = ui::ImageElement(s, holder, "Plate", "Pill", {0, 0}, {220, 56});
+    plate->GetComponent<eng::Image>()->color = {0, 0, 0, contrast::kPlateAlpha};
+    plate->GetComponent<eng::Image>()->raycastTarget = false;
     auto* ic = ui::ImageElement(s, holder, "Icon", icon, {-62, 0}, {44, 44});
     ic->GetComponent<eng::Image>()->raycastTarget = false;
     ui::TextElement(s, holder, tag, "2 / 2", {22, 0}, {130, 56}, 38, {1, 1, 1, 0.95f})->tag = tag;
@@ -312,6 +338,28 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     art::SetCardBack(x.cardBack);
     e.ReloadPictures([](const std::string&) { return true; });
   };
+  {
+    auto* ink = canvas->AddComponent<TableInk>();
+    ink->camera = camera;
+    for (const char* path :
+         {"TopBar/ScoreLabel", "TopBar/ScoreText", "TopBar/PyramidsLabel", "TopBar/PyramidsText",
+          "TopBar/CoinText", "TopBar/MenuButton/ButtonWaku", "BottomBar/UndoButton/Label",
+          "BottomBar/AllUndoButton/Label", "BottomBar/HintButton/Label", "BottomBar/NewGameButton/Label",
+          "DrawsCounter/DrawsText", "DrawsCounter/Icon", "DeelRefreshCounter/DeelRefreshText",
+          "DeelRefreshCounter/Icon", "StockCounter/StockCountText"}) {
+      GameObject* go = canvas;
+      std::string rest = path;
+      while (go && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        go = eng::FindChild(go, rest.substr(0, slash));
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+      }
+      if (auto* g = go ? go->GetComponent<eng::Text>() : nullptr)
+        ink->inked.push_back(g);
+      else if (auto* im = go ? go->GetComponent<eng::Image>() : nullptr)
+        ink->inked.push_back(im);
+    }
+  }
   menuManager->OnBackColorChanged = [camera](int col) {
     auto c = Define::GetBackColor(col);
     camera->backgroundColor = {c.r, c.g, c.b, 1};

@@ -40,7 +40,7 @@ void NoRaycast(GameObject* go) {
 
 GameObject* LabelText(Scene& s, GameObject* row, const char* name, float x, float w, eng::Color color,
                       const char* tag, eng::Text::Align align = eng::Text::Align::Left) {
-  GameObject* t = ui::TextElement(s, row, name, "", {x, 0}, {w, 70}, 22, color);
+  GameObject* t = ui::TextElement(s, row, name, "", {x, 0}, {w, 70}, MenuManager::MenuTextSize(22), color);
   t->GetComponent<eng::Text>()->align = align;
   if (tag) t->tag = tag;
   return t;
@@ -56,7 +56,10 @@ struct List {
     y -= kHeaderStep / 2;
     GameObject* row = ui::Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kHeaderStep});
     row->AddComponent<Menu>()->MenuDiv = div;
-    LabelText(s, row, "Text", -10, kRowW - 40, kTealInk, "MenuText");
+    // Raised a little off the rule below it.
+    LabelText(s, row, "Text", -10, kRowW - 40, kTealInk, "MenuText")
+        ->GetComponent<eng::RectTransform>()
+        ->anchoredPosition.y = 6;
     ui::ImageElement(s, row, "Rule", "", {0, -kHeaderStep / 2 + 14}, {kRowW - 20, 3})
         ->GetComponent<eng::Image>()
         ->color = {kTeal.r, kTeal.g, kTeal.b, 0.5f};
@@ -71,7 +74,8 @@ struct List {
     m->MenuDiv = div;
     m->ActionDiv = action;
     ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, kRowH});
-    LabelText(s, row, "Text", -90, kRowW - 260, kInk, "MenuText");
+    // The label may reach the switch (its box ends at its left edge).
+    LabelText(s, row, "Text", -62.5f, kRowW - 205, kInk, "MenuText");
     y -= kRowStep / 2;
     return row;
   }
@@ -254,7 +258,7 @@ void BuildLanguages(Scene& s, GameObject* panel, MenuManager* mm) {
     auto* t = label->GetComponent<eng::Text>();
     t->text = kNames[i];
     t->face = Messages::GetLoacalizeFont(lang);
-    t->fontSize = Messages::MediumFontSize(lang);
+    t->fontSize = MenuManager::MenuTextSize(Messages::MediumFontSize(lang));
     GameObject* mark = ui::ImageElement(s, row, "Check", "Check_w", {420, 0}, {64, 64});
     mark->GetComponent<eng::Image>()->color = kTeal;
     NoRaycast(mark);
@@ -301,12 +305,13 @@ void BuildHowTo(Scene& s, GameObject* panel) {
   img->GetComponent<eng::Image>()->color = {1, 1, 1, 1};
   const char* subs[] = {"MenuTextHowToSub1", "MenuTextHowToSub2", "MenuTextHowToSub3"};
   for (int i = 0; i < 3; ++i)
-    ui::TextElement(s, panel, subs[i], "", {-150, top - 520 - i * 44.0f}, {600, 44}, 22, kTealInk)->tag =
+    ui::TextElement(s, panel, subs[i], "", {-150, top - 520 - i * 52.0f}, {600, 52}, 35, kTealInk)->tag =
         subs[i];
   for (const char* sub : subs)
     for (auto* go : s.objects())
       if (go->name == sub) go->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
-  GameObject* text = ui::TextElement(s, panel, "HowToText", "", {0, top - 960}, {1000, 900}, 22, kInk);
+  // Its lines hang from the top of its box (MenuManager::LoadHowTo places it for their height).
+  GameObject* text = ui::TextElement(s, panel, "HowToText", "", {0, top - 1220}, {1000, 1080}, 35, kInk);
   text->tag = "MenuTextHowTo";
   text->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
 }

@@ -124,6 +124,41 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
+// A label longer than its box is drawn smaller to fit it, down to 0.85 of its size (on 1280x720 that
+// is still 16 px for the menu's rows).
+int FitSize(const std::string& text, const eng::GameObject* go, int size) {
+  auto* rt = go->GetComponent<eng::RectTransform>();
+  const float width = rt ? rt->sizeDelta.x : 0;
+  const float drawn = Messages::TextWidth(text, size);
+  if (width <= 0 || drawn <= width) return size;
+  return std::max(static_cast<int>(size * 0.85f + 0.5f), static_cast<int>(size * width / drawn));
+}
+
+// The top of the box a hung text was made with.
+struct HungText : eng::Component {
+  float top = 0;
+};
+
+// A text is drawn centred on its box: puts the box's centre where its lines, as tall as they are drawn,
+// start at the top of the box it was made with.
+void HangFromTop(eng::GameObject* go, eng::RectTransform* rt) {
+  auto* t = go->GetComponent<eng::Text>();
+  auto* e = eng::Engine::Current();
+  if (!t) return;
+  float top = rt->anchoredPosition.y + rt->sizeDelta.y / 2;
+  if (auto* hung = go->GetComponent<HungText>())
+    top = hung->top;
+  else
+    go->AddComponent<HungText>()->top = top;
+  float h = 0;
+  if (auto box = e ? e->DrawnText(go) : std::nullopt; box && box->rect.h > 0)
+    h = box->rect.h / std::max(1e-3f, e->CanvasScale());
+  else
+    h = static_cast<float>(1 + std::count(t->text.begin(), t->text.end(), '\n')) * 1.27f * t->fontSize;
+  rt->anchoredPosition.y = top - h / 2;
+  go->transform.localPosition.y = rt->anchoredPosition.y;
+}
+
 }  // namespace
 
 // ---- Toggles ----
@@ -509,7 +544,7 @@ void MenuManager::ShowCardChoices() {
     if (!text) continue;
     text->text = Messages::GetLoacalizeMessage(l, key);
     text->face = Messages::GetLoacalizeFont(l);
-    text->fontSize = Messages::MediumFontSize(l);
+    text->fontSize = MenuTextSize(Messages::MediumFontSize(l));
   }
   ShowDailyRecords();
 }
@@ -709,7 +744,10 @@ void MenuManager::SetLocalize(int lang) {
     // Section headers read in capitals in every language (the tables leave a few in normal case).
     if (rule && rule->regular) text->text = ui::UpperCase(text->text);
     text->face = face;
-    if (rule) text->fontSize = rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l);
+    if (rule)
+      text->fontSize =
+          FitSize(text->text, go,
+                  MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
   }
   // The deal code's panel: its prompt and button follow the language; the code itself is Latin.
   for (auto [tag, key] :
@@ -719,13 +757,13 @@ void MenuManager::SetLocalize(int lang) {
       if (auto* text = go->GetComponent<eng::Text>()) {
         text->text = Messages::GetLoacalizeMessage(l, key);
         text->face = face;
-        text->fontSize = Messages::RegularFontSize(l);
+        text->fontSize = MenuTextSize(Messages::RegularFontSize(l));
       }
   ShowCardChoices();
   if (DealCodeError) {
     if (!DealCodeError->text.empty()) DealCodeError->text = Messages::GetLoacalizeMessage(l, kDealErrorKey);
     DealCodeError->face = face;
-    DealCodeError->fontSize = Messages::MediumFontSize(l);
+    DealCodeError->fontSize = MenuTextSize(Messages::MediumFontSize(l));
   }
   if (DealCodeInfo) {
     DealCodeInfo->face = face;
@@ -734,7 +772,7 @@ void MenuManager::SetLocalize(int lang) {
   if (MenuTitle) {
     MenuTitle->text = GetMenuTitle(lang, MenuHistory.empty() ? MenuAction::None : MenuHistory.back());
     MenuTitle->face = face;
-    MenuTitle->fontSize = Messages::TitleFontSize(l);
+    MenuTitle->fontSize = MenuTextSize(Messages::TitleFontSize(l));
   }
 }
 
@@ -798,10 +836,11 @@ void MenuManager::LoadHowTo() {
     for (eng::GameObject* go : AllTagged(tag))
       if (auto* t = go->GetComponent<eng::Text>()) {
         t->face = Messages::GetLoacalizeFont(l);
-        t->fontSize = Messages::HowToFontSize(l);
+        t->fontSize = static_cast<int>(Messages::HowToFontSize(l) * kHowToTextScale + 0.5f);
         auto* rt = go->GetComponent<eng::RectTransform>();
         t->text =
             rt ? Messages::WrapToWidth(*str, DrawnWidth(rt->sizeDelta.x, t->fontSize), t->fontSize) : *str;
+        if (rt && str == &main) HangFromTop(go, rt);
       }
 }
 

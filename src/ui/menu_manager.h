@@ -157,6 +157,13 @@ class MenuManager : public eng::Behaviour {
   bool DealKeysOnButton = false;
   // The caret after the typed code blinks (Timing::kCaretBlink); an edit shows it again at once.
   bool CaretShown() const;
+  // The menu's font sizes (Messages' medium, regular, title) are on the interface's reference, a screen
+  // of 1080 / kMenuTextScale canvas units: on the 1080-wide canvas they are this much larger, so that a
+  // row reads at 16 px or more on a 540x960 window and in a 1280x720 one (canvas at 0.375). The how-to's
+  // longer text takes a smaller step so that it stays on its page.
+  static constexpr float kMenuTextScale = 2.2f;
+  static constexpr float kHowToTextScale = 1.6f;
+  static int MenuTextSize(int size) { return static_cast<int>(size * kMenuTextScale + 0.5f); }
   static constexpr size_t kMaxDealCodeEntry = 24;
   static constexpr int kDealFieldFontSize = 48;  // the typed code's letters, smaller when it is long
   // Takes the letters, digits, dashes and spaces of `utf8` (letters upper-cased); the rest is dropped.

@@ -163,7 +163,7 @@ TEST_F(DumpFixture, TextsListWhatThePlayerReadsWithFontAndSize) {
   std::string j = DumpState(*pm);
   EXPECT_TRUE(JsonCheck(j).Valid());
   EXPECT_NE(j.find("{\"Path\":\"MenuCanvas/MenuPanel/Root/Settings/Text\",\"Text\":\"設定\",\"Font\":\"Noto "
-                   "Sans CJK JP\",\"Size\":28}"),
+                   "Sans CJK JP\",\"Size\":62,\"ScreenSize\":62,"),
             std::string::npos)
       << j;
   // Texts of hidden panels are not read.

@@ -67,9 +67,23 @@ TEST(BoardGeometry, CardsNeverOverlapInARowOnAnyAspect) {
     eng::Vec2 size = BoardGeometry::CardSize(t);
     float pitch = t.at("LAYOUT_7_2").x - t.at("LAYOUT_7_1").x;
     EXPECT_LT(size.x, pitch);
-    // The stock stays clear of the bottom row and the row pitch leaves the rank visible.
-    EXPECT_LT(size.y, 1.5f);
+    // The row pitch leaves the rank visible.
     EXPECT_GT(size.y, t.at("LAYOUT_6_1").y - t.at("LAYOUT_7_1").y);
+    if (t.at("DECK").y < t.at("LAYOUT_7_1").y) {
+      // Below the pyramid, the stock stays clear of the bottom row.
+      EXPECT_LT(size.y, 1.5f);
+    } else {
+      // Beside it (landscape), the pyramid takes the height between the bars (160 and 190 of the
+      // interface's 1920), most of it when the width allows, and the piles clear row 7.
+      const float top = t.at("LAYOUT_1_1").y + size.y / 2, foot = t.at("LAYOUT_7_1").y - size.y / 2;
+      EXPECT_LE(top, 5 - 10 * 160.0f / 1920);
+      EXPECT_GE(foot, -5 + 10 * 190.0f / 1920);
+      if (aspect >= 16.0f / 9) {
+        EXPECT_GT(top - foot, 0.72f * 10);
+      }
+      EXPECT_LT(t.at("DECK").x + size.x / 2, t.at("LAYOUT_7_1").x - size.x / 2);
+      EXPECT_GT(t.at("ALTDECK").x - size.x / 2, t.at("LAYOUT_7_7").x + size.x / 2);
+    }
     // The outer cards stay on screen.
     EXPECT_LE(t.at("LAYOUT_7_7").x + size.x / 2, hw);
   }

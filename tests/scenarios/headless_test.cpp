@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -278,6 +279,68 @@ TEST(Scenario, AFileSizeLimitFailsTheSaveAndPlayGoesOn) {
   EXPECT_FALSE(fs::exists(d / "State"));
   EXPECT_FALSE(fs::exists(d / "StateSub.tmp"));
   fs::remove_all(d);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace scenario;
+
+// The menu's rows read at 16 px or more on a phone-sized window and on a landscape one, each inside its
+// own row (no text runs into the next row or off the screen), and the how-to's text is no smaller.
+TEST(Scenario, MenuTextsReadOnPortraitAndLandscapeWindows) {
+  // English, and German with the longest labels.
+  for (auto [w, h, lang] :
+       {std::tuple{540, 960, ""}, std::tuple{1280, 720, ""}, std::tuple{540, 960, "Language_German"},
+        std::tuple{1280, 720, "Language_German"}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + lang);
+    fs::path d = TempDir("menu_text");
+    const std::string choose =
+        *lang ? std::string("button LanguageRow\nwait 1\nbutton ") + lang + "\nwait 0.5\nkey back\nwait 1\n"
+              : "";
+    std::ofstream(d / "menu.txt") << "wait 5\nbutton MenuButton\nwait 1\n"
+                                  << choose << "dump " << (d / "menu.json").string()
+                                  << "\nbutton HowToRow\nwait 1\ndump " << (d / "howto.json").string()
+                                  << "\nquit\n";
+    ASSERT_EQ(RunGame(d, "--headless --seed 7 --size " + std::to_string(w) + "x" + std::to_string(h) +
+                             " --script '" + (d / "menu.txt").string() + "'"),
+              0);
+    auto texts = [&](const char* file) { return nlohmann::json::parse(Read(d / file))["Texts"]; };
+    struct Box {
+      std::string path;
+      int x, y, w, h;
+    };
+    std::vector<Box> rows;
+    for (const auto& t : texts("menu.json")) {
+      const std::string path = t["Path"];
+      if (path.rfind("MenuCanvas/MenuPanel/Root/", 0) != 0) continue;
+      ASSERT_TRUE(t["ScreenRect"].is_array()) << path;
+      const auto& r = t["ScreenRect"];
+      rows.push_back({path, r[0], r[1], r[2], r[3]});
+      EXPECT_GE(t["ScreenSize"].get<int>(), 16) << path;
+    }
+    ASSERT_EQ(rows.size(), 17u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Box& b = rows[i];
+      EXPECT_GT(b.w, 0) << b.path;
+      EXPECT_GE(b.x, 0) << b.path;
+      EXPECT_LE(b.x + b.w, w) << b.path;
+      EXPECT_GE(b.y, 0) << b.path;
+      EXPECT_LE(b.y + b.h, h) << b.path;
+      if (i + 1 < rows.size()) {
+        EXPECT_LT(b.y + b.h, rows[i + 1].y) << b.path << " runs into the next row";
+      }
+    }
+    if (w < h) {
+      for (const auto& t : texts("howto.json")) {
+        if (std::string(t["Path"]).find("/HowTo/") != std::string::npos) {
+          EXPECT_GE(t["ScreenSize"].get<int>(), 16) << t["Path"];
+        }
+      }
+    }
+    fs::remove_all(d);
+  }
 }
 
 }  // namespace

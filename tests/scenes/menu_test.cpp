@@ -181,15 +181,16 @@ TEST_F(MenuFixture, LanguageChoiceRelocalizesAtOnceAndIsSaved) {
   EXPECT_EQ(SavedSettings()->Language, Define::Language::Japanese);
   EXPECT_EQ(menu->MenuTitle->text, "言語");
   EXPECT_EQ(menu->MenuTitle->face, eng::kFontJapanese);
-  EXPECT_EQ(menu->MenuTitle->fontSize, 26);
+  // The Japanese sizes, on the menu's scale.
+  EXPECT_EQ(menu->MenuTitle->fontSize, MenuManager::MenuTextSize(26));
   eng::Text* row = TextOf("BGMRow");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text, "BGM");
-  EXPECT_EQ(row->fontSize, 20);
+  EXPECT_EQ(row->fontSize, MenuManager::MenuTextSize(20));
   eng::Text* header = TextOf("About");
   ASSERT_TRUE(header);
   EXPECT_EQ(header->text, "KELBRINについて");
-  EXPECT_EQ(header->fontSize, 28);
+  EXPECT_EQ(header->fontSize, MenuManager::MenuTextSize(28));
   menu->SetLanguage(11);  // out of range: ignored
   EXPECT_EQ(menu->tmpLang, static_cast<int>(Define::Language::Japanese));
   TapObject("Language_Korean");
