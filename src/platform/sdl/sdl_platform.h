@@ -89,6 +89,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
 
   std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
   void OpenURL(const std::string& url) override;
   void SetClipboard(const std::string& text) override;
@@ -104,6 +105,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   static std::vector<DisplayBounds> UsableDisplays();
   // "surface" (our compositor) or "renderer" (SDL's).
   const char* rendererName() const override;
+  int ColoursShown(int upTo) const override;
   FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
   // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }
