@@ -60,7 +60,7 @@ static eng::Bitmap DrawPicture(const std::string& name, int w, int h) {
   return art::Draw(name, w, h);
 }
 
-bool GameApp::Init(const Options& o, std::string* error) {
+bool GameApp::Init(const Options& o, std::string* error, BackendMaker make) {
   opt_ = o;
 #if defined(__GLIBC__)
   // From the start, not from the audio's first clip: glibc raises its mmap threshold to the largest
@@ -91,7 +91,8 @@ bool GameApp::Init(const Options& o, std::string* error) {
       w.maximized = fit->maximized;
       windowKeeper_.Opened(*fit);
     };
-  backend_ = o.headless ? eng::MakeHeadlessBackend(bo, error) : eng::MakeSdlBackend(bo, error);
+  if (!make) make = o.headless ? &eng::MakeHeadlessBackend : &eng::MakeSdlBackend;
+  backend_ = make(bo, error);
   if (!backend_) return false;
   if (backend_.window) windowFolder_ = backend_.platform->PrivateFilesPath();
   if (backend_.wake) WinnableBadge::wakeFrameLoop() = backend_.wake;

@@ -17,8 +17,11 @@ class GameApp {
  public:
   GameApp();
   ~GameApp();
-  // Returns false with a message when the backend cannot start.
-  bool Init(const Options& o, std::string* error);
+  // Makes a backend's bundle (platform/*/..._backend.h).
+  using BackendMaker = eng::Backend (*)(const eng::BackendOptions& options, std::string* error);
+  // Returns false with a message when the backend cannot start. `make` picks the backend (the browser's
+  // entry point gives its own); null: the headless one for --headless, else the SDL window.
+  bool Init(const Options& o, std::string* error, BackendMaker make = nullptr);
   // Runs to the end (window closed, quit, frames or script done); returns the exit code.
   int Run();
 

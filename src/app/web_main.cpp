@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/pyramid_manager.h"
+#include "platform/web/web_backend.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void StepScript(WebRun& r) {
     // One move, then its pause across frames; the moves end early where the board takes no input.
     if (r.app.AutoMove(0)) {
       --r.movesLeft;
-      r.waitUntil = eng::Time::time + r.movePace;
+      r.waitUntil = eng::Time::time() + r.movePace;
       return;
     }
     r.movesLeft = 0;
@@ -70,7 +71,7 @@ void StepScript(WebRun& r) {
     if (cmd == "wait") {
       double s = -1;
       if ((in >> s) && s >= 0) {
-        r.waitUntil = eng::Time::time + s;
+        r.waitUntil = eng::Time::time() + s;
         return;
       }
     } else if (cmd == "auto") {
@@ -113,7 +114,7 @@ void Frame() {
     EM_ASM({ Module['kelbrinFirstFrame'] = performance.now(); });
   }
   if (r.framesLeft > 0) --r.framesLeft;
-  if (r.waitUntil >= 0 && eng::Time::time >= r.waitUntil - 1e-9) r.waitUntil = -1;
+  if (r.waitUntil >= 0 && eng::Time::time() >= r.waitUntil - 1e-9) r.waitUntil = -1;
 }
 
 }  // namespace
@@ -126,6 +127,11 @@ EMSCRIPTEN_KEEPALIVE void kelbrin_web_dump() {
   if (!gRun) return;
   const std::string path = "/run/dump.json";
   if (gRun->app.WriteDump(path)) ShowDump(path);
+}
+
+// The page is hidden or left: a save still waiting for its debounce is written now.
+EMSCRIPTEN_KEEPALIVE void kelbrin_web_flush() {
+  if (gRun) gRun->app.pm().FlushPendingSave();
 }
 
 // Where an object is on the canvas, in its pixels from the top-left, as "X Y": a UI element's centre, a
@@ -162,7 +168,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   gRun = new WebRun();  // lives as long as the page
-  if (!gRun->app.Init(o, &err)) {
+  if (!gRun->app.Init(o, &err, &eng::MakeWebBackend)) {
     std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
     return 1;
   }

@@ -113,14 +113,22 @@ class Phone:
         self.touch("touchEnd")
 
     def settle(self, timeout=5):
-        """Waits until nothing moves and the last write has reached the browser's storage."""
+        """Waits until nothing moves and the last write has reached the browser's storage: all three
+        hold for 0.3 s (the frames after an input may not have taken it yet)."""
         deadline = time.monotonic() + timeout
+        since = None
         while time.monotonic() < deadline:
             d = self.dump()
-            if d.get("MovingCount") == 0 and d.get("SaveQue", 0) in (0, [], None):
-                break
-            time.sleep(0.1)
-        time.sleep(0.7)  # past the save's debounce and the sync after it
+            ok = (d.get("MovingCount") == 0 and d.get("SaveQue", 0) in (0, [], None)
+                  and self.page.evaluate("!!(Module.kelbrinStored && Module.kelbrinStored())"))
+            now = time.monotonic()
+            if not ok:
+                since = None
+            elif since is None:
+                since = now
+            elif now - since >= 0.3:
+                return
+            time.sleep(0.05)
 
 
 RANKS = {"a": 1, "j": 11, "q": 12, "k": 13}

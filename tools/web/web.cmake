@@ -38,6 +38,11 @@ kelbrin_web_lib(SDL2_ttf::SDL2_ttf INCLUDES /SDL2 /freetype2 LIBS SDL2_ttf freet
 kelbrin_web_lib(SDL2_mixer::SDL2_mixer INCLUDES /SDL2 LIBS SDL2_mixer SDL2)
 kelbrin_web_lib(PkgConfig::CAIRO INCLUDES /cairo LIBS cairo pixman-1 freetype png16 z)
 kelbrin_web_lib(PkgConfig::SQLITE LIBS sqlite3)
+# nlohmann-json, header-only: tools/web/build stages the desktop's headers into the prefix.
+if(NOT EXISTS "${KELBRIN_WEB_PREFIX}/include/nlohmann/json.hpp")
+  message(FATAL_ERROR "no nlohmann/json.hpp in ${KELBRIN_WEB_PREFIX}/include: run tools/web/build")
+endif()
+kelbrin_web_lib(nlohmann_json::nlohmann_json)
 # The page's own font table behind the font book's fontconfig calls (src/platform/web).
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::FONTCONFIG PROPERTIES
@@ -53,7 +58,7 @@ function(kelbrin_web_page)
     -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=24MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
     # The sockets of the reachability probe pull these in from the C library.
-    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where
+    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where,_kelbrin_web_flush
     # SDL's audio calls emscripten's functions from its JavaScript (src/platform/web/library.js).
     --js-library "${CMAKE_SOURCE_DIR}/src/platform/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kelbrin_sdl_js_deps
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency,ccall

@@ -47,6 +47,8 @@
     setTimeout(syncOut, 0);  // after the frame: both copies of a save go in one transaction
   }
   Module['kelbrinSyncNow'] = syncOut;
+  // True when every write so far is in the browser's storage (for the tests).
+  Module['kelbrinStored'] = function () { return !dirty && !syncing && !again; };
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
@@ -102,9 +104,14 @@
     }, true);
   });
 
-  // Hidden or left: whatever is not yet stored goes now.
-  addEventListener('pagehide', function () { syncOut(); });
+  // Hidden or left: the game writes a save still in its debounce at once (no frame runs after this),
+  // and whatever is not yet stored goes now.
+  function leave() {
+    if (Module['_kelbrin_web_flush']) Module['_kelbrin_web_flush']();
+    syncOut();
+  }
+  addEventListener('pagehide', leave);
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') syncOut();
+    if (document.visibilityState === 'hidden') leave();
   });
 })();
