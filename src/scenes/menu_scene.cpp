@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "common/timing.h"
+#include "services/android_util.h"
+#include "ui/captions.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
 #include "ui/ripple.h"
@@ -114,6 +116,15 @@ eng::Text* ChoiceRow(List& l, MenuManager* mm, const char* name, MenuDiv div, Me
   return value->GetComponent<eng::Text>();
 }
 
+// Under the Wi-Fi-only row's label, what the switch does on a computer (whose wired network counts as
+// mobile data).
+void WifiSubtext(Scene& s, GameObject* row) {
+  if (!row) return;
+  GameObject* t = ui::TextElement(s, row, "Subtext", "", {-90, -34}, {kRowW - 260, 28}, 15, kTealInk);
+  t->GetComponent<eng::Text>()->align = eng::Text::Align::Left;
+  ui::Localize(t, "D_WIFI_DESKTOP");
+}
+
 GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
   return ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
 }
@@ -130,6 +141,7 @@ void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
   mm->SoundEffectControl = ToggleRow(l, mm, "SoundEffectRow", MenuDiv::SoundEffect, MenuAction::SoundEffect);
   mm->LayoutTypeControl = ToggleRow(l, mm, "LayoutTypeRow", MenuDiv::LayoutType, MenuAction::LayoutType);
   mm->OnlyWifiControl = ToggleRow(l, mm, "OnlyWifiRow", MenuDiv::OnlyWifi, MenuAction::OnlyWifi);
+  if (!AndroidUtil::Bridge()) WifiSubtext(s, eng::FindChild(root, "OnlyWifiRow"));
   ActionRow(l, mm, "LanguageRow", MenuDiv::Language, MenuAction::Language);
   ActionRow(l, mm, "BackColorRow", MenuDiv::BackColor, MenuAction::BackColor);
   ActionRow(l, mm, "ExtrasRow", MenuDiv::Extras, MenuAction::Extras);

@@ -16,6 +16,7 @@ namespace {
 #include "ui/texts/board.inc"
 #include "ui/texts/captions.inc"
 #include "ui/texts/card_style.inc"
+#include "ui/texts/desktop.inc"
 #include "ui/texts/howto.inc"
 #include "ui/texts/keys.inc"
 #include "ui/texts/menu_extras.inc"
@@ -24,7 +25,8 @@ namespace {
 
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
-    kSolverTexts, kBoardTexts, kMenuExtrasTexts, kKeysTexts, kCaptionsTexts, kMenuKeysTexts, kCardStyleTexts,
+    kSolverTexts,   kBoardTexts,    kMenuExtrasTexts, kKeysTexts,
+    kCaptionsTexts, kMenuKeysTexts, kCardStyleTexts,  kDesktopTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {
