@@ -257,6 +257,12 @@ const KeyFocus::Target* KeyFocus::Default(const std::vector<Target>& targets) co
     for (const Target& t : targets)
       if (t.go == first) return &t;
   }
+  if (CurrentLayer() == Layer::Result) {
+    // A continue when one is offered, else a new game: never Share, which an Enter would press unread.
+    for (const char* name : {"ContinueButton", "ContinueCoinButton", "ResultNewGameButton"})
+      for (const Target& t : targets)
+        if (t.go->name == name) return &t;
+  }
   // The one nearest where the focus last was, or the middle of the screen at first.
   auto* e = eng::Engine::Current();
   eng::Vec2 from =

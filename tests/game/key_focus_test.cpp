@@ -318,12 +318,17 @@ TEST_F(KeyFixture, TheDialogAndTheResultScreenArePlayedByKeysToo) {
     EXPECT_EQ(pm->ScoreGUID != firstGame, c.newGame) << c.button;
     Wait(1.1);  // the dialog's back-key guard
   }
-  // The result screen: its buttons, and Enter on New Game starts one.
+  // The result screen: the ring starts on Continue or New Game wherever it was on the board (the Draw
+  // button is nearest Share), its buttons, and Enter on New Game starts one.
+  SteerTo("DrawButton");
   pm->End();
   RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; });
   Settle();
-  Key(eng::kKeyTab);
+  Key(eng::kKeyRight);
   auto names = TargetNames(true);
+  EXPECT_EQ(Focus(), names.count("ContinueButton") ? "ContinueButton" : "ResultNewGameButton");
+  Key(eng::kKeyTab);
+  names = TargetNames(true);
   EXPECT_TRUE(names.count("ResultNewGameButton"));
   EXPECT_FALSE(names.count("DrawButton"));
   const std::string ended = pm->ScoreGUID;
