@@ -191,6 +191,7 @@ void KeyFocus::Focus(const Target& t) {
   focus_ = eng::ObjectRef(t.go);
   lastCentre_ = Centre(t.rect);
   shown_ = true;
+  onButton_ = t.button;
 }
 
 int KeyFocus::Nearest(const std::vector<Target>& targets, eng::Vec2 from, eng::Vec2 dir) {
@@ -436,9 +437,17 @@ void KeyFocus::PlaceRing() {
   if (shown_ && !help_.IsOpen() && CurrentLayer() != Layer::None) {
     targets = Targets();
     t = Focused(targets);
-    // The focused card was played or covered: the focus passes to the nearest thing left.
-    if (!t && !targets.empty()) {
-      Reveal(targets);
+    // The focused card was played or covered: the focus passes to the nearest thing left. A focused
+    // button that went (the Deal button after a re-deal) waits for the buttons' swap to end, so the
+    // ring comes back on the button that took its place, not on whatever was on screen meanwhile.
+    if (!t && !targets.empty() &&
+        !(onButton_ && CurrentLayer() == Layer::Board && PyramidManager::IsMoving())) {
+      // On the board a button's focus passes to the nearest button.
+      std::vector<Target> buttons;
+      if (onButton_ && CurrentLayer() == Layer::Board)
+        for (const Target& b : targets)
+          if (b.button) buttons.push_back(b);
+      Reveal(buttons.empty() ? targets : buttons);
       t = Focused(targets);
     }
   }

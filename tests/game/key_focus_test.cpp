@@ -290,6 +290,29 @@ TEST_F(KeyFixture, TheKeysListOpensAndAnyKeyTapOrBackClosesItAndDoesNothingElse)
   EXPECT_EQ(pm->Board().DrawCountDeal, 1);
 }
 
+TEST_F(KeyFixture, AReDealByKeysLeavesTheRingWhereTheDealButtonWas) {
+  Arrange();
+  BoardRig::Of(*pm).Draws = 0;
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  SteerTo("DealButton");
+  Key(eng::kKeyEnter);
+  std::set<std::string> seen;
+  for (int i = 0; i < 400 && (PyramidManager::IsMoving() || i < 10); ++i) {
+    Frames(1);
+    if (!Focus().empty()) seen.insert(Focus());
+  }
+  Settle();
+  Frames(2);
+  ASSERT_EQ(pm->Board().DeelRefresh, Define::MaxDeelRefresh - 1) << "the re-deal was made";
+  EXPECT_EQ(Focus(), "DrawButton");
+  seen.erase("DealButton");
+  seen.erase("DrawButton");
+  EXPECT_TRUE(seen.empty()) << "the ring passed over " << *seen.begin();
+}
+
 TEST_F(KeyFixture, TheDialogAndTheResultScreenArePlayedByKeysToo) {
   Arrange();
   // The in-game dialog, as the game shows it: its two buttons are the only targets while it is open.
