@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps build play test test-asan test-tsan bench fuzz install package screenshots clean
+.PHONY: deps build play test test-asan test-tsan bench fuzz install package screenshots web web-serve web-test web-bench clean
 
 deps:
 	@bash tools/install-deps
@@ -90,5 +90,29 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	./$(FUZZ_BUILD)/kelbrin_fuzz_seeds $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/kelbrin_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
+# The browser build in $(WEB_BUILD): its libraries from Debian's source packages with emscripten (once,
+# into $(WEB_BUILD)/deps), then the page. `make web-serve` serves it on WEB_HOST:WEB_PORT; WEB_HOST=0.0.0.0
+# lets a phone on the same network open it (see the README).
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+web: deps
+	WEB_OUT="$(CURDIR)/$(WEB_BUILD)" JOBS=$(JOBS) bash tools/web/build
+
+web-serve: web
+	/usr/bin/python3 tools/web/serve.py --root $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The page in headless Chromium as a phone (tests/web/); `make web-bench` measures its budgets. Not part
+# of `make test`.
+web-test: web
+	@bash tools/web/install-browser
+	/usr/bin/python3 tests/web/run.py --root $(WEB_BUILD)
+
+web-bench: web
+	@bash tools/web/install-browser
+	/usr/bin/python3 bench/web_bench.py --root $(WEB_BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	@# The browser's libraries (minutes to build) stay: `rm -rf $(WEB_BUILD)` takes them too.
+	[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +

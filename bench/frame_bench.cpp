@@ -17,9 +17,10 @@
 
 namespace {
 
-// Each iteration is one frame of a deal in progress that draws: frames in which nothing changed (the
-// deal's pauses) are run but not counted. Arg 0: frames as the loop runs them, drawn only when changed;
-// 1: every frame drawn whole. The deal restarts when it settles.
+// Arg 0: each iteration is one frame of a deal in progress that draws, as the loop runs it (drawn only
+// where it changed); frames in which nothing changed (the deal's pauses) are run but not counted.
+// Arg 1: each iteration is one full redraw alone of a frame of the deal (the frame itself is run
+// untimed). The deal restarts when it settles.
 void BM_DealFrame1080x1920(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -52,9 +53,16 @@ void BM_DealFrame1080x1920(benchmark::State& state) {
         eng::StartSequence(app.pm().NewDeel(false));
       }
       int drawn = app.engine().renderedFrames();
+      if (state.range(0)) {
+        app.RunFrames(1);
+        auto t0 = std::chrono::steady_clock::now();
+        app.engine().Render(true);
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        break;
+      }
       auto t0 = std::chrono::steady_clock::now();
       app.RunFrames(1);
-      if (state.range(0)) app.engine().Render(true);
       auto t1 = std::chrono::steady_clock::now();
       if (app.engine().renderedFrames() != drawn) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -73,10 +81,11 @@ BENCHMARK(BM_DealFrame1080x1920)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// Start of the binary to its first frame shown in a window, read from the game's trace (KELBRIN_TRACE),
-// not to its exit. Arg 0: SDL's offscreen video driver; 1: the X display in $DISPLAY (skipped without
-// one), drawn by the default renderer. Also reports the time to exit.
-void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+// Start of the binary to the first frame shown in a window with content (16 colours or more, not a flat
+// cover), read from the game's trace (KELBRIN_TRACE), not to its exit. Arg 0: SDL's offscreen video
+// driver (whose renderer cannot count colours: its first frame); 1: the X display in $DISPLAY (skipped
+// without one), drawn by the default renderer. Also reports the time to exit and the frame it came on.
+void BM_ProcessStartToFirstContent(benchmark::State& state) {
   const char* bin = std::getenv("KELBRIN_BIN");
   std::string path = bin ? bin : "./build/kelbrin";
   const char* display = std::getenv("DISPLAY");
@@ -89,8 +98,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   std::string env = x11 ? "env -u SDL_VIDEODRIVER -u SDL_FRAMEBUFFER_ACCELERATION SDL_AUDIODRIVER=dummy"
                         : "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
   std::string cmd = "exec " + env + " KELBRIN_TRACE=1 " + path +
-                    " --frames 1 --data-dir /tmp/kelbrin_bench 2>&1 >/dev/null";
-  double toExit = 0;
+                    " --frames 3 --data-dir /tmp/kelbrin_bench 2>&1 >/dev/null";
+  double toExit = 0, frame = 0;
   for (auto _ : state) {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -106,18 +115,21 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     int rc = pclose(f);
     clock_gettime(CLOCK_MONOTONIC, &ts);
     long long t1 = ts.tv_sec * 1000000000LL + ts.tv_nsec;
-    auto at = out.find("first-frame monotonic_ns=");
-    if (rc != 0 || at == std::string::npos) {
-      state.SkipWithError("kelbrin failed or reported no frame");
+    auto at = out.find("first-content monotonic_ns=");
+    auto fr = out.find(" frame=", at == std::string::npos ? 0 : at);
+    if (rc != 0 || at == std::string::npos || fr == std::string::npos) {
+      state.SkipWithError("kelbrin failed or reported no frame with content");
       return;
     }
-    long long shown = std::atoll(out.c_str() + at + 25);
+    long long shown = std::atoll(out.c_str() + at + 27);
+    frame += std::atof(out.c_str() + fr + 7);
     state.SetIterationTime(static_cast<double>(shown - t0) / 1e9);
     toExit += static_cast<double>(t1 - t0) / 1e6;
   }
   state.counters["to_exit_ms"] = toExit / static_cast<double>(state.iterations());
+  state.counters["content_frame"] = frame / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)
+BENCHMARK(BM_ProcessStartToFirstContent)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
@@ -128,6 +140,8 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
 
 namespace {
 
+long AllFontsResidentKb();
+
 long ResidentKb() {
   std::ifstream f("/proc/self/status");
   std::string line;
@@ -136,18 +150,46 @@ long ResidentKb() {
   return 0;
 }
 
-// Resident memory of the headless game after a dealt board was drawn and text of every script rendered.
+// Resident memory of the headless game after a dealt board was drawn and text of every script rendered,
+// measured in a process of its own: the bench binary runs itself with only this benchmark, and the child
+// writes its figure to the file named in KELBRIN_BENCH_RSS_FILE.
 void BM_ResidentMemoryAllFonts(benchmark::State& state) {
+  if (const char* out = std::getenv("KELBRIN_BENCH_RSS_FILE")) {
+    long kb = AllFontsResidentKb();
+    std::ofstream(out) << kb << "\n";
+    for (auto _ : state) benchmark::DoNotOptimize(kb);
+    return;
+  }
+  const std::string file = (std::filesystem::temp_directory_path() / "kelbrin_bench_fonts_rss").string();
+  std::filesystem::remove(file);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string cmd = "KELBRIN_BENCH_RSS_FILE=" + file + " '" + self +
+                          "' --benchmark_filter=^BM_ResidentMemoryAllFonts/ >/dev/null 2>&1";
+  long kb = 0;
+  for (auto _ : state) {
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("the measuring process failed");
+      return;
+    }
+    std::ifstream(file) >> kb;
+  }
+  std::filesystem::remove(file);
+  if (kb <= 0) {
+    state.SkipWithError("the measuring process wrote no figure");
+    return;
+  }
+  state.counters["rss_MB"] = kb / 1024.0;
+}
+BENCHMARK(BM_ResidentMemoryAllFonts)->Iterations(1);
+
+long AllFontsResidentKb() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GameApp app;
   Options o;
   o.headless = true;
   o.dataDir = "/tmp/kelbrin_bench";
   std::string err;
-  if (!app.Init(o, &err)) {
-    state.SkipWithError(err.c_str());
-    return;
-  }
+  if (!app.Init(o, &err)) return -1;
   app.RunFrames(120);
   app.engine().Render(true);
   const char* samples[] = {"Quit game?", "Выйти из игры?", "終了しますか？", "게임을 종료하시겠습니까?",
@@ -159,9 +201,7 @@ void BM_ResidentMemoryAllFonts(benchmark::State& state) {
                                                              {1, 1, 1, 1}, &w, &h);
     app.engine().platform()->DestroyTexture(id);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(ResidentKb());
-  state.counters["rss_MB"] = ResidentKb() / 1024.0;
+  return ResidentKb();
 }
-BENCHMARK(BM_ResidentMemoryAllFonts)->Iterations(1);
 
 }  // namespace

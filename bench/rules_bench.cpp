@@ -10,6 +10,7 @@
 #include "rules/auto_play.h"
 #include "rules/board_geometry.h"
 #include "rules/board_rules.h"
+#include "savefmt/file_store.h"
 #include "savefmt/resting_record.h"
 #include "savefmt/save_codec.h"
 
@@ -121,10 +122,10 @@ void BM_StateFileWrite(benchmark::State& state) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_save";
   std::filesystem::create_directories(dir);
   SaveManager::SetFilePath(dir.string());
+  // Both copies replaced as the game replaces them (a temporary file renamed over the old one), with
+  // no flush to the device.
   SaveManager::SetFileWriter([](const std::string& path, std::span<const uint8_t> bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return ReplaceFile(path, bytes, false);
   });
   SaveData r = SampleRecord();
   for (auto _ : state) benchmark::DoNotOptimize(SaveManager::Save(r, Define::SaveDiv::State));
@@ -133,7 +134,8 @@ void BM_StateFileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StateFileWrite)->Unit(benchmark::kMicrosecond);
 
-// The same record written as the game writes it: both copies flushed to the device, then the folder.
+// The same record written as the game writes it: the second copy replaced (left to the system's
+// write-back), the main copy replaced with its data flushed to the device, then one flush of the folder.
 // The CPU column holds the process's own time (user and kernel), the time column the wait for the device.
 void BM_StateFileWriteDurable(benchmark::State& state) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelbrin_bench_save_durable";

@@ -6,7 +6,7 @@ side (skipped when Aisleriot or Xvfb is missing).
   bench/window_bench.py [--bin build/kelbrin] [--play-seconds 300] [--rounds 7] [--peers]
 
 Starts its own Xvfb (1080x1920x24) on a free display unless --display is given. Needs xdotool for the
-drag. Budgets (no GPU): first paint <= 40 ms; RSS <= 36 MiB at 10 s and <= 40 MiB after 5 min of play;
+drag. Budgets (no GPU): start to the first frame with content (16 colours or more) <= 40 ms; RSS <= 36 MiB at 10 s and <= 34 MiB after 5 min of play;
 CPU during a drag <= 3 % of a core; idle: no wake-ups beyond the one-second look.
 """
 import argparse
@@ -116,7 +116,7 @@ def stop(proc):
 def first_paint(args, display):
     # Each round: a first start on an empty data folder that stays until the board shows (3 s), then a
     # normal start on the folder it left (its settings, its remembered font files).
-    runs = {"first start": ([], [], []), "normal start": ([], [], [])}
+    runs = {"first start": ([], [], [], [], []), "normal start": ([], [], [], [], [])}
     renderer = "?"
     for _ in range(args.rounds):
         data = tempfile.mkdtemp(prefix="kelbrin_wbench_")
@@ -124,8 +124,8 @@ def first_paint(args, display):
         with open(script, "w") as f:
             f.write("wait 3\nquit\n")
         for kind in ("first start", "normal start"):
-            paint, exits, cpu = runs[kind]
-            run = ["--script", script] if kind == "first start" else ["--frames", "1"]
+            paint, exits, cpu, first, frames = runs[kind]
+            run = ["--script", script] if kind == "first start" else ["--frames", "3"]
             # The X server is still tearing down the client that just quit (20-30 ms here): a start
             # right after it would time the server, not the game.
             time.sleep(SETTLE_S)
@@ -137,17 +137,26 @@ def first_paint(args, display):
             if not m:
                 print("  first paint: no trace (%s)" % out.stderr.strip()[:200])
                 return None
-            paint.append((int(m.group(1)) - t0) / 1e6)
+            c = re.search(r"first-content monotonic_ns=(\d+) frame=(\d+)", out.stderr)
+            if not c:
+                print("  first content: no trace (%s)" % out.stderr.strip()[:200])
+                return None
+            first.append((int(m.group(1)) - t0) / 1e6)
+            paint.append((int(c.group(1)) - t0) / 1e6)
+            frames.append(int(c.group(2)))
             if kind == "normal start":
                 exits.append((t1 - t0) / 1e6)
             if m.group(3):
                 cpu.append(int(m.group(3)) / 1e6)
             renderer = m.group(2)
         shutil.rmtree(data, ignore_errors=True)
-    for kind, (paint, exits, cpu) in runs.items():
-        print("first paint, %s (process start to first frame shown, %s): median %.1f ms (min %.1f, max %.1f)%s"
-              "   budget <= 40 ms" % (kind, renderer, statistics.median(paint), min(paint), max(paint),
-                                     "; to exit %.1f ms" % statistics.median(exits) if exits else ""))
+    for kind, (paint, exits, cpu, first, frames) in runs.items():
+        print("first content, %s (process start to the first frame shown with at least 16 colours, %s): "
+              "median %.1f ms (min %.1f, max %.1f)%s   budget <= 40 ms"
+              % (kind, renderer, statistics.median(paint), min(paint), max(paint),
+                 "; to exit %.1f ms" % statistics.median(exits) if exits else ""))
+        print("  first frame shown: median %.1f ms; the content came on frame %s" %
+              (statistics.median(first), "/".join(str(f) for f in sorted(set(frames)))))
         if cpu:  # all threads' CPU by the first frame: steadier than the clock on a busy machine
             print("  CPU by the first frame: median %.1f ms (min %.1f)" % (statistics.median(cpu), min(cpu)))
     return statistics.median(runs["normal start"][0])
@@ -247,10 +256,14 @@ def auto_play(args, display):
     if not samples:
         print("auto-play: the game ended at once")
         return None
+    cache = [l for l in trace_lines(data) if "kelbrin-trace pictures" in l]
     at10 = next((r for t, r in samples if t >= 10), samples[-1][1])
     print("auto-play %.0f s: RSS %.1f MiB at 10 s, %.1f MiB at the end, peak %.1f MiB; CPU %.1f %% of a core   "
-          "budget <= 40 MiB after 5 min" % (samples[-1][0], at10, samples[-1][1], max(r for _, r in samples),
+          "budget <= 34 MiB after 5 min" % (samples[-1][0], at10, samples[-1][1], max(r for _, r in samples),
                                              100 * (cpu1[0] - cpu0[0]) / (cpu1[1] - cpu0[1]) if cpu0 else 0))
+    if cache:  # the picture cache as the game left it
+        m = re.search(r"count=(\d+) bytes=(\d+)", cache[-1])
+        print("  picture cache at the end: %s pictures, %.1f MiB" % (m.group(1), int(m.group(2)) / 2**20))
     shutil.rmtree(data, ignore_errors=True)
     return samples[-1][1]
 

@@ -62,7 +62,7 @@ void FramePacer::WaitForFrame() {
     if (board_->QuietFrames() >= kQuietTrusted) return;
     burst_ = 0;
   }
-  const int fps = std::max(1, board_->TargetFrameRate());
+  const int fps = std::max({1, board_->TargetFrameRate(), briskFps_});
   const int64_t interval = 1000000000LL / fps;
   const int quiet = board_->QuietFrames();
   // Sequences that only wait for a time let the loop sleep up to the first of them.

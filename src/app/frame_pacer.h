@@ -44,6 +44,9 @@ class FramePacer {
   // A script's wait ends at `ns` (clock time; 0: none): an idle sleep does not run past it.
   void SetDeadline(int64_t ns) { deadlineNs_ = ns; }
   int64_t deadline() const { return deadlineNs_; }
+  // Frames are due at least at `fps` (0: the board's own rate alone), for an animation the board's
+  // rate does not know of (the title's fade).
+  void SetBriskFrameRate(int fps) { briskFps_ = fps; }
   // When the last frame started (clock time), 0 before the first.
   int64_t lastFrameNs() const { return lastFrameNs_; }
 
@@ -52,6 +55,7 @@ class FramePacer {
   std::unique_ptr<Waits> waits_;
   int64_t lastFrameNs_ = 0;
   int64_t deadlineNs_ = 0;
+  int briskFps_ = 0;
   bool checkingWake_ = false;  // the frames after a sequence woke for its time run back to back
   int burst_ = 0;              // quiet frames still to run back to back up to the one-second look
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/frame_pacing.h"
 #include "app/house_cards.h"
 #include "app/service_screens.h"
 #include "app/state_dump.h"
@@ -111,13 +112,14 @@ bool GameApp::Init(const Options& o, std::string* error) {
   art::SetFaceStyle(AppContext::Current().extras.faceStyle);
   art::SetCardBack(AppContext::Current().extras.cardBack);
   // Boot: the title over the board reads the saved files, hands them over and gives the go-ahead.
-  SaveManager::SetFilePath(platform.PrivateFilesPath());
+  SaveManager::UseInternalFilesFolder();
   SocialWrap::Init(backend_.gameService.get());
   // The desktop's local service shows its achievements and leaderboards in the game's own screens.
   if (auto* local = dynamic_cast<LocalGameService*>(backend_.gameService.get()))
     app::ConnectServiceScreens(*local);
   ConnectAds();
-  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.SystemLanguage()));
+  scenes::BuildTitleScene(*engine_, LanguageFromName(platform.PreferredLanguage()));
+  titleCover_ = engine_->scene().Find("DummyPanel");
   // The audio opens once the first frame is out (RunFrames): the title plays nothing before then.
   return true;
 }
@@ -153,7 +155,6 @@ void GameApp::ConnectAds() {
   // The house ads' longest card, and a few seconds more, before the manager takes one down.
   if (auto* house = dynamic_cast<HouseAds*>(backend_.ads.get()))
     AdManager::ShowLimit() = std::max(house->Config().videoSeconds, house->Config().interstitialSeconds) + 4;
-  AdManager::ExternalFilesPath() = backend_.platform->PrivateFilesPath();
   // Without a window the run is the same on every machine: always on a local network.
   if (opt_.headless) AdManager::ReadReachability() = [] { return Reachability::LocalArea; };
 }
@@ -175,6 +176,18 @@ void GameApp::TraceFrame() {
     std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s cpu_ns=%lld\n",
                  ClockNs(CLOCK_MONOTONIC), window->rendererName(), ClockNs(CLOCK_PROCESS_CPUTIME_ID));
   }
+  // The first frame with content: at least 16 colours (a flat cover has one or two).
+  if (!contentShown_ && st.framesShown > countedFrame_) {
+    countedFrame_ = st.framesShown;
+    const long long now = ClockNs(CLOCK_MONOTONIC), cpu = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
+    const int colours = window->ColoursShown(kContentColours);
+    if (colours < 0 || colours >= kContentColours) {
+      contentShown_ = true;
+      std::fprintf(stderr,
+                   "kelbrin-trace first-content monotonic_ns=%lld frame=%llu colours=%d cpu_ns=%lld\n", now,
+                   static_cast<unsigned long long>(st.framesShown), colours, cpu);
+    }
+  }
   for (const eng::Touch& t : engine_->touches()) {
     if (t.phase != eng::TouchPhase::Began && t.phase != eng::TouchPhase::Ended) continue;
     std::fprintf(
@@ -186,10 +199,35 @@ void GameApp::TraceFrame() {
   }
 }
 
+// The title's cover fades by the frame time: in a window its frames come at the moving rate, so the
+// title shows through within a moving frame, not a resting one.
+void GameApp::KeepTitleFadeBrisk() {
+  if (!pacer_ || titleFadeDone_) return;
+  eng::GameObject* cover = titleCover_.Get();
+  auto* img = cover ? cover->GetComponent<eng::Image>() : nullptr;
+  bool fading = img && img->enabled && img->color.a > 0;
+  pacer_->SetBriskFrameRate(fading ? app_tuning::kInputFrameRate : 0);
+  titleFadeDone_ = !fading;
+}
+
+// The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
+// next use; when a window's board comes to rest they go back to the system, at most every few seconds.
+void GameApp::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  if (!pacer_ || engine_->quietFrames() != app_tuning::kQuietTrusted) return;
+  const double now = eng::Time::realtimeSinceStartup();
+  if (now - lastTrim_ < kTrimEverySeconds) return;
+  lastTrim_ = now;
+  malloc_trim(0);
+#endif
+}
+
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
     if (pacer_) pacer_->WaitForFrame();
     engine_->Frame();
+    KeepTitleFadeBrisk();
+    ReturnFreedMemory();
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
@@ -344,6 +382,9 @@ int GameApp::Run() {
     while (!quit_) RunFrames(1);
   }
   KeepWindowFrame(true);
+  if (trace_)
+    std::fprintf(stderr, "kelbrin-trace pictures count=%zu bytes=%zu\n", engine_->pictureCount(),
+                 engine_->pictureBytes());
   if (!opt_.screenshot.empty() && !engine_->SaveScreenshot(opt_.screenshot)) {
     std::fprintf(stderr, "kelbrin: cannot write %s\n", opt_.screenshot.c_str());
     code = 1;

@@ -9,9 +9,9 @@
 #include "rules/deal_code.h"
 
 namespace {
-bool ParseInt(const char* s, long lo, long hi, long* out) {
+bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   char* end = nullptr;
-  long v = std::strtol(s, &end, 10);
+  long long v = std::strtoll(s, &end, 10);
   if (!end || *end || end == s || v < lo || v > hi) return false;
   *out = v;
   return true;
@@ -39,7 +39,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       return true;
     };
     const char* v = nullptr;
-    long n = 0;
+    long long n = 0;
     if (a == "--headless") {
       o->headless = true;
     } else if (a == "--help" || a == "-h") {
@@ -47,7 +47,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (a == "--size") {
       if (!value(&v)) return false;
       const char* x = std::strchr(v, 'x');
-      long w = 0, h = 0;
+      long long w = 0, h = 0;
       if (!x || !ParseInt(std::string(v, x).c_str(), 64, 8192, &w) || !ParseInt(x + 1, 64, 8192, &h)) {
         *error = "--size wants WxH between 64 and 8192, got " + std::string(v);
         return false;
@@ -66,7 +66,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       o->dataDir = v;
     } else if (a == "--seed") {
       if (!value(&v)) return false;
-      if (!ParseInt(v, 0, 4294967295L, &n)) {
+      if (!ParseInt(v, 0, 4294967295LL, &n)) {
         *error = "--seed wants a non-negative integer";
         return false;
       }

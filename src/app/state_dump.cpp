@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -250,10 +251,11 @@ std::string DumpState(const PyramidManager& pm) {
   o["ScoreState"] = Statistics();
   o["SettingState"] = Settings(pm);
   GameService(o);
-  // The pyramid's deal code, and whether it can still be cleared from here (null: undecided).
+  // The pyramid's deal code, and whether it can still be cleared from here, decided by the whole search
+  // (null: not a board the solver can read).
   o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
   rules::SolveLimits limits;
-  limits.maxNodes = 400000;
+  limits.maxNodes = std::numeric_limits<uint64_t>::max();
   auto solved = rules::Solve(pm.Board(), limits);
   o["Winnable"] = solved.verdict == rules::SolveVerdict::Winnable      ? Json(true)
                   : solved.verdict == rules::SolveVerdict::NotWinnable ? Json(false)

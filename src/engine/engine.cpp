@@ -28,7 +28,7 @@ Engine::Engine(Platform* platform, std::unique_ptr<Clock> clock, int w, int h)
 Engine::~Engine() {
   scheduler_.StopAll();
   scene_.reset();
-  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
+  DropPictures();
   for (auto& [k, t] : texts_) platform_->DestroyTexture(t.id);
 }
 
@@ -51,8 +51,7 @@ void Engine::SetScreenSize(int w, int h) {
   screenW_ = std::max(1, w);
   screenH_ = std::max(1, h);
   // Pictures are drawn at their on-screen size: the old sizes are not needed any more.
-  for (auto& [k, id] : pictures_) platform_->DestroyTexture(id);
-  pictures_.clear();
+  DropPictures();
   drawnOnce_ = false;
   LayoutCanvases();
   for (auto& f : onResize) f();
@@ -415,11 +414,12 @@ void Engine::UpdateRendered() {
 void Engine::Frame() {
   clock_->Advance(frameTime.targetFrameRate);
   int64_t now = clock_->NowNs();
-  // On a real clock the first frame has no frame before it, only the set-up: it takes no time, so what
-  // moves by the frame time is first drawn as it was set up (the title's whole cover, which spares the
-  // first frame the pictures under it).
-  float dt =
-      frame_ == 0 && !clock_->IsManual() ? 0.0f : std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
+  // On a real clock the first frame has no frame before it, only the set-up: it stands for one frame
+  // time, as on the manual clock, so what moves by the frame time has moved once when it is first shown
+  // (the title's cover has begun to fade, and the first frame shows the title through it).
+  float dt = frame_ == 0 && !clock_->IsManual()
+                 ? 1.0f / static_cast<float>(std::max(1, frameTime.targetFrameRate))
+                 : std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
   lastNs_ = now;
   ++frame_;
   frameTime.time = now / 1e9;

@@ -135,7 +135,16 @@ class Engine : public Stacked<Engine> {
   static constexpr int kHiddenPicturesPerFrame = 3;
   std::vector<std::tuple<std::string, int, int>> hidden_;  // pictures under the cover, to make ahead
   void DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look);
+  using PictureKey = std::tuple<std::string, int, int>;
+  // The texture of a picture at exactly pw x ph, made from the generator when it is not cached.
   TextureId PictureTexture(const std::string& name, int pw, int ph);
+  // The texture to draw `c` with. A size that is not cached and was not asked for in the frame before
+  // (a scale in motion) is drawn from the nearest cached size of that picture, scaled; `*standIn` is then
+  // set. A size asked for two frames running, or in a frame that repeats the last one, is made.
+  TextureId DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn);
+  // Frees the least recently drawn pictures beyond the byte budget (none drawn in this frame).
+  void TrimPictures();
+  void DropPictures();
   TextureId TextTexture(const DrawCmd& c, int* w, int* h);
 
   std::unique_ptr<Platform> ownedPlatform_;  // the NullPlatform when none was given
@@ -173,7 +182,24 @@ class Engine : public Stacked<Engine> {
   };
   std::map<int, Press> presses_;
 
-  std::map<std::tuple<std::string, int, int>, TextureId> pictures_;
+  // Cached pictures, bounded in bytes: the least recently drawn go first.
+  struct Picture {
+    TextureId id;
+    size_t bytes;
+    uint64_t used;  // the rendered frame that drew it last
+  };
+  std::map<PictureKey, Picture> pictures_;
+  size_t pictureBytes_ = 0;
+  std::map<PictureKey, uint64_t> asked_;  // sizes drawn by a stand-in, and the frame that asked
+  bool drewStandIn_ = false;
+
+ public:
+  // The byte budget of the picture cache (the pixels the backend keeps for it).
+  size_t pictureBudget = size_t{20} << 20;
+  size_t pictureBytes() const { return pictureBytes_; }
+  size_t pictureCount() const { return pictures_.size(); }
+
+ private:
   struct TextTex {
     TextureId id;
     int w, h;

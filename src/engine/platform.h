@@ -25,10 +25,12 @@
 //  [ ] PrivateFilesPath: a writable folder for saves, created if need be, without a trailing slash
 //      (empty: no storage).
 //  [ ] SystemLanguage / DeviceName / OperatingSystem: display strings (defaults: English, Desktop,
-//      Linux); InternetReachable (default false); SetClipboard, Quit (default no-ops); OpenURL: true
-//      only when something took the address (default false); PicturesPath: the player's pictures
-//      folder, "" when there is none to use (default); GetClipboard (default empty); SetTextInput:
-//      report typed text in PlatformEvents::text while on.
+//      Linux); SystemLanguage names the system's language whether the game offers it or not, and
+//      PreferredLanguage the first preferred one it offers (default: SystemLanguage); InternetReachable
+//      (default false); SetClipboard, Quit (default no-ops); OpenURL: true only when something took
+//      the address (default false); PicturesPath: the player's pictures folder, "" when there is none
+//      to use (default); GetClipboard (default empty); SetTextInput: report typed text in
+//      PlatformEvents::text while on.
 //  [ ] Bad input (a zero-sized bitmap, an unknown id, an invalid UTF-8 string) must not crash.
 #pragma once
 #include <cstdint>
@@ -109,6 +111,8 @@ class Platform {
   // System services.
   virtual std::string PrivateFilesPath() = 0;
   virtual std::string SystemLanguage() { return "English"; }
+  // The first of the system's preferred languages that the game offers (the first start's choice).
+  virtual std::string PreferredLanguage() { return SystemLanguage(); }
   virtual std::string DeviceName() { return "Desktop"; }
   virtual std::string OperatingSystem() { return "Linux"; }
   virtual bool InternetReachable() { return false; }

@@ -2,7 +2,9 @@
 // list equals the last one is not drawn again.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/engine.h"
 
@@ -10,11 +12,72 @@ namespace eng {
 
 TextureId Engine::PictureTexture(const std::string& name, int pw, int ph) {
   auto key = std::make_tuple(name, pw, ph);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.used = static_cast<uint64_t>(renderedFrames_);
+    return it->second.id;
+  }
   TextureId id = 0;
   if (generator_ && pw > 0 && ph > 0) id = platform_->CreateTexture(generator_(name, pw, ph));
-  pictures_[key] = id;
+  size_t bytes = id ? static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4 : 0;
+  pictures_[key] = {id, bytes, static_cast<uint64_t>(renderedFrames_)};
+  pictureBytes_ += bytes;
   return id;
+}
+
+TextureId Engine::DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn) {
+  const uint64_t now = static_cast<uint64_t>(renderedFrames_);
+  auto key = std::make_tuple(c.key, c.pw, c.ph);
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.used = now;
+    return it->second.id;
+  }
+  auto ask = asked_.find(key);
+  bool askedBefore = ask != asked_.end() && ask->second + 1 == now;
+  if (!settled && !askedBefore) {
+    // The nearest cached size of the same picture, by the ratio of the areas.
+    auto best = pictures_.end();
+    double bestScore = 0;
+    const double want = static_cast<double>(c.pw) * c.ph;
+    for (auto it = pictures_.lower_bound({c.key, INT32_MIN, INT32_MIN});
+         it != pictures_.end() && std::get<0>(it->first) == c.key; ++it) {
+      if (!it->second.id) continue;
+      double have = static_cast<double>(std::get<1>(it->first)) * std::get<2>(it->first);
+      double score = std::fabs(std::log(have / want));
+      if (best == pictures_.end() || score < bestScore) best = it, bestScore = score;
+    }
+    if (best != pictures_.end()) {
+      asked_[key] = now;
+      best->second.used = now;
+      *standIn = true;
+      return best->second.id;
+    }
+  }
+  if (ask != asked_.end()) asked_.erase(ask);
+  return PictureTexture(c.key, c.pw, c.ph);
+}
+
+void Engine::TrimPictures() {
+  const uint64_t now = static_cast<uint64_t>(renderedFrames_);
+  for (auto it = asked_.begin(); it != asked_.end();)
+    it = it->second + 1 < now ? asked_.erase(it) : std::next(it);
+  if (pictureBytes_ <= pictureBudget) return;
+  std::vector<std::pair<uint64_t, std::map<PictureKey, Picture>::iterator>> old;
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+    if (it->second.used < now) old.emplace_back(it->second.used, it);
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : old) {
+    if (pictureBytes_ <= pictureBudget) break;
+    platform_->DestroyTexture(it->second.id);
+    pictureBytes_ -= it->second.bytes;
+    pictures_.erase(it);
+  }
+}
+
+void Engine::DropPictures() {
+  for (auto& [k, p] : pictures_) platform_->DestroyTexture(p.id);
+  pictures_.clear();
+  asked_.clear();
+  pictureBytes_ = 0;
 }
 
 TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
@@ -47,7 +110,8 @@ void Engine::UnloadUnusedAssets() {
 void Engine::ReloadPictures(const std::function<bool(const std::string&)>& match) {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (match && match(std::get<0>(it->first))) {
-      platform_->DestroyTexture(it->second);
+      platform_->DestroyTexture(it->second.id);
+      pictureBytes_ -= it->second.bytes;
       it = pictures_.erase(it);
     } else {
       ++it;
@@ -204,8 +268,11 @@ void Engine::MakeHidden() {
   if (renderedFrames_ == 0) return;
   int made = 0;
   for (const auto& [name, pw, ph] : hidden_) {
-    if (made >= kHiddenPicturesPerFrame) break;
-    if (pictures_.count({name, pw, ph})) continue;
+    if (auto it = pictures_.find({name, pw, ph}); it != pictures_.end()) {
+      it->second.used = static_cast<uint64_t>(renderedFrames_);  // kept while the cover lasts
+      continue;
+    }
+    if (made >= kHiddenPicturesPerFrame) continue;
     PictureTexture(name, pw, ph);
     ++made;
   }
@@ -214,11 +281,17 @@ void Engine::MakeHidden() {
 void Engine::Render(bool force) {
   std::vector<DrawCmd>& list = drawScratch_;
   BuildDrawList(list);
-  if (!force && drawnOnce_ && list == lastDraw_) return;
+  // A frame that repeats the last one is drawn again only when that one drew stand-ins for sizes in
+  // motion: the motion has stopped, so its pictures are made at their own size.
+  const bool repeat = drawnOnce_ && list == lastDraw_;
+  if (!force && repeat && !drewStandIn_) return;
+  // Screenshots draw every picture at its own size.
+  const bool settled = force || repeat;
+  bool standIn = false;
   platform_->BeginFrame(mainCamera ? mainCamera->backgroundColor : Color::RGB(0));
   for (auto& c : list) {
     if (c.kind == 0) {
-      TextureId id = PictureTexture(c.key, c.pw, c.ph);
+      TextureId id = DrawTextureFor(c, settled, &standIn);
       if (id) platform_->DrawTexture(id, c.cx, c.cy, c.w, c.h, c.angle, c.color);
     } else if (c.kind == 2) {
       platform_->FillRect({c.cx - c.w / 2, c.cy - c.h / 2, c.w, c.h}, c.color);
@@ -245,8 +318,10 @@ void Engine::Render(bool force) {
       }
     }
   }
+  TrimPictures();
   std::swap(lastDraw_, list);
   drawnOnce_ = true;
+  drewStandIn_ = standIn;
   ++renderedFrames_;
 }
 

@@ -1,16 +1,15 @@
 // The deal: deciding it (the shuffle, laid into the records and saved at once), gathering the cards
 // onto the stock spot, the interstitial step and the cards' moves to their places.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <random>
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
+#include "game/winnable_dealer.h"
 #include "rules/board_rules.h"
 #include "rules/deal_code.h"
 #include "rules/shuffle.h"
-#include "rules/solver.h"
 #include "savefmt/extra_settings.h"
 #include "services/ad_manager.h"
 #include "services/app_context.h"
@@ -30,27 +29,16 @@ std::vector<Card*> PyramidManager::CardList() const {
   return v;
 }
 
-// Shuffles again until the solver proves the pyramid can be cleared, within a few milliseconds so the
-// deal never waits for it; the last seed tried when none is proven in time.
-uint64_t PyramidManager::WinnableSeed(uint64_t seed) {
-  auto start = std::chrono::steady_clock::now();
-  for (int tries = 0; tries < kWinnableTries; ++tries) {
-    BoardState b;
-    rules::ResetDeal(b);
-    rules::Deal(b, rules::DealOrderFromSeed(seed));
-    rules::SolveLimits limits;
-    limits.maxNodes = kWinnableNodes;
-    if (rules::Solve(b, limits).verdict == rules::SolveVerdict::Winnable) return seed;
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(WinnableMillis)) break;
-    seed = rules::NewDealSeed(ShuffleRandom());
-  }
-  return seed;
+uint64_t PyramidManager::WinnableSeed() {
+  if (!winnableDealer_) winnableDealer_ = std::make_shared<WinnableDealer>();
+  return winnableDealer_->Take(ShuffleRandom());
 }
 
 void PyramidManager::ScheduleNextDeal() {
   // Every pyramid comes from a seed of its own, which its deal code names; --deal gives the first one.
-  uint64_t seed = RequestedDealSeed ? *RequestedDealSeed : rules::NewDealSeed(ShuffleRandom());
-  if (!RequestedDealSeed && AppContext::Current().extras.winnableOnly) seed = WinnableSeed(seed);
+  uint64_t seed = RequestedDealSeed                           ? *RequestedDealSeed
+                  : AppContext::Current().extras.winnableOnly ? WinnableSeed()
+                                                              : rules::NewDealSeed(ShuffleRandom());
   RequestedDealSeed.reset();
   NextDeal = rules::DealOrderFromSeed(seed);
   NextDealSeed = seed;

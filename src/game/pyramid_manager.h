@@ -27,6 +27,8 @@
 class MenuManager;
 class UIController;
 
+class WinnableDealer;
+
 class PyramidManager : public eng::Behaviour {
  public:
   // Shared state: the current app context's (services/app_context.h).
@@ -316,12 +318,11 @@ class PyramidManager : public eng::Behaviour {
   // The seed of the pyramid on the board (its deal code), of the next one once decided, and the one a
   // player asked for (dealt by the next new pyramid). Unknown for a restored game whose seed was not kept.
   std::optional<uint64_t> DealSeed, NextDealSeed, RequestedDealSeed;
-  uint64_t WinnableSeed(uint64_t seed);
-  // Bounds of the solver's helpers: positions a hint may search, tries, positions and time a deal may
-  // spend on finding a winnable pyramid.
-  static constexpr uint64_t kSolverHintNodes = 200000, kWinnableNodes = 100000;
-  static constexpr int kWinnableTries = 40;
-  int WinnableMillis = 15;  // a deal never waits longer for a winnable pyramid
+  // A seed whose pyramid can be cleared, for the winnable-only deals (searched for off the main thread
+  // ahead of the deal that takes it).
+  uint64_t WinnableSeed();
+  // Positions a hint may search.
+  static constexpr uint64_t kSolverHintNodes = 200000;
   // Bonuses already in Score whose banners have not shown them yet; the score text leaves them out.
   int UnshownBonus = 0;
   static constexpr int kNoUndoBonus = rules::kNoUndoBonus, kNoHintBonus = rules::kNoHintBonus;
@@ -345,6 +346,7 @@ class PyramidManager : public eng::Behaviour {
   friend struct BoardRig;  // the tests' way to set a board up by hand (tests/support/board_fixture.h)
   BoardState board_;
   std::vector<std::shared_ptr<void>> parts_;
+  std::shared_ptr<WinnableDealer> winnableDealer_;
   // The combo chain and where its banner was last shown (the award's banner goes under it).
   rules::ComboChain comboChain_;
   float comboY_ = 0, comboBarHeight_ = 0;

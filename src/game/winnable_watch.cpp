@@ -1,6 +1,8 @@
 // The winnable watch's worker and mailbox.
 #include "game/winnable_watch.h"
 
+#include <limits>
+
 #include "services/app_context.h"
 
 int WinnableWatch::ThreadsStarted() { return AppContext::Current().game.winnableThreadsStarted; }
@@ -10,6 +12,7 @@ WinnableWatch::WinnableWatch(SolveFn solve, std::function<void()> onVerdict)
   if (!solve_)
     solve_ = [](const BoardState& b, const std::atomic<bool>& cancel) {
       rules::SolveLimits limits;
+      limits.maxNodes = std::numeric_limits<uint64_t>::max();  // decided, unless a newer board cancels it
       limits.cancel = &cancel;
       return rules::Solve(b, limits).verdict;
     };

@@ -21,8 +21,8 @@ class WinnableWatch {
   // The search run on the worker; it should return soon once `cancel` is raised.
   using SolveFn = std::function<rules::SolveVerdict(const BoardState&, const std::atomic<bool>& cancel)>;
 
-  // An empty `solve` means rules::Solve with its default limits. `onVerdict`, when set, is called on
-  // the worker each time a verdict lands in the mailbox (to wake a sleeping frame loop).
+  // An empty `solve` means rules::Solve with no position cap (only a cancel stops it). `onVerdict`, when set,
+  // is called on the worker each time a verdict lands in the mailbox (to wake a sleeping frame loop).
   explicit WinnableWatch(SolveFn solve = {}, std::function<void()> onVerdict = {});
   ~WinnableWatch();
   WinnableWatch(const WinnableWatch&) = delete;

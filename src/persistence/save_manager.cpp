@@ -10,6 +10,7 @@
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
 #include "services/analytics.h"
+#include "services/android_util.h"
 #include "services/app_context.h"
 
 namespace {
@@ -125,6 +126,8 @@ const std::string& SaveManager::FilePath() { return AppContext::Current().saves.
 void SaveManager::SetFilePath(std::string folder) {
   AppContext::Current().saves.filePath = std::move(folder);
 }
+
+void SaveManager::UseInternalFilesFolder() { SetFilePath(AndroidUtil::internalFilesPath()); }
 
 std::string SaveManager::FileFullPath(Define::SaveDiv saveDiv) {
   return FilePath() + "/" + FileName(saveDiv);

@@ -18,6 +18,9 @@ class SaveManager {
   // The private files folder that holds the save files.
   static const std::string& FilePath();
   static void SetFilePath(std::string folder);
+  // The folder becomes the application's private files folder as the Android helpers answer it (on the
+  // desktop, the platform's data folder).
+  static void UseInternalFilesFolder();
   // FilePath + "/" + "State", "Score" or "Setting"; the second copy adds "Sub".
   static std::string FileFullPath(Define::SaveDiv saveDiv);
   static std::string FileSubFullPath(Define::SaveDiv saveDiv);

@@ -6,6 +6,7 @@
 #include "motion/motion.h"
 #include "persistence/boot.h"
 #include "persistence/save_manager.h"
+#include "rules/history.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/menu_manager.h"
@@ -38,6 +39,7 @@ eng::Sequence Title::LoadSaveData() {
     return menu && menu->started;
   });
   settingState->BootCount += 1;
+  MixIntoGUIDRandom(static_cast<uint64_t>(static_cast<uint32_t>(settingState->BootCount)));
   menu->OnMemorySettingState = settingState;
   SaveManager::Save(*settingState, Define::SaveDiv::Setting);
   co_await eng::NextFrame();

@@ -52,6 +52,9 @@ class DesktopWindow {
   virtual const WindowStats& stats() const = 0;
   // What draws the window, for traces ("surface", "renderer").
   virtual const char* rendererName() const = 0;
+  // The distinct colours of the last frame shown, counted up to `upTo` (for traces: a flat cover is
+  // one or two); -1 when the backend cannot read its frame back.
+  virtual int ColoursShown(int /*upTo*/) const { return -1; }
 };
 
 }  // namespace eng

@@ -96,7 +96,9 @@ std::optional<DrawResult> Draw(BoardState& b) {
   return r;
 }
 
-bool CanReDeck(const BoardState& b) { return !b.AltDeckOpenCardID.empty() && b.Draws > 0; }
+bool CanReDeck(const BoardState& b) {
+  return b.DeckOpenCardID.empty() && !b.AltDeckOpenCardID.empty() && b.Draws > 0;
+}
 
 std::optional<ReDeckResult> ReDeck(BoardState& b) {
   if (!CanReDeck(b)) return std::nullopt;

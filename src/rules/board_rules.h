@@ -47,7 +47,8 @@ struct DrawResult {
 // Moves the stock's open card to the waste and turns up the next one. Nothing when the stock is empty.
 std::optional<DrawResult> Draw(BoardState& b);
 
-// True when the waste can be turned over onto the empty stock: a waste card and a re-deck are left.
+// True when the waste can be turned over onto the stock: the stock is empty, a waste card and a re-deck
+// are left. ReDeck refuses (nothing changed) otherwise.
 bool CanReDeck(const BoardState& b);
 struct ReDeckResult {
   std::vector<std::pair<std::string, DeckCard>> cards;  // the waste cards in table order, records as before

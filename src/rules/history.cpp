@@ -23,6 +23,15 @@ std::mt19937_64& GUIDRandom() {
 
 void SeedGUIDRandom(uint64_t seed) { GUIDRandom().seed(seed); }
 
+void MixIntoGUIDRandom(uint64_t runSalt) {
+  std::mt19937_64& gen = GUIDRandom();
+  // A split-mix step spreads the salt over the whole word before it meets the stream's own next value.
+  uint64_t z = runSalt + 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  gen.seed(gen() ^ z ^ (z >> 31));
+}
+
 std::string NewGUID() {
   std::mt19937_64& gen = GUIDRandom();
   static const char kHex[] = "0123456789abcdef";

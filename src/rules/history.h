@@ -25,3 +25,7 @@ struct History {
 std::string NewGUID();
 // Makes the identifiers that follow repeat from run to run (seeded runs).
 void SeedGUIDRandom(uint64_t seed);
+// Turns the identifiers that follow by what differs between runs on one data folder (its boot count), so
+// a seeded run in a folder used before never repeats the identities of its games; the same seed in a
+// fresh folder still repeats them.
+void MixIntoGUIDRandom(uint64_t runSalt);

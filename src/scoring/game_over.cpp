@@ -246,15 +246,33 @@ void ResultFlow::CoinContinueTrigger() {
   pm_.StartSequence(Continue(true));
 }
 
+void ResultFlow::ContinueGranted(bool isUseCoin) {
+  PyramidManager& pm = pm_;
+  pm.Continues = 1;
+  SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_continue);
+  pm.GrantContinue();
+  if (pm.deelRefreshText)
+    pm.deelRefreshText->text = PyramidManager::FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
+  // The record on disk becomes the continued game's next pyramid, as a cleared pyramid's does; the deal
+  // that follows lays out this one. The game first, then the coins: a cut between the two never leaves
+  // the coins spent on an ended game.
+  pm.ScheduleNextDeal();
+  if (pm.OnMemorySaveData) pm.OnMemorySaveData->IsPlaying = true;
+  pm.SaveMove("continue");
+  pm.FlushPendingSave();
+  if (isUseCoin) coins_.SaveCoin();
+}
+
 Sequence ResultFlow::Continue(bool isUseCoin) {
   PyramidManager& pm = pm_;
   eng::CountGuard moving(PyramidManager::MovingCount());
   UIController::SetSceneDiv(Define::UIScene::None);
   SetUsable("ContinueButton", false);
   SetUsable("ContinueCoinButton", false);
+  bool watched = false;
   if (isUseCoin) {
     coins_.SetCoin(pm.Coin - PyramidManager::kContinueCoins, false);
-    coins_.SaveCoin();  // the coins are spent on disk before anything else can happen
+    ContinueGranted(true);
     pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
     co_await pm.TextSetAnimate(TaggedText(ResultScreen(), "ResultCoinText"), std::to_string(pm.Coin));
   } else if (AdManager::ShowRewardVideo()) {
@@ -262,6 +280,8 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
     for (;;) {
       if (AdManager::IsRewardVideoFinish()) {
         Analytics::LogEvent("ShowRewardVideoComplete_C");
+        watched = true;
+        ContinueGranted(false);
         co_await eng::Seconds(Timing::kAfterVideo);
         pm.PlaySoundEffect(Define::SoundEffect::UseCoin);
         break;
@@ -285,11 +305,7 @@ Sequence ResultFlow::Continue(bool isUseCoin) {
       co_return;
     }
   }
-  pm.Continues = 1;
-  SocialWrap::SetAchievementUnlock(ServiceIds::achievement_first_continue);
-  pm.GrantContinue();
-  if (pm.deelRefreshText)
-    pm.deelRefreshText->text = PyramidManager::FormatCount(Define::MaxDeelRefresh, Define::MaxDeelRefresh);
+  if (!isUseCoin && !watched) ContinueGranted(false);  // no video could be shown: the continue is given
   co_await HideResult();
   pm.StopBGM();
   pm.IsSaveStart = false;

@@ -37,6 +37,10 @@ class ResultFlow {
   eng::Sequence Share();
 
  private:
+  // The continue granted: the game in play again with its fresh pyramid decided, written at once with
+  // the coins it cost, so that no moment leaves the coins spent and the game ended on disk.
+  void ContinueGranted(bool isUseCoin);
+
   PyramidManager& pm_;
   CoinKeeper coins_;
 };

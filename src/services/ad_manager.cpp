@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/timing.h"
+#include "services/android_util.h"
 
 namespace {
 double Now() { return eng::Time::realtimeSinceStartup(); }
@@ -211,8 +212,16 @@ eng::Sequence AdManager::WaitConnect(AdKind kind) {
 }
 
 std::filesystem::path AdManager::MediationCachePath() {
-  if (ExternalFilesPath().empty()) return {};
-  return ExternalFilesPath() / "ad-cache";
+  std::filesystem::path external = ExternalFilesPath();
+  if (external.empty()) {
+    try {
+      external = AndroidUtil::externalFilesPath().value_or("");
+    } catch (const AndroidError&) {
+      return {};  // not readable now: there is no cache to find
+    }
+  }
+  if (external.empty()) return {};
+  return external / "ad-cache";
 }
 
 void AdManager::DeleteMediationCache() {
@@ -226,22 +235,37 @@ void AdManager::DeleteMediationCache() {
   }
 }
 
+Reachability AdManager::ReachabilityOf(const std::vector<NetInterface>& interfaces) {
+  Reachability best = Reachability::NotReachable;
+  for (const NetInterface& i : interfaces) {
+    if (!i.up || i.link == NetLink::Loopback) continue;
+    if (i.link == NetLink::Cellular) {
+      best = Reachability::CarrierData;
+      continue;
+    }
+    return Reachability::LocalArea;
+  }
+  return best;
+}
+
+AdManager::NetLink AdManager::LinkOf(const std::string& name, unsigned flags) {
+  if (flags & IFF_LOOPBACK) return NetLink::Loopback;
+  std::error_code ec;
+  if (name.rfind("wl", 0) == 0 || std::filesystem::exists("/sys/class/net/" + name + "/wireless", ec))
+    return NetLink::Wireless;
+  for (const char* modem : {"wwan", "rmnet", "ccmni", "ppp"})
+    if (name.rfind(modem, 0) == 0) return NetLink::Cellular;
+  return NetLink::Wired;
+}
+
 Reachability AdManager::SystemReachability() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return Reachability::NotReachable;
-  Reachability best = Reachability::NotReachable;
+  std::vector<NetInterface> interfaces;
   for (ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_name || !a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
-    std::error_code ec;
-    const std::string name = a->ifa_name;
-    const bool wireless =
-        std::filesystem::exists("/sys/class/net/" + name + "/wireless", ec) || name.rfind("wl", 0) == 0;
-    if (wireless) {
-      best = Reachability::LocalArea;
-      break;
-    }
-    best = Reachability::CarrierData;
+    if (!a->ifa_name || !a->ifa_addr) continue;
+    interfaces.push_back({a->ifa_name, (a->ifa_flags & IFF_UP) != 0, LinkOf(a->ifa_name, a->ifa_flags)});
   }
   freeifaddrs(list);
-  return best;
+  return ReachabilityOf(interfaces);
 }

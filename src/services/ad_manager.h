@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/setting_state.h"
@@ -33,7 +34,8 @@ class AdManager : public eng::Behaviour {
   static std::function<const SettingState*()>& MenuSettings() { return State().MenuSettings; }
   // Reads the device's reachability; tests replace it.
   static std::function<Reachability()>& ReadReachability() { return State().ReadReachability; }
-  // The external files folder; the mediation cache is a folder of ours inside it.
+  // The external files folder, where the mediation cache is a folder of ours; while empty, the one the
+  // Android helpers answer (on the desktop, the folder beside the data folder). Tests set their own.
   static std::filesystem::path& ExternalFilesPath() { return State().ExternalFilesPath; }
   // An ad still showing this long after it was shown is taken down as if closed: a few seconds beyond
   // the provider's longest ad, so no caller waits for ever.
@@ -54,8 +56,19 @@ class AdManager : public eng::Behaviour {
   static void DeleteMediationCache();
   static std::filesystem::path MediationCachePath();
 
-  // The desktop's reachability: an interface that is up and wireless is Wi-Fi, any other that is up and
-  // not the loopback is carrier data.
+  // What a network interface is, for the reachability.
+  enum class NetLink { Loopback, Wired, Wireless, Cellular };
+  struct NetInterface {
+    std::string name;
+    bool up = false;
+    NetLink link = NetLink::Wired;
+  };
+  // The local area network (2) when a wired or wireless interface is up, else carrier data (1) when a
+  // cellular one (a modem: wwan, rmnet, ccmni, ppp) is up, else not reachable; the loopback never counts.
+  static Reachability ReachabilityOf(const std::vector<NetInterface>& interfaces);
+  // The kind of the system's interface `name` with its flags (IFF_*).
+  static NetLink LinkOf(const std::string& name, unsigned flags);
+  // The desktop's reachability: ReachabilityOf the system's interfaces.
   static Reachability SystemReachability();
   // ReadReachability when set, else the system's.
   static Reachability DeviceReachability() {

@@ -118,7 +118,7 @@ Define::Language Messages::LanguageFromSystemName(const std::string& name) {
 Define::Language Messages::GetOSLanguage() {
   auto* e = eng::Engine::Current();
   if (!e || !e->platform()) return Define::Language::English;
-  return LanguageFromSystemName(e->platform()->SystemLanguage());
+  return LanguageFromSystemName(e->platform()->PreferredLanguage());
 }
 
 int Messages::KeyCount() { return kMessageKeyCount + FeatureKeyCount(); }

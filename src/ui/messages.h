@@ -20,7 +20,8 @@ class Messages {
   // The how-to text (lines ending in CR LF) and the picture's three captions.
   static std::string GetHowToText(Define::Language language, std::string& subText1, std::string& subText2,
                                   std::string& subText3);
-  // The language of the device's system language, as the platform names it; English when unknown.
+  // The language of the first start: the first of the system's preferred languages that the game
+  // offers; English when none.
   static Define::Language GetOSLanguage();
   static Define::Language LanguageFromSystemName(const std::string& name);
 

@@ -204,3 +204,15 @@ TEST(FramePacer, TimedWakeRunsTheCheckingFramesInOneWakeUp) {
 }
 
 }  // namespace
+
+// An animation the board's rate does not know of (the title's fade) keeps frames at the brisk rate, even
+// on a quiet board that would otherwise sleep to its look; turned off, the board's own rate is back.
+TEST(FramePacer, ABriskRateKeepsFramesComingUntilItIsTurnedOff) {
+  Rig r;
+  r.board->quiet = 10;
+  r.board->due = kNothing;
+  r.pacer->SetBriskFrameRate(app_tuning::kInputFrameRate);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Next(), Interval(app_tuning::kInputFrameRate));
+  r.pacer->SetBriskFrameRate(0);
+  EXPECT_EQ(r.Next(), (app_tuning::kLookEvery - 10) * Interval(15));
+}

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,10 +128,19 @@ TEST(Options, ExampleDealCodesDeal) {
   std::ifstream readme(readmePath);
   ASSERT_TRUE(readme) << readmePath;
   const std::string text{std::istreambuf_iterator<char>(readme), {}};
-  const std::regex code("`([0-9A-Z]{4}-[0-9A-Z]{4})`");
+  // Every `XXXX-XXXX` in back quotes (digits and capitals) is a deal code.
+  auto isCodeChar = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
   int seen = 0;
-  for (std::sregex_iterator m(text.begin(), text.end(), code), end; m != end; ++m, ++seen)
-    EXPECT_TRUE(rules::DecodeDealCode((*m)[1].str())) << (*m)[1].str();
+  for (size_t at = text.find('`'); at != std::string::npos && at + 10 < text.size();
+       at = text.find('`', at + 1)) {
+    const std::string word = text.substr(at + 1, 9);
+    if (text[at + 10] != '`' || word[4] != '-') continue;
+    if (!std::all_of(word.begin(), word.begin() + 4, isCodeChar) ||
+        !std::all_of(word.begin() + 5, word.end(), isCodeChar))
+      continue;
+    EXPECT_TRUE(rules::DecodeDealCode(word)) << word;
+    ++seen;
+  }
   EXPECT_GT(seen, 0);
 }
 

@@ -299,3 +299,54 @@ TEST_F(EngineRenderTest, PicturesUnderTheCoverAreMadeAfterTheFirstFrame) {
 }
 
 }  // namespace
+
+TEST_F(EngineRenderTest, AScaleInMotionDrawsFromTheCachedSizeAndMakesOnlyTheSizeItRestsAt) {
+  SpriteRenderer* card = Sprite("card", 0);
+  engine.Frame();
+  generated.clear();
+  Transform& t = card->gameObject->transform;
+  for (int i = 1; i <= 10; ++i) {
+    t.localScale = Vec3{1 + 0.01f * static_cast<float>(i), 1 + 0.01f * static_cast<float>(i), 1};
+    engine.Frame();
+    const auto* d = platform.Find("card");
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->w, 192 * t.localScale.x, 1) << "drawn at the size of the moment";
+  }
+  EXPECT_EQ(Join(generated), "") << "no texture for an in-between size";
+  engine.Frame();  // the scale rests: the frame is drawn again at its own size
+  EXPECT_EQ(Join(generated), "card:211x317");
+  EXPECT_EQ(platform.frames, 12);
+  engine.Frame();
+  EXPECT_EQ(platform.frames, 12);
+
+  // A size held two frames running (a card lifted and carried) is made at once.
+  generated.clear();
+  t.localScale = {1.2f, 1.2f, 1};
+  engine.Frame();
+  t.localPosition = {0.5f, 0, 0};
+  engine.Frame();
+  EXPECT_EQ(Join(generated), "card:230x346");
+}
+
+TEST_F(EngineRenderTest, ThePictureCacheKeepsToItsByteBudgetDroppingTheLeastRecentlyDrawn) {
+  engine.pictureBudget = 3 * 192 * 288 * 4;  // three cards
+  std::vector<SpriteRenderer*> cards;
+  for (int i = 0; i < 5; ++i) cards.push_back(Sprite("c" + std::to_string(i), i, {float(i), 0, 0}));
+  for (auto* c : cards) c->enabled = false;
+  for (int i = 0; i < 5; ++i) {
+    cards[static_cast<size_t>(i)]->enabled = true;
+    if (i >= 2) cards[static_cast<size_t>(i - 2)]->enabled = false;  // two on screen at a time
+    engine.Frame();
+    EXPECT_LE(engine.pictureBytes(), engine.pictureBudget);
+  }
+  EXPECT_EQ(engine.pictureCount(), 3u);
+  generated.clear();
+  cards[4]->enabled = false;
+  cards[2]->enabled = true;  // still cached
+  engine.Frame();
+  EXPECT_EQ(Join(generated), "");
+  cards[0]->enabled = true;  // dropped: made again
+  engine.Frame();
+  EXPECT_EQ(Join(generated), "c0:192x288");
+  EXPECT_LE(engine.pictureBytes(), engine.pictureBudget);
+}

@@ -67,19 +67,15 @@ TEST_F(SolverHelpersFixture, TheHintFollowsTheSolversLineWhileThePyramidCanBeCle
 
 TEST_F(SolverHelpersFixture, WinnableOnlyDealsArePyramidsTheSolverClears) {
   AppContext::Current().extras.winnableOnly = true;
-  pm->WinnableMillis = 60000;  // no time limit here: the tries alone bound the search
-  int winnable = 0;
   for (int i = 0; i < 20; ++i) {
     pm->ScheduleNextDeal();
     BoardState b;
     rules::ResetDeal(b);
     rules::Deal(b, pm->NextDeal);
-    winnable += rules::Solve(b).verdict == rules::SolveVerdict::Winnable;
+    EXPECT_EQ(rules::Solve(b).verdict, rules::SolveVerdict::Winnable) << "deal " << i;
   }
   pm->NextDeal.clear();
   pm->NextDealSeed.reset();
-  // Forty tries find a winnable pyramid except when all of them are lost (about 1 in 10^19).
-  EXPECT_EQ(winnable, 20);
 }
 
 TEST(ExtraSettings, ReadsWhatItWritesAndSkipsWhatItDoesNotKnow) {

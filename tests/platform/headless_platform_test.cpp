@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/platform_test_support.h"
 
@@ -415,6 +417,38 @@ TEST(DesktopServicesFolders, ProgramsOnThePathAndThePicturesFolder) {
   for (const Case& c : cases) EXPECT_EQ(PicturesFolder(c.xdg, c.home), c.want) << c.xdg;
   // A data folder given keeps everything there.
   EXPECT_EQ(DesktopServices("/tmp/somewhere").PicturesPath(), "");
+}
+
+// The system's language is named whether the game offers it or not (the contact mail says it); the first
+// start takes the first preferred language the game offers.
+TEST(DesktopServices, TheSystemLanguageIsNamedEvenWhenTheGameLacksIt) {
+  const struct {
+    const char *lang, *country, *want;
+  } names[] = {{"nl", "NL", "Dutch"},    {"sv_SE.UTF-8", "", "Swedish"},
+               {"ja", "JP", "Japanese"}, {"zh", "TW", "ChineseTraditional"},
+               {"xx", "", "Unknown"},    {"", "", "Unknown"}};
+  for (const auto& c : names)
+    EXPECT_EQ(LanguageNameForLocale(c.lang, c.country), c.want) << c.lang << "_" << c.country;
+
+  const char* keep[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* k : keep) {
+    const char* v = std::getenv(k);
+    saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+    unsetenv(k);
+  }
+  setenv("LANG", "nl_NL.UTF-8", 1);
+  setenv("LANGUAGE", "nl_NL:de_DE", 1);
+  auto p = Headless(16, 16);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->SystemLanguage(), "Dutch");
+  EXPECT_EQ(p->PreferredLanguage(), "German");
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i])
+      setenv(keep[i], saved[i]->c_str(), 1);
+    else
+      unsetenv(keep[i]);
+  }
 }
 
 TEST(HeadlessPlatformServices, UrlsAndClipboardAreRecordedAndQuitIsReportedOnce) {

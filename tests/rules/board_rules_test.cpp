@@ -173,8 +173,18 @@ TEST(Rules, DrawMovesTheOpenCardAndTurnsUpTheNext) {
 TEST(Rules, ReDeckTurnsTheWasteOverWhileReDecksLast) {
   BoardState b = Dealt({}, {"c_5", "d_8"});
   EXPECT_FALSE(rules::CanReDeck(b)) << "empty waste";
+  // Cards left in the stock: the waste is not turned over onto them.
+  rules::Draw(b);
+  rules::Draw(b);
+  {
+    std::string before = Snapshot(b);
+    EXPECT_FALSE(rules::CanReDeck(b)) << "22 cards in the stock";
+    EXPECT_FALSE(rules::ReDeck(b));
+    EXPECT_EQ(Snapshot(b), before);
+  }
   while (rules::Draw(b)) {
   }
+  EXPECT_TRUE(rules::CanReDeck(b));
   // A waste card removed on the way stays out of the turned-over stock.
   b.DeckCards.at("d_8").IsRemoved = true;
   auto r = rules::ReDeck(b);

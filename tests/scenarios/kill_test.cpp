@@ -303,4 +303,87 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
   EXPECT_GE(withMoves, 40);
 }
 
+// Plays to the end of a game, continues it with coins and is killed with the first frame 0.8 s of scene
+// time after the press (the "continue" move in the move log). Returns the press's and the last frame's
+// scene times; the press is negative when it never came.
+std::pair<double, double> ContinueAndKill(const fs::path& dir) {
+  fs::path script = dir / "play.txt", logPath = dir / "moves.log";
+  std::ofstream(script) << "wait 5\nbutton CoinButton\nwait 3\nauto 400\nwait 2\nbutton ContinueCoinButton\n"
+                           "wait 30\nquit\n";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    setenv("KELBRIN_MOVE_LOG", logPath.c_str(), 1);
+    std::string bin = Bin(), d = dir.string(), sc = script.string();
+    execl(bin.c_str(), bin.c_str(), "--headless", "--no-ads", "--size", "270x480", "--data-dir", d.c_str(),
+          "--seed", "7", "--script", sc.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid <= 0) return {-1, -1};
+  double pressedAt = -1;
+  bool killed = false;
+  std::ifstream log;
+  std::string pending;
+  auto start = std::chrono::steady_clock::now();
+  while (!killed && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    if (!log.is_open()) log.open(logPath);
+    std::string line;
+    bool any = false;
+    while (log.is_open() && std::getline(log, line)) {
+      if (log.eof()) {  // no newline yet: the rest comes with the next read
+        pending += line;
+        break;
+      }
+      any = true;
+      line = pending + line;
+      pending.clear();
+      std::istringstream in(line);
+      char k = 0;
+      double t = 0;
+      if (!(in >> k >> t)) continue;
+      if (k == 'm' && line.size() > 9 && line.compare(line.size() - 9, 9, " continue") == 0) pressedAt = t;
+      if (k == 't' && pressedAt >= 0 && t >= pressedAt + 0.8) {
+        kill(pid, SIGKILL);
+        killed = true;
+        break;
+      }
+    }
+    if (log.is_open()) log.clear();
+    int st = 0;
+    if (!killed && waitpid(pid, &st, WNOHANG) == pid) return {pressedAt, MoveLog::Read(logPath).lastFrame};
+    if (!any) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {pressedAt, MoveLog::Read(logPath).lastFrame};
+}
+
+// A continue paid with coins, the game killed 0.8 s of play after the press (before the continued deal
+// has been laid out): the next start comes back to the continued game, with the coins paid once. A
+// loaded machine may let the game run past that moment before the kill lands, so it is tried again
+// until one kill lands within 1.5 s of the press; every round must come back continued.
+TEST(KillTest, ACoinContinueKilledSoonAfterThePressComesBackContinued) {
+  int inWindow = 0;
+  for (int round = 0; round < 6 && inWindow == 0; ++round) {
+    SCOPED_TRACE(round);
+    fs::path dir = TempDir("killcontinue" + std::to_string(round));
+    auto [pressedAt, lastFrame] = ContinueAndKill(dir);
+    ASSERT_GE(pressedAt, 0) << "the coin continue was never pressed";
+    inWindow += lastFrame - pressedAt < 1.5;
+    ASSERT_EQ(RunGame(dir, "--headless --frames 200 --dump-state '" + (dir / "after.json").string() + "'"),
+              0);
+    std::string j = Read(dir / "after.json");
+    EXPECT_EQ(Field(j, "Continues"), "1");
+    EXPECT_EQ(Field(j, "Coin"), "5") << "15 from the daily bonus, 10 paid once";
+    EXPECT_EQ(Field(j, "DeelRefresh"), "2");
+    EXPECT_EQ(Field(j, "GameCount"), "1");
+    EXPECT_NE(Field(j, "Score"), "0");
+    fs::remove_all(dir);
+  }
+  EXPECT_GT(inWindow, 0) << "no kill landed within 1.5 s of the press";
+}
+
 }  // namespace

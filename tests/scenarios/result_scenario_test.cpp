@@ -52,4 +52,27 @@ TEST(ResultScenario, EndContinueWithCoinsEndAgainAndANewGameSurviveARestart) {
   fs::remove_all(d);
 }
 
+// A seed repeats the deal, never the game's identity: two seeded runs in one data folder, each played to
+// its end, are two games in the statistics.
+TEST(ResultScenario, TwoSeededRunsInOneFolderAreTwoGames) {
+  fs::path d = TempDir("seeded_twice");
+  std::string dumps[2];
+  for (int run = 0; run < 2; ++run) {
+    fs::path out = d / ("end" + std::to_string(run) + ".json");
+    fs::path start = d / ("start" + std::to_string(run) + ".json");
+    std::ofstream(d / "play.txt") << "wait 5\ndump " << start.string() << "\nauto 400\nwait 2\ndump "
+                                  << out.string() << "\nquit\n";
+    ASSERT_EQ(RunGame(d, "--headless --no-ads --seed 7 --script '" + (d / "play.txt").string() + "'"), 0);
+    dumps[run] = Read(out);
+    EXPECT_EQ(Field(dumps[run], "SceneDiv"), "3") << "run " << run << " ended its game";
+    if (run == 1) {
+      EXPECT_EQ(Field(Read(start), "DealCode"), Field(Read(d / "start0.json"), "DealCode"));
+    }
+  }
+  EXPECT_NE(Field(dumps[0], "ScoreGUID"), Field(dumps[1], "ScoreGUID"));
+  EXPECT_EQ(Field(dumps[0], "GameCount"), "1");
+  EXPECT_EQ(Field(dumps[1], "GameCount"), "2");
+  fs::remove_all(d);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "services/ad_manager.h"
 
 #include <gtest/gtest.h>
+#include <net/if.h>
 
 #include <filesystem>
 #include <fstream>
@@ -199,3 +200,30 @@ TEST(AdManagerCache, DeletesItsFilesAndIgnoresAMissingFolder) {
 }
 
 }  // namespace
+
+TEST(AdManagerReachability, WiredAndWirelessAreTheLocalAreaNetwork) {
+  using L = AdManager::NetLink;
+  const AdManager::NetInterface lo{"lo", true, L::Loopback}, eth{"enp3s0", true, L::Wired},
+      wifi{"wlp2s0", true, L::Wireless}, modem{"wwan0", true, L::Cellular}, ethDown{"eth0", false, L::Wired};
+  struct Case {
+    const char* what;
+    std::vector<AdManager::NetInterface> list;
+    Reachability want;
+  } cases[] = {
+      {"none", {}, Reachability::NotReachable},
+      {"loopback only", {lo}, Reachability::NotReachable},
+      {"a wired interface that is down", {lo, ethDown}, Reachability::NotReachable},
+      {"wired", {lo, eth}, Reachability::LocalArea},
+      {"wireless", {lo, wifi}, Reachability::LocalArea},
+      {"a modem", {lo, modem}, Reachability::CarrierData},
+      {"a modem beside a cable", {modem, eth}, Reachability::LocalArea},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AdManager::ReachabilityOf(c.list), c.want) << c.what;
+
+  EXPECT_EQ(AdManager::LinkOf("lo", IFF_UP | IFF_LOOPBACK), L::Loopback);
+  EXPECT_EQ(AdManager::LinkOf("wlan0", IFF_UP), L::Wireless);
+  EXPECT_EQ(AdManager::LinkOf("eth0", IFF_UP), L::Wired);
+  EXPECT_EQ(AdManager::LinkOf("enx00e04c680001", IFF_UP), L::Wired);
+  EXPECT_EQ(AdManager::LinkOf("rmnet_data0", IFF_UP), L::Cellular);
+  EXPECT_EQ(AdManager::LinkOf("ppp0", IFF_UP), L::Cellular);
+}

@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+#include "persistence/save_manager.h"
+#include "services/ad_manager.h"
+
 namespace {
 
 // A device of a given API level and target SDK: records every call as one line and keeps count of the
@@ -285,6 +288,17 @@ TEST_F(AndroidUtilTest, SharedPictureUriByTargetSdk) {
   }
 }
 
+// The save files and the mediation cache are where the helpers say: the device's folders on Android.
+TEST_F(AndroidUtilTest, TheSaveFilesAndTheAdCacheTakeTheirFoldersFromHere) {
+  SaveManager::UseInternalFilesFolder();
+  EXPECT_EQ(SaveManager::FilePath(), "/data/files");
+  EXPECT_EQ(AdManager::MediationCachePath(), std::filesystem::path("/sdcard/files") / "ad-cache");
+  fake.hasExternal = false;
+  AndroidUtil::ClearCache();
+  EXPECT_TRUE(AdManager::MediationCachePath().empty()) << "no external folder, no cache to find";
+  EXPECT_TRUE(fake.live.empty());
+}
+
 TEST(AndroidUtilDesktop, AnswersFromThePlatformFolders) {
   const auto root = std::filesystem::temp_directory_path() / ("kelbrin_au_" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
@@ -297,6 +311,9 @@ TEST(AndroidUtilDesktop, AnswersFromThePlatformFolders) {
   EXPECT_TRUE(std::filesystem::is_directory(root / "external"));
   EXPECT_TRUE(AndroidUtil::writeableExternalStorage());
   EXPECT_FALSE(ShareHelper::Share("t", "", "")) << "the desktop shares by itself";
+  SaveManager::UseInternalFilesFolder();
+  EXPECT_EQ(SaveManager::FilePath(), files.string());
+  EXPECT_EQ(AdManager::MediationCachePath(), root / "external" / "ad-cache");
   std::filesystem::remove_all(root);
 }
 

@@ -57,6 +57,7 @@ class HeadlessPlatform : public Platform {
 
   std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
   bool OpenURL(const std::string& url) override {
     lastURL_ = url;

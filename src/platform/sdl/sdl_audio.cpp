@@ -42,6 +42,13 @@ MixerApi gMixer;
 // True once every function was found; the audio does not open otherwise.
 bool LoadMixer() {
   static const bool loaded = [] {
+#if defined(__EMSCRIPTEN__)
+    // The browser build loads no shared library: the mixer is linked in.
+    gMixer = {&Mix_OpenAudio,     &Mix_OpenAudioDevice, &Mix_QuerySpec, &Mix_AllocateChannels,
+              &Mix_HookMusic,     &Mix_HaltChannel,     &Mix_FreeChunk, &Mix_CloseAudio,
+              &Mix_QuickLoad_RAW, &Mix_PlayChannel,     &Mix_Volume,    &Mix_Playing};
+    return true;
+#endif
     // Bound lazily, as at the program's start: binding every symbol of the codecs' libraries up front
     // would cost more than loading them.
     void* so = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);

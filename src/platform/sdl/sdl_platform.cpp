@@ -209,6 +209,8 @@ void SdlPlatform::EndFrame() {
   }
 }
 
+int SdlPlatform::ColoursShown(int upTo) const { return painter_ ? painter_->ColoursShown(upTo) : -1; }
+
 bool SdlPlatform::SavePNG(const std::string& path) {
   if (path.empty()) return false;
   return painter_->SavePNG(path);

@@ -89,6 +89,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
 
   std::string PrivateFilesPath() override { return services_.PrivateFilesPath(); }
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
+  std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
   // False when the system has no opener for the address (on Linux: no xdg-open, or no mail program for
   // a mailto: address) or SDL could not start it.
@@ -107,6 +108,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   static std::vector<DisplayBounds> UsableDisplays();
   // "surface" (our compositor) or "renderer" (SDL's).
   const char* rendererName() const override;
+  int ColoursShown(int upTo) const override;
   FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
   // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }

@@ -2,6 +2,7 @@
 // with the last frame's, and only the changed rectangles are drawn again and sent.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -124,6 +125,21 @@ class SurfacePainter : public WindowPainter {
       full_ = true;
     }
     return SavePngFile(shot_, path);
+  }
+
+  int ColoursShown(int upTo) override {
+    if (!shown_) return 0;
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < canvas_.height(); y += 2) {
+      const uint32_t* row = canvas_.pixels() + static_cast<size_t>(y) * canvas_.stride();
+      for (int x = 0; x < canvas_.width(); x += 2) {
+        uint32_t p = row[x] & 0xFFFFFFu;
+        if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+        seen.push_back(p);
+        if (static_cast<int>(seen.size()) >= upTo) return upTo;
+      }
+    }
+    return static_cast<int>(seen.size());
   }
 
   void Expose() override {

@@ -32,6 +32,8 @@ class WindowPainter {
   virtual bool SavePNG(const std::string& path) = 0;
   // The window was uncovered or restored: show the last frame again.
   virtual void Expose() = 0;
+  // The distinct colours of the last frame shown, counted up to `upTo`; -1 when it cannot be read.
+  virtual int ColoursShown(int /*upTo*/) { return -1; }
 };
 
 // Our compositor drawing into the window surface, sending only the rectangles that changed.

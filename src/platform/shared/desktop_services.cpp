@@ -41,6 +41,27 @@ std::string LanguageForLocale(const std::string& language, const std::string& co
   return "";
 }
 
+std::string LanguageNameForLocale(const std::string& language, const std::string& country) {
+  std::string offered = LanguageForLocale(language, country);
+  if (!offered.empty()) return offered;
+  std::string lang = Lower(language.substr(0, language.find_first_of("-_.@")));
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},     {"be", "Belarusian"},
+      {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},      {"da", "Danish"},
+      {"nl", "Dutch"},         {"et", "Estonian"},      {"fo", "Faroese"},    {"fi", "Finnish"},
+      {"el", "Greek"},         {"he", "Hebrew"},        {"iw", "Hebrew"},     {"hi", "Hindi"},
+      {"hu", "Hungarian"},     {"is", "Icelandic"},     {"id", "Indonesian"}, {"in", "Indonesian"},
+      {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"},  {"nn", "Norwegian"},
+      {"no", "Norwegian"},     {"pl", "Polish"},        {"ro", "Romanian"},   {"sr", "SerboCroatian"},
+      {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},
+      {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},    {"uk", "Ukrainian"},
+      {"vi", "Vietnamese"},
+  };
+  for (const auto& [code, name] : kNames)
+    if (lang == code) return name;
+  return "Unknown";
+}
+
 std::string DesktopServices::PrivateFilesPath() {
   if (!privatePath_.empty()) return privatePath_;
   if (!dataDir_.empty()) {
@@ -60,6 +81,16 @@ std::string DesktopServices::PrivateFilesPath() {
 }
 
 std::string DesktopServices::SystemLanguage() {
+  std::string result = "Unknown";
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales->language)
+      result = LanguageNameForLocale(locales->language, locales->country ? locales->country : "");
+    SDL_free(locales);
+  }
+  return result;
+}
+
+std::string DesktopServices::PreferredLanguage() {
   std::string result = "English";
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     for (SDL_Locale* l = locales; l->language; ++l) {
@@ -129,6 +160,9 @@ std::string PathList() {
 }  // namespace
 
 std::string DesktopServices::PicturesPath() {
+#if defined(__EMSCRIPTEN__)
+  return "";  // a browser's files are the page's own: the picture stays in the data folder
+#endif
   if (!dataDir_.empty()) return "";
   if (!picturesPath_.empty()) return picturesPath_;
   const char* home = std::getenv("HOME");

@@ -1,0 +1,306 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium as a phone (412x915 at a device pixel ratio of 2.625, with
+touch): the board comes up at the device's pixels and looks as the desktop's picture of the seed, a
+touch on Draw draws and starts the sound, a drag pairs two cards, a reload restores the board, with the
+network off too, a Japanese browser gets its face, and the page reports no errors.
+
+Usage: run.py [--root build-web] [--shot out.png]. Serves a copy of the page with this folder's scripts
+beside it; exits non-zero on the first failure.
+"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+PHONE = dict(width=412, height=915, deviceScaleFactor=2.625, mobile=True)
+BOARD = 2  # the board's scene number in the dump
+
+
+def serve(folder):
+    proc = subprocess.Popen(["/usr/bin/python3", os.path.join(REPO, "tools/web/serve.py"), "--root", folder,
+                             "--port", "0", "--quiet"], stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    port = int(line.rsplit(":", 1)[1].split("/")[0])
+    return proc, port
+
+
+WHERE = """(function (name) {
+  var s = Module.ccall('kelbrin_web_where', 'string', ['string'], [name]);
+  if (!s) return null;
+  var c = document.getElementById('canvas'), r = c.getBoundingClientRect(), k = r.width / c.width;
+  var p = s.split(' ').map(Number);
+  return [r.left + p[0] * k, r.top + p[1] * k];
+})(%s)"""
+# Mean difference of two pictures per channel (0..255) after scaling both to one small size, and the share
+# of pixels that differ by more than a quarter, measured in the page.
+COMPARE = """(async function (a, b) {
+  async function pixels(src) {
+    var img = new Image();
+    img.src = src;
+    await img.decode();
+    var c = new OffscreenCanvas(270, 600), g = c.getContext('2d');
+    g.drawImage(img, 0, 0, c.width, c.height);
+    return g.getImageData(0, 0, c.width, c.height).data;
+  }
+  var p = await pixels(a), q = await pixels(b), sum = 0, far = 0;
+  for (var i = 0; i < p.length; i += 4) {
+    var d = 0;
+    for (var k = 0; k < 3; ++k) d = Math.max(d, Math.abs(p[i + k] - q[i + k]));
+    sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
+    if (d > 64) ++far;
+  }
+  return [sum / (p.length / 4), far / (p.length / 4)];
+})(%s, %s)"""
+DUMP = "(Module._kelbrin_web_dump(), JSON.parse(document.getElementById('dump').textContent))"
+READY = "typeof Module !== 'undefined' && Module.calledRun === true"
+
+
+class Phone:
+    """The page in Chromium as a phone, with real touches."""
+
+    def __init__(self, page):
+        self.page = page
+        page.send("Runtime.enable")
+        page.send("Page.enable")
+        page.send("Network.enable")
+        page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def open(self, url, timeout):
+        self.page.send("Page.navigate", url=url)
+        return self.page.wait_for(READY, timeout)
+
+    def dump(self):
+        return self.page.evaluate(DUMP)
+
+    def board(self, timeout):
+        """The dump once the board takes input (the title gone, nothing moving); None after `timeout`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.page.evaluate(READY):
+                d = self.dump()
+                if d.get("SceneDiv") == BOARD and d.get("MovingCount") == 0 and d.get("IsStartEnd"):
+                    return d
+            time.sleep(0.25)
+        return None
+
+    def where(self, name):
+        return self.page.evaluate(WHERE % json.dumps(name))
+
+    def touch(self, kind, point=None):
+        points = [{"x": point[0], "y": point[1], "id": 0}] if point else []
+        self.page.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+        time.sleep(1 / 30)  # a frame or two between touch events
+
+    def tap(self, point):
+        self.touch("touchStart", point)
+        self.touch("touchEnd")
+
+    def drag(self, a, b, steps=8):
+        self.touch("touchStart", a)
+        for i in range(1, steps + 1):
+            self.touch("touchMove", [a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps])
+        self.touch("touchEnd")
+
+    def settle(self, timeout=5):
+        """Waits until nothing moves and the last write has reached the browser's storage."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            d = self.dump()
+            if d.get("MovingCount") == 0 and d.get("SaveQue", 0) in (0, [], None):
+                break
+            time.sleep(0.1)
+        time.sleep(0.7)  # past the save's debounce and the sync after it
+
+
+RANKS = {"a": 1, "j": 11, "q": 12, "k": 13}
+
+
+def rank(card_id):
+    r = card_id.split("_", 1)[1].lower()
+    return RANKS.get(r) or int(r)
+
+
+def free_pair(dump):
+    """Two uncovered pyramid cards that add up to 13 (the bottom row is uncovered at the start)."""
+    bottom = [c for c in dump["LayoutCards"][-7:] if not c.get("IsRemoved")]
+    for i, a in enumerate(bottom):
+        for b in bottom[i + 1:]:
+            if rank(a["ID"]) + rank(b["ID"]) == 13:
+                return a["ID"], b["ID"]
+    return None
+
+
+def board_key(d):
+    """What a restored board must give back."""
+    removed = sorted(c["ID"] for c in d["LayoutCards"] if c.get("IsRemoved"))
+    return {k: d.get(k) for k in ("Score", "StockCount", "DeckOpenCardID", "AltDeckOpenCardID", "DrawCountDeal")} | {
+        "removed": removed}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", default=os.path.join(REPO, "build-web"))
+    ap.add_argument("--shot", help="write the board as the phone shows it to this PNG")
+    ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--desktop", default=os.path.join(REPO, "build/kelbrin"),
+                    help="the desktop binary whose headless picture the page's is compared with")
+    a = ap.parse_args()
+
+    site = tempfile.mkdtemp(prefix="kelbrin-web-")
+    failures = []
+    server = browser = None
+    t0 = time.monotonic()
+
+    def check(ok, what):
+        print(f"web test: {'ok  ' if ok else 'FAIL'} {what}", flush=True)
+        if not ok:
+            failures.append(what)
+        return ok
+
+    try:
+        for f in os.listdir(a.root):  # the page's files, not the build's folders
+            if os.path.isfile(os.path.join(a.root, f)):
+                shutil.copy(os.path.join(a.root, f), site)
+        for d in ("icons", "cjk"):
+            shutil.copytree(os.path.join(a.root, d), os.path.join(site, d))
+        for f in os.listdir(HERE):
+            if f.endswith(".script"):
+                shutil.copy(os.path.join(HERE, f), site)
+        # The desktop's picture of the same seed and moment, when its binary is there.
+        desktop_png = None
+        if os.path.exists(a.desktop):
+            run = os.path.join(site, "desktop")
+            os.makedirs(os.path.join(run, "data"))
+            w, h = round(PHONE["width"] * PHONE["deviceScaleFactor"]), round(PHONE["height"] * PHONE["deviceScaleFactor"])
+            with open(os.path.join(run, "shot.script"), "w") as f:
+                f.write(f"wait 5\nscreenshot {site}/desktop.png\nquit\n")
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", SDL_FRAMEBUFFER_ACCELERATION="0",
+                       XDG_DATA_HOME=os.path.join(run, "xdg"))
+            subprocess.run([a.desktop, "--headless", "--size", f"{w}x{h}", "--seed", "7", "--data-dir",
+                            os.path.join(run, "data"), "--script", os.path.join(run, "shot.script")], env=env,
+                           check=True, timeout=60)
+            shutil.rmtree(run)
+            desktop_png = os.path.join(site, "desktop.png")
+        else:
+            print(f"web test: no desktop binary at {a.desktop}: the picture is not compared")
+        server, port = serve(site)
+        base = f"http://127.0.0.1:{port}/index.html"
+        browser = cdp.Browser()
+        page = browser.page()
+        phone = Phone(page)
+
+        # A script from the address runs and its dump lands in the page.
+        phone.open(f"{base}#script=board.script&seed=7", a.timeout)
+        count = page.wait_for("document.getElementById('dump') && document.getElementById('dump').dataset.count",
+                              a.timeout)
+        first = json.loads(page.evaluate("document.getElementById('dump').textContent")) if count else {}
+        check(first.get("SceneDiv") == BOARD and len(first.get("LayoutCards") or []) == 28,
+              "the board comes up and the script's dump shows it")
+        size = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        want = [round(PHONE["width"] * PHONE["deviceScaleFactor"]), round(PHONE["height"] * PHONE["deviceScaleFactor"])]
+        check(size and abs(size[0] - want[0]) <= 1 and abs(size[1] - want[1]) <= 1,
+              f"the canvas has the device's pixels ({size}, want {want})")
+        shot = page.send("Page.captureScreenshot", format="png")["data"]
+        if a.shot:  # at 540 pixels across, as the README's pictures
+            clip = dict(x=0, y=0, width=PHONE["width"], height=PHONE["height"], scale=540 / PHONE["width"] / PHONE["deviceScaleFactor"])
+            small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
+            with open(a.shot, "wb") as f:
+                f.write(base64.b64decode(small))
+        if desktop_png:
+            mean, far = page.evaluate(COMPARE % (json.dumps("desktop.png"), json.dumps("data:image/png;base64," + shot)))
+            check(mean < 4 and far < 0.01,
+                  f"the board looks as the desktop's headless picture of the seed (mean difference {mean:.2f}, "
+                  f"{far * 100:.2f} % of pixels far off)")
+
+        before = phone.board(a.timeout) or {}
+        draw = phone.where("DrawButton")
+        if check(bool(draw), "the Draw button is on the canvas"):
+            phone.tap(draw)
+            phone.settle()
+            after = phone.dump()
+            check(after.get("StockCount") == before.get("StockCount", 0) - 1 and after.get("DrawCountDeal") == 1,
+                  f"a touch on Draw draws (stock {before.get('StockCount')} -> {after.get('StockCount')})")
+            audio = page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+            check(audio == "running", f"the sound plays after the first touch (audio {audio})")
+
+        pair = free_pair(phone.dump())
+        if check(bool(pair), "the deal has an uncovered pair to drag"):
+            p, q = phone.where(pair[0]), phone.where(pair[1])
+            phone.drag(p, q)
+            phone.settle()
+            d = phone.dump()
+            gone = {c["ID"] for c in d["LayoutCards"] if c.get("IsRemoved")}
+            check(set(pair) <= gone, f"a drag of {pair[0]} onto {pair[1]} pairs them")
+        kept = board_key(phone.dump())
+        page.evaluate("new Promise(function (ok) { navigator.serviceWorker.ready.then(function () { ok(true); }); })")
+
+        # A reload gives the same board back from the browser's storage.
+        phone.open(f"{base}?reload=1", a.timeout)
+        d = phone.board(a.timeout)
+        check(d is not None and board_key(d) == kept, "a reload restores the board")
+
+        # Offline (the server gone too): the service worker starts the page and the board is still there.
+        check(page.evaluate("!!navigator.serviceWorker.controller"), "the service worker controls the page")
+        server.terminate()
+        server.wait()
+        page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+        phone.open(f"{base}?reload=2", a.timeout)
+        d = phone.board(a.timeout)
+        check(d is not None and board_key(d) == kept, "a reload with the network off starts and restores")
+        page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+
+        # Emscripten's advice when the main thread waits on a lock a game thread holds (a short wait
+        # for the font loader or the winnable search) is not an error of the page.
+        page_errors = page.errors()
+        page.close()
+        browser.close()
+        server, port = serve(site)
+        base = f"http://127.0.0.1:{port}/index.html"
+
+        # A browser in Japanese: the game starts in it and draws with the Japanese face, fetched before.
+        browser = cdp.Browser()
+        page = browser.page()
+        phone = Phone(page)
+        phone.open(f"{base}#script=board.script&seed=7&lang=ja", a.timeout)
+        count = page.wait_for("document.getElementById('dump') && document.getElementById('dump').dataset.count",
+                              a.timeout)
+        d = json.loads(page.evaluate("document.getElementById('dump').textContent")) if count else {}
+        fonts = {t.get("Font") for t in d.get("Texts", [])}
+        loaded = page.evaluate("FS.analyzePath('/cjk/NotoSansCJK-JP-Regular.otf').exists")
+        check(loaded and "Noto Sans CJK JP" in fonts, f"a Japanese browser draws its words with the Japanese face ({sorted(fonts)})")
+        if a.shot:
+            clip = dict(x=0, y=0, width=PHONE["width"], height=PHONE["height"], scale=540 / PHONE["width"] / PHONE["deviceScaleFactor"])
+            small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
+            with open(a.shot.replace(".png", "-ja.png"), "wb") as f:
+                f.write(base64.b64decode(small))
+        page_errors += page.errors()
+
+        errors = [e for e in page_errors if not e.startswith("Blocking on the main thread is very dangerous")]
+        check(not errors, "no page errors" + "".join(f"\n    {e}" for e in errors[:10]))
+        page.close()
+    finally:
+        if browser:
+            browser.close()
+        if server:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(site, ignore_errors=True)
+    print(f"web test: {'FAILED' if failures else 'passed'} in {time.monotonic() - t0:.1f} s")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
