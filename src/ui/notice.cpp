@@ -23,6 +23,7 @@ void ShowNotice(const std::string& key, const std::string& arg) {
   auto* text = TextElement(s, notice, "Text", "", {0, 0}, {960, 150}, 28, eng::Color{1, 1, 1, 1});
   if (auto* img = text->GetComponent<eng::Image>()) img->raycastTarget = false;
   Localize(text, key, false, {arg});
+  if (auto* e = eng::Engine::Current()) e->LayoutCanvases();  // a new canvas takes the screen's place
   s.Destroy(notice, Timing::kLinkNotice);
 }
 

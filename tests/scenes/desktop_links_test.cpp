@@ -69,6 +69,14 @@ TEST_F(DesktopLinks, WhatOpensSaysNothingAndWhatFailsShowsItsAddressOnTheClipboa
       EXPECT_EQ(NoticeText(), "");
     } else {
       EXPECT_NE(NoticeText().find(c.shown), std::string::npos) << NoticeText();
+      // On the screen, in its lower half, over the menu.
+      eng::GameObject* n = eng::FindChild(engine->scene().Find(ui::kNoticeCanvas), "Notice");
+      const eng::Rect r = n->GetComponent<eng::RectTransform>()->ScreenRect();
+      EXPECT_GT(r.w, 500);
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.w, engine->screenWidth());
+      EXPECT_GT(r.y, 0);
+      EXPECT_LT(r.y + r.h, engine->screenHeight() / 2.0f) << "screen y grows upwards";
     }
   }
   // The notice goes by itself.
