@@ -106,6 +106,7 @@ bool GameApp::Init(const Options& o, std::string* error) {
   // A system dialog takes over from the board scene's in-game one.
   if (backend_.dialog) NativeDialog::SetInstance(backend_.dialog.get());
   pm_->RequestedDealSeed = o.deal;
+  if (!o.daily.empty()) pm_->RequestDailyDeal(o.daily);
   eng::Platform& platform = *backend_.platform;
   AppContext::Current().extras = ExtraSettings::Load(platform.PrivateFilesPath());
   art::SetFourColourSuits(AppContext::Current().extras.fourColour);

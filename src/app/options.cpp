@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "rules/daily_deal.h"
 #include "rules/deal_code.h"
 
 namespace {
@@ -22,7 +23,7 @@ const char* const kExampleDealCode = "4XN3-TLFQ";
 
 const char* UsageText() {
   return "usage: kelbrin [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--deal CODE] [--frames N]\n"
-         "               [--script FILE] [--screenshot PATH] [--dump-state PATH]\n"
+         "               [--daily YYYY-MM-DD] [--script FILE] [--screenshot PATH] [--dump-state PATH]\n"
          "               [--renderer auto|soft|gpu]\n"
          "               [--no-ads] [--ad-load-delay S] [--ad-fail] [--ad-video-seconds S]\n";
 }
@@ -78,6 +79,14 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
         *error = std::string("--deal wants a deal code such as ") + kExampleDealCode + ", not " + v;
         return false;
       }
+    } else if (a == "--daily") {
+      if (!value(&v)) return false;
+      auto d = rules::ParseDailyDate(v);
+      if (!d) {
+        *error = std::string("--daily wants a date such as 2027-01-03 (YYYY-MM-DD, from 1970 on), not ") + v;
+        return false;
+      }
+      o->daily = rules::FormatDailyDate(*d);
     } else if (a == "--frames") {
       if (!value(&v)) return false;
       if (!ParseInt(v, 0, 100000000L, &n)) {

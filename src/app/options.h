@@ -10,6 +10,7 @@ struct Options {
   std::string dataDir;
   std::optional<unsigned> seed;
   std::optional<uint64_t> deal;  // --deal CODE: the first new game deals this pyramid
+  std::string daily;             // --daily YYYY-MM-DD: the first new game deals that day's deal of the day
   int frames = -1;               // -1: until quit (window) or the script's end
   std::string script, screenshot, dumpState;
   std::string renderer = "auto";  // window: auto, soft (our compositor) or gpu

@@ -21,7 +21,9 @@
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
 #include "ui/board_tips.h"
+#include "ui/captions.h"
 #include "ui/menu_manager.h"
+#include "ui/messages.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -130,13 +132,23 @@ void GameService(Json& o) {
   auto* svc = dynamic_cast<LocalGameService*>(SocialWrap::Service());
   Json achievements = Json::array(), boards = Json::array();
   if (svc) {
+    // Names and descriptions in the captions' language (the settings'), as the screens show them.
+    auto shown = [](const std::string& key, const std::string& fallback) {
+      return Text(Messages::HasText(key) ? ui::CaptionText(key) : fallback);
+    };
     for (auto& r : svc->AchievementRows())
-      achievements.push_back({{"id", Text(r.state.id)},
-                              {"unlocked", r.state.completed},
-                              {"visible", !r.state.hidden},
-                              {"steps", r.state.steps}});
+      achievements.push_back(
+          {{"id", Text(r.state.id)},
+           {"name", shown(r.state.id, r.title)},
+           {"description", shown(Messages::CatalogDescriptionKey(r.state.id), r.description)},
+           {"unlocked", r.state.completed},
+           {"visible", !r.state.hidden},
+           {"steps", r.state.steps}});
     for (auto& b : svc->BoardRows(1))
-      boards.push_back({{"id", Text(b.id)}, {"best", b.best ? Json(*b.best) : Json(nullptr)}});
+      boards.push_back({{"id", Text(b.id)},
+                        {"name", shown(b.id, b.title)},
+                        {"description", shown(Messages::CatalogDescriptionKey(b.id), "")},
+                        {"best", b.best ? Json(*b.best) : Json(nullptr)}});
   }
   o["Achievements"] = std::move(achievements);
   o["Leaderboards"] = std::move(boards);
@@ -254,6 +266,7 @@ std::string DumpState(const PyramidManager& pm) {
   // The pyramid's deal code, and whether it can still be cleared from here, decided by the whole search
   // (null: not a board the solver can read).
   o["DealCode"] = pm.DealSeed ? rules::EncodeDealCode(*pm.DealSeed) : std::string();
+  o["DailyDate"] = pm.DailyDate;
   rules::SolveLimits limits;
   limits.maxNodes = std::numeric_limits<uint64_t>::max();
   auto solved = rules::Solve(pm.Board(), limits);

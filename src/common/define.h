@@ -107,7 +107,8 @@ enum class MenuDiv {
   SolverHint = 36,
   PlayDeal = 37,
   CardFaces = 38,
-  CardBack = 39
+  CardBack = 39,
+  DailyDeal = 40
 };
 // What a menu row does when tapped; also the entries of the menu history (None: the root menu).
 enum class MenuAction {
@@ -133,7 +134,8 @@ enum class MenuAction {
   SolverHint = 19,
   PlayDeal = 20,  // the deal code's panel
   CardFaces = 21,
-  CardBack = 22
+  CardBack = 22,
+  DailyDeal = 23  // the deal of the day: asks for a new game of it
 };
 constexpr int LanguageCount = 11;
 constexpr int BackColorCount = 12;

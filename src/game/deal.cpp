@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
@@ -52,12 +54,21 @@ Sequence PyramidManager::NewDeel(bool isInitStart) {
   StartSequence(SwitchEndButtonMove(false));
   ResetDeelData();
   // The deal is decided and recorded at once; the cards are gathered and laid out after.
-  if (NextDeal.empty()) ScheduleNextDeal();
+  // A deal of the day asked for is this new deal's (a decided next deal is never one).
+  std::string daily;
+  if (NextDeal.empty()) {
+    daily = std::exchange(RequestedDailyDate, std::string());
+    ScheduleNextDeal();
+  }
   dealtOrder_ = std::move(NextDeal);
   NextDeal.clear();
   DealSeed = NextDealSeed;
   NextDealSeed.reset();
   rules::Deal(board_, dealtOrder_);
+  if (!daily.empty()) {
+    DailyDate = daily;
+    NoteDailyGame();
+  }
   SaveNewData();
   SaveMove("deal");
   eng::Vec2 posi = CardLocationInfo.at("DECK");

@@ -118,6 +118,7 @@ Sequence PyramidManager::NewGame(bool isInitStart) {
 void PyramidManager::ResetGameData() {
   rules::ResetGame(board_, comboChain_);
   ScoreGUID = NewGUID();
+  DailyDate.clear();
   Continues = 0;
   UnshownBonus = 0;
   SetText(scoreText, "0");
@@ -161,6 +162,7 @@ void PyramidManager::PlayDealTrigger(uint64_t seed, std::function<void()> onYes)
     NextDeal.clear();
     NextDealSeed.reset();
     RequestedDealSeed = seed;
+    RequestedDailyDate.clear();
     StartOwnNewGame();
   });
 }

@@ -123,6 +123,10 @@ class PyramidManager : public eng::Behaviour {
   void NewGameTrigger();
   // Asks whether to start a new game and, on yes, runs `onYes` and deals the pyramid of `seed`.
   void PlayDealTrigger(uint64_t seed, std::function<void()> onYes);
+  // The same for the deal of the day of `date` ("YYYY-MM-DD", game/daily.cpp).
+  void DailyDealTrigger(const std::string& date, std::function<void()> onYes);
+  // Asks for the deal of the day of `date` as the next new game's first pyramid.
+  void RequestDailyDeal(const std::string& date);
   eng::Sequence WaitAnimate();
   eng::Sequence WaitAnimateAndDoNext(std::function<eng::Sequence()> next);
   eng::Sequence SetIsShowDialog();
@@ -318,6 +322,13 @@ class PyramidManager : public eng::Behaviour {
   // The seed of the pyramid on the board (its deal code), of the next one once decided, and the one a
   // player asked for (dealt by the next new pyramid). Unknown for a restored game whose seed was not kept.
   std::optional<uint64_t> DealSeed, NextDealSeed, RequestedDealSeed;
+  // The date of the deal of the day this game began with ("" for another game), kept through the
+  // game's later pyramids; the one asked for with RequestedDealSeed. The "Daily" file names the game.
+  std::string DailyDate, RequestedDailyDate;
+  // A daily game's first pyramid is dealt: the "Daily" file notes the game. A daily game ended with
+  // `score`: its records take it. Both write the file.
+  void NoteDailyGame();
+  void RecordDailyGame(int score);
   // A seed whose pyramid can be cleared, for the winnable-only deals (searched for off the main thread
   // ahead of the deal that takes it).
   uint64_t WinnableSeed();

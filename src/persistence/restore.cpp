@@ -3,6 +3,8 @@
 
 #include "game/pyramid_manager.h"
 #include "persistence/save_keeper.h"
+#include "persistence/save_manager.h"
+#include "savefmt/daily_file.h"
 #include "savefmt/resting_record.h"
 
 using eng::Sequence;
@@ -31,11 +33,17 @@ Sequence SaveKeeper::LoadDeel() {
   pm.NextDeal.clear();
   pm.NextDealSeed.reset();
   pm.DealSeed = ReadDealCodeFile(r);
-  // A game in progress is never given up for a deal code: the code waits for no one.
-  if (pm.RequestedDealSeed)
+  // A game in progress is never given up for a deal code or a deal of the day: they wait for no one.
+  if (!pm.RequestedDailyDate.empty())
+    std::fprintf(stderr, "a game in progress was resumed; the deal of the day is not used\n");
+  else if (pm.RequestedDealSeed)
     std::fprintf(stderr, "a game in progress was resumed; the deal code is not used\n");
   pm.RequestedDealSeed.reset();
+  pm.RequestedDailyDate.clear();
   pm.ScoreGUID = r.ScoreGUID.value_or("");
+  // A daily game stays one when the "Daily" file names it.
+  const DailyFile daily = DailyFile::Load(SaveManager::FilePath());
+  pm.DailyDate = !pm.ScoreGUID.empty() && daily.gameId == pm.ScoreGUID ? daily.gameDate : std::string();
   pm.Continues = r.Continues;
   pm.Pyramids = r.Pyramids;
   pm.UndoCount = r.UndoCount;

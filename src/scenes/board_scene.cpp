@@ -217,7 +217,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   BarRipple(bottom, 190);
   BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -405);
   BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -135);
-  BarButton(s, bottom, "HintButton", "Hint_w", "M_025", 135);
+  BarButton(s, bottom, "HintButton", "Hint_w", "C_HINT", 135);
   BarButton(s, bottom, "NewGameButton", "NewGame_w", "C_NEW_GAME", 405);
 
   GameObject* draw = BoardButton(s, canvas, "DrawButton", "DrawButton", "Draw_w", "C_DRAW");
@@ -356,6 +356,9 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   menuManager->OnHandChanged = [pm] { pm->OnScreenResized(); };
   menuManager->OnPlayDeal = [pm](uint64_t seed, std::function<void()> close) {
     pm->PlayDealTrigger(seed, std::move(close));
+  };
+  menuManager->OnPlayDaily = [pm](const std::string& date, std::function<void()> close) {
+    pm->DailyDealTrigger(date, std::move(close));
   };
   menuManager->CurrentDealSeed = [pm] { return pm->DealSeed; };
   // The menu opens only when nothing is moving; its back button closes one level.

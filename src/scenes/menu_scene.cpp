@@ -125,6 +125,16 @@ void WifiSubtext(Scene& s, GameObject* row) {
   ui::Localize(t, "D_WIFI_DESKTOP");
 }
 
+// The deal of the day: its records on the right; a tap asks for a new game of today's deal.
+eng::Text* DailyRow(List& l, MenuManager* mm) {
+  GameObject* row = l.Row("DailyDealRow", MenuDiv::DailyDeal, MenuAction::DailyDeal);
+  GameObject* value = LabelText(l.s, row, "Value", 250, 460, kTealInk, nullptr, eng::Text::Align::Right);
+  row->AddComponent<eng::Button>()->onClick.push_back([mm] {
+    if (MenuFree()) mm->PlayDaily();
+  });
+  return value->GetComponent<eng::Text>();
+}
+
 GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
   return ui::Element(s, parent, name, {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
 }
@@ -166,6 +176,7 @@ void BuildExtras(Scene& s, GameObject* panel, MenuManager* mm) {
       ToggleRow(l, mm, "WinnableOnlyRow", MenuDiv::WinnableOnly, MenuAction::WinnableOnly);
   mm->SolverHintControl = ToggleRow(l, mm, "SolverHintRow", MenuDiv::SolverHint, MenuAction::SolverHint);
   ActionRow(l, mm, "PlayDealRow", MenuDiv::PlayDeal, MenuAction::PlayDeal);
+  mm->DailyDealValue = DailyRow(l, mm);
 }
 
 // The deal code's entry: a prompt, the field with its paste button, the refusal and the button that

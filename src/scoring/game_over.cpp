@@ -7,7 +7,9 @@
 #include "motion/motion.h"
 #include "persistence/save_manager.h"
 #include "rules/board_rules.h"
+#include "rules/daily_deal.h"
 #include "rules/deal_code.h"
+#include "savefmt/daily_file.h"
 #include "scoring/result_flow.h"
 #include "scoring/social_data.h"
 #include "services/ad_manager.h"
@@ -117,6 +119,7 @@ Sequence ResultFlow::ShowResult() {
   for (int i = 0; i < 3; ++i) anyNew |= (isNew[i] = bests[i] < values[i]);
 
   stats->AddGameScore(game);
+  pm.RecordDailyGame(pm.Board().Score);
   SaveManager::Save(*stats, Define::SaveDiv::Score);
   pm.StartSequence(scoring::SetSocialData(*stats, game));
   // The finished game is written now, with the statistics: a start after this never plays it again.
@@ -138,6 +141,13 @@ Sequence ResultFlow::ShowResult() {
                  {rules::EncodeDealCode(*pm.DealSeed)});
   else
     ui::SetTextAt(bg, "DealCodeText", "");
+  if (auto date = rules::ParseDailyDate(pm.DailyDate)) {
+    const rules::DailyShown d = rules::ShowDaily(DailyFile::Load(SaveManager::FilePath()).records, *date);
+    ui::Localize(eng::FindChild(bg, "ResultBottomBar/DailyText"), "C_DAILY_RESULT", false,
+                 {pm.DailyDate, std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
+  } else {
+    ui::SetTextAt(bg, "ResultBottomBar/DailyText", "");
+  }
   if (auto* t = TaggedText(screen, "ResultCoinText")) t->text = std::to_string(pm.Coin);
   if (auto* t = TaggedText(screen, "ResultCoinNumText"))
     t->text = std::to_string(PyramidManager::GetContinueNeedCoin(pm.Board().Score));

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "common/timing.h"
+#include "rules/daily_deal.h"
 #include "rules/deal_code.h"
+#include "savefmt/daily_file.h"
 #include "services/android_util.h"
 #include "services/app_context.h"
 #include "services/dialog.h"
@@ -76,6 +78,7 @@ constexpr TextRule kTextRules[] = {
     {MenuDiv::PlayDeal, "P_007", false},
     {MenuDiv::CardFaces, "P_FACES", false},
     {MenuDiv::CardBack, "P_BACK", false},
+    {MenuDiv::DailyDeal, "P_DAILY", false},
 };
 
 // The deal code's panel: its prompt, the refusal and the button.
@@ -286,6 +289,9 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
     }
     case MenuAction::HowTo:
       LoadHowTo();
+      break;
+    case MenuAction::Extras:
+      ShowDailyRecords();
       break;
     case MenuAction::Info:
       if (auto* t = FirstTagged("VerText"))
@@ -507,6 +513,24 @@ void MenuManager::ShowCardChoices() {
     text->face = Messages::GetLoacalizeFont(l);
     text->fontSize = Messages::MediumFontSize(l);
   }
+  ShowDailyRecords();
+}
+
+void MenuManager::ShowDailyRecords() {
+  if (!DailyDealValue) return;
+  const Define::Language l = Lang(tmpLang);
+  const rules::DailyShown d =
+      rules::ShowDaily(DailyFile::Load(AppContext::Current().saves.filePath).records, rules::LocalToday());
+  DailyDealValue->text =
+      ui::FillArgs(Messages::GetLoacalizeMessage(l, "P_DAILY_STATS"),
+                   {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
+  DailyDealValue->face = Messages::GetLoacalizeFont(l);
+  DailyDealValue->fontSize = Messages::MediumFontSize(l);
+}
+
+void MenuManager::PlayDaily() {
+  if (!IsInit || !OnPlayDaily) return;
+  OnPlayDaily(rules::FormatDailyDate(rules::LocalToday()), [this] { CloseAll(); });
 }
 
 // ---- The deal code's entry ----
@@ -691,6 +715,8 @@ void MenuManager::SetLocalize(int lang) {
     Menu* menu = MenuAbove(go);
     const TextRule* rule = RuleFor(menu ? menu->MenuDiv : MenuDiv::None);
     text->text = rule ? Messages::GetLoacalizeMessage(l, rule->key) : "";
+    // Section headers read in capitals in every language (the tables leave a few in normal case).
+    if (rule && rule->regular) text->text = ui::UpperCase(text->text);
     text->face = face;
     if (rule) text->fontSize = rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l);
   }

@@ -73,6 +73,7 @@ class MenuManager : public eng::Behaviour {
   MenuToggle* SolverHintControl = nullptr;
   eng::Text* CardFacesValue = nullptr;            // the face style's name on its row
   eng::Text* CardBackValue = nullptr;             // the card back's name on its row
+  eng::Text* DailyDealValue = nullptr;            // the deal of the day's records on its row
   eng::GameObject* DealCodeBox = nullptr;         // the field's box, where the keyboard focus marks it
   eng::Text* DealCodeField = nullptr;             // the code as typed, and the caret
   eng::Text* DealCodeError = nullptr;             // why the last code was refused
@@ -93,6 +94,8 @@ class MenuManager : public eng::Behaviour {
   std::function<void()> OnRootClosing;                      // the menu closes: the board shows again
   // A valid deal code was confirmed: ask for a new game of that deal; `close` closes the menu (on yes).
   std::function<void(uint64_t seed, std::function<void()> close)> OnPlayDeal;
+  // The deal of the day's row was tapped: ask for a new game of `date`'s deal ("YYYY-MM-DD").
+  std::function<void(const std::string& date, std::function<void()> close)> OnPlayDaily;
   std::function<std::optional<uint64_t>()> CurrentDealSeed;  // the pyramid on the board's seed, if known
 
   // Found at start.
@@ -142,6 +145,10 @@ class MenuManager : public eng::Behaviour {
   void NextCardChoice(Define::MenuAction action);
   // The choices' names on their rows, in the menu's language.
   void ShowCardChoices();
+  // The deal of the day's row: today's best, the streak and the days played, from the "Daily" file.
+  void ShowDailyRecords();
+  // Today's deal of the day, asked through OnPlayDaily.
+  void PlayDaily();
 
   // The deal code's entry (while its panel shows, typing, Backspace, Ctrl+V and Enter reach it).
   std::string DealCodeEntry;

@@ -16,6 +16,8 @@ namespace {
 #include "ui/texts/board.inc"
 #include "ui/texts/captions.inc"
 #include "ui/texts/card_style.inc"
+#include "ui/texts/catalog.inc"
+#include "ui/texts/daily.inc"
 #include "ui/texts/desktop.inc"
 #include "ui/texts/howto.inc"
 #include "ui/texts/keys.inc"
@@ -25,8 +27,8 @@ namespace {
 
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
-    kSolverTexts,   kBoardTexts,    kMenuExtrasTexts, kKeysTexts,
-    kCaptionsTexts, kMenuKeysTexts, kCardStyleTexts,  kDesktopTexts,
+    kSolverTexts,   kBoardTexts,     kMenuExtrasTexts, kKeysTexts,  kCaptionsTexts,
+    kMenuKeysTexts, kCardStyleTexts, kCatalogTexts,    kDailyTexts, kDesktopTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {
@@ -120,6 +122,14 @@ Define::Language Messages::GetOSLanguage() {
   if (!e || !e->platform()) return Define::Language::English;
   return LanguageFromSystemName(e->platform()->PreferredLanguage());
 }
+
+bool Messages::HasText(const std::string& key) {
+  for (int i = 0; i < kMessageKeyCount; ++i)
+    if (key == kMessageKeys[i]) return true;
+  return FeatureRow(key) != nullptr;
+}
+
+std::string Messages::CatalogDescriptionKey(const std::string& id) { return id + ".about"; }
 
 int Messages::KeyCount() { return kMessageKeyCount + FeatureKeyCount(); }
 

@@ -31,6 +31,12 @@ class Messages {
   static int TitleFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 28 : 26; }
   static int HowToFontSize(Define::Language language) { return IsAdjustFontSize(language) ? 22 : 20; }
 
+  // True when one of the tables has `key`.
+  static bool HasText(const std::string& key);
+  // The game service's catalogue is tabled under its identifiers: the name under the achievement's or
+  // the leaderboard's id, its description under this key.
+  static std::string CatalogDescriptionKey(const std::string& id);
+
   // Every key of the tables (the main one, then the features'), in table order (for checks over all texts).
   static int KeyCount();
   static const char* KeyAt(int index);

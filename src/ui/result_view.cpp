@@ -92,6 +92,8 @@ GameObject* Build(Scene& s, eng::Transform* parent) {
       false;
   TextElement(s, owned, "ResultCoinText", "0", {30, 0}, {120, 60}, 42, kInk)->tag = "ResultCoinText";
 
+  // A deal of the day's date and records, between the coins and the buttons; empty for another game.
+  TextElement(s, bar, "DailyText", "", {0, -100}, {820, 36}, 24, kTealInk);
   PlateButton(s, bar, "ResultNewGameButton", {-205, -180}, "NewGame_w", "C_NEW_GAME", true);
   PlateButton(s, bar, "ShareButton", {205, -180}, "Share_w", "C_SHARE", false);
   // The pyramid's deal code, small at the foot of the panel; empty when it is not known.

@@ -7,6 +7,7 @@
 
 #include "art/art.h"
 #include "ui/captions.h"
+#include "ui/messages.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
 
@@ -49,6 +50,12 @@ GameObject* LeftText(Scene& s, GameObject* parent, const char* name, const std::
 void LocalizeDate(GameObject* go, int64_t t) {
   std::vector<std::string> args = DateArgs(t);
   if (!args.empty()) Localize(go, "C_DATE", false, std::move(args));
+}
+
+// A name or description of the catalogue in the captions' language, when the catalogue tables it (the
+// text the service gave stays otherwise).
+void LocalizeCatalog(GameObject* go, const std::string& key) {
+  if (Messages::HasText(key)) Localize(go, key);
 }
 
 // The medal's glyph for an achievement or a board, from what its identifier names.
@@ -167,7 +174,9 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
   const float left = -kRowW / 2 + 160, right = kRowW / 2 - 34;
   // A hidden one shows only its "?", in the middle of the row.
   const float titleY = steps ? 38 : (hidden ? 0 : 24), descY = steps ? -4 : -24;
-  LeftText(s, row, "Title", hidden ? "?" : a.title, left, right, titleY, 38, earned ? kInk : kInkLocked);
+  GameObject* title =
+      LeftText(s, row, "Title", hidden ? "?" : a.title, left, right, titleY, 38, earned ? kInk : kInkLocked);
+  if (!hidden) LocalizeCatalog(title, a.id);
   const char* statusKey = hidden ? "C_HIDDEN" : "C_LOCKED";
   Color statusColor = kMuted;
   if (earned) {
@@ -181,7 +190,9 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
   else
     LocalizeDate(status, a.unlockedAt);
   const std::string desc = hidden ? "" : a.description;
-  LeftText(s, row, "Description", desc, left, right, descY, FittingSize(desc, right - left, 28), kMuted);
+  GameObject* about =
+      LeftText(s, row, "Description", desc, left, right, descY, FittingSize(desc, right - left, 28), kMuted);
+  if (!hidden) LocalizeCatalog(about, Messages::CatalogDescriptionKey(a.id));
   if (!steps) return;
   const float barW = 540, barH = 22, y = -46;
   GameObject* track = ImageElement(s, row, "Progress", "ProgressTrack", {left + barW / 2, y}, {barW, barH});
@@ -207,7 +218,7 @@ void BoardCard(ScreenBuilder& b, const BoardEntry& board) {
   const float top = h / 2, left = -kRowW / 2 + 150, right = kRowW / 2 - 40;
   NoRaycast(ImageElement(s, card, "Badge", (board.best ? "Badge_" : "BadgeLocked_") + GlyphFor(board.id),
                          {-kRowW / 2 + 82, top - kCardHead / 2}, {100, 100}));
-  LeftText(s, card, "Title", board.title, left, right, top - 48, 40, kInk);
+  LocalizeCatalog(LeftText(s, card, "Title", board.title, left, right, top - 48, 40, kInk), board.id);
   Localize(LeftText(s, card, "Caption", "", left, right, top - 96, 26, kMuted), "C_YOUR_BEST", true);
   LeftText(s, card, "Best", board.best ? FormatNumber(*board.best) : "-", left, right, top - 68, 58, kTealInk,
            eng::Text::Align::Right);

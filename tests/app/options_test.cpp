@@ -105,6 +105,21 @@ TEST(Options, ScriptAndDataFolderPathsAreChecked) {
   fs::remove_all(dir);
 }
 
+// --daily takes a real date in its one form and refuses anything else, saying what it wants.
+TEST(Options, DailyDateIsChecked) {
+  for (const char* bad : {"2027-02-29", "2027-1-3", "03-01-2027", "1969-12-31", "today", ""}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({"--daily", bad}, &o, &error)) << bad;
+    EXPECT_NE(error.find("YYYY-MM-DD"), std::string::npos) << error;
+  }
+  Options o;
+  std::string error;
+  EXPECT_FALSE(Parse({"--daily"}, &o, &error));
+  ASSERT_TRUE(Parse({"--daily", "2028-02-29"}, &o, &error)) << error;
+  EXPECT_EQ(o.daily, "2028-02-29");
+}
+
 // The codes shown as examples are real ones: in the refusal of a wrong code and in the README.
 TEST(Options, ExampleDealCodesDeal) {
   Options o;

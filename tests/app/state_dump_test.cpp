@@ -4,8 +4,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <tuple>
 
 #include "savefmt/utf8.h"
+#include "services/service_ids.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -234,6 +236,7 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Achievements",
                                         "Leaderboards",
                                         "DealCode",
+                                        "DailyDate",
                                         "Winnable",
                                         "WinnableBadge",
                                         "Texts",
@@ -259,6 +262,36 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
       EXPECT_NEAR(got * 1e4, std::round(got * 1e4), 1e-6) << c;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The service's entries carry their names and descriptions in the settings' language.
+TEST_F(DumpFixture, TheCatalogueInTheSettingsLanguage) {
+  auto entry = [](const nlohmann::ordered_json& list, const std::string& id) {
+    for (const auto& e : list)
+      if (e["id"] == id) return e;
+    return nlohmann::ordered_json();
+  };
+  for (auto [lang, name, about, board] :
+       {std::tuple{Define::Language::English, "Beginner", "Reach a best score of 1,000.", "High Score"},
+        std::tuple{Define::Language::Russian, "Новичок", "Набрать рекорд в 1000 очков.", "Рекорд"}}) {
+    menu->OnMemorySettingState->Language = lang;
+    Frames(1);
+    const auto d = nlohmann::ordered_json::parse(DumpState(*pm));
+    const auto a = entry(d["Achievements"], ServiceIds::achievement_beginner);
+    EXPECT_EQ(a["name"], name);
+    EXPECT_EQ(a["description"], about);
+    const auto b = entry(d["Leaderboards"], ServiceIds::leaderboard_high_score);
+    EXPECT_EQ(b["name"], board);
+    EXPECT_FALSE(b["description"].get<std::string>().empty());
+  }
+  const auto d = nlohmann::ordered_json::parse(DumpState(*pm));
+  EXPECT_EQ(Keys(d["Achievements"][0]),
+            (std::vector<std::string>{"id", "name", "description", "unlocked", "visible", "steps"}));
+  EXPECT_EQ(Keys(d["Leaderboards"][0]), (std::vector<std::string>{"id", "name", "description", "best"}));
 }
 
 }  // namespace

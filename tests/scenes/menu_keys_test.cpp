@@ -126,7 +126,7 @@ const std::vector<std::string> kRootRows = {
     "HowToRow",      "InfoRow",         "ContactRow",    "ReviewRow"};
 const std::vector<std::string> kExtrasRows = {"FourColourRow", "CardFacesRow",      "CardBackRow",
                                               "LeftHandedRow", "WinnableNoticeRow", "WinnableOnlyRow",
-                                              "SolverHintRow", "PlayDealRow"};
+                                              "SolverHintRow", "PlayDealRow",       "DailyDealRow"};
 
 TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
   // Opened by a tap, the menu shows no ring until a navigation key.
@@ -164,7 +164,7 @@ TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
   EXPECT_EQ(Focus(), "");
   EXPECT_FALSE(engine->scene().Find("FocusRing"));
   Key(eng::kKeyUp);
-  EXPECT_EQ(Focus(), "PlayDealRow");
+  EXPECT_EQ(Focus(), "DailyDealRow");
 }
 
 TEST_F(MenuKeysFixture, EnterOnASwitchFlipsAndSavesItAsATapDoes) {

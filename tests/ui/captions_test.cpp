@@ -103,7 +103,7 @@ class CaptionsBoard : public BoardFixture {
       {"UICanvas/TopBar/PyramidsLabel", "M_022", true},
       {"UICanvas/BottomBar/UndoButton/Label", "C_UNDO", false},
       {"UICanvas/BottomBar/AllUndoButton/Label", "C_UNDO_ALL", false},
-      {"UICanvas/BottomBar/HintButton/Label", "M_025", false},
+      {"UICanvas/BottomBar/HintButton/Label", "C_HINT", false},
       {"UICanvas/BottomBar/NewGameButton/Label", "C_NEW_GAME", false},
       {"UICanvas/DrawButton/Label", "C_DRAW", false},
       {"UICanvas/DealButton/Label", "C_DEAL", false},
@@ -147,7 +147,10 @@ TEST_F(CaptionsBoard, ALanguageChosenInTheMenuReachesTheBoardAtOnce) {
   RunUntil([] { return UIController::GetSceneDiv() == Define::UIScene::Menu; });
   menu->SetLanguage(static_cast<int>(L::Russian));  // as the language row's tap, before any frame
   ExpectRows(kBoard, L::Russian);
-  EXPECT_EQ(At("UICanvas/BottomBar/UndoButton/Label")->text, "Отмена");
+  EXPECT_EQ(At("UICanvas/BottomBar/UndoButton/Label")->text, "Отменить");
+  // The menu's section headers read in capitals, whatever case the table has.
+  EXPECT_EQ(At("MenuCanvas/MenuPanel/Root/Data/Text")->text, "ДАННЫЕ");
+  EXPECT_EQ(At("MenuCanvas/MenuPanel/Root/Settings/Text")->text, "НАСТРОЙКИ");
   // The settings follow on the tap's save; the board stays as it is.
   menu->Save();
   Frames(2);

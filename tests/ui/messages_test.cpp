@@ -97,6 +97,15 @@ TEST(Messages, TextsKeptExactlyAndTheMendedTranslations) {
       {L::Russian, "M_028", "Низ Вёрстка"},
       {L::TraditionalChinese, "M_003", "破關紀錄"},
       {L::SimplifiedChinese, "M_023", "接關"},
+      // The tables' own record rows stay; the board's buttons have texts of their own.
+      {L::Russian, "M_024", "Берете карту"},
+      {L::Russian, "M_025", "Советы"},
+      {L::Russian, "M_026", "Отмена"},
+      {L::German, "C_UNDO", "Rückgängig"},
+      {L::German, "C_UNDO_ALL", "Alles rückgängig"},
+      {L::Russian, "C_UNDO", "Отменить"},
+      {L::Russian, "C_HINT", "Подсказка"},
+      {L::French, "C_HINT", "Indice"},
   };
   for (const Case& c : cases) EXPECT_EQ(Messages::GetLoacalizeMessage(c.lang, c.key), c.text) << c.key;
 }

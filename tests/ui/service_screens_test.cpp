@@ -5,8 +5,10 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
+#include "services/local/catalog.h"
 #include "services/service_ids.h"
 #include "support/board_fixture.h"
 #include "ui/messages.h"
@@ -296,3 +298,81 @@ TEST(WrapToWidth, BreaksLongLinesAndKeepsShortOnes) {
   for (auto& c : cases) EXPECT_EQ(Messages::WrapToWidth(c.in, c.width, 10), c.out) << c.in;
 }
 }  // namespace
+
+namespace {
+
+// Digits of a text, separators dropped: a translation keeps the English figures.
+std::string Figures(const std::string& s) {
+  std::string d;
+  for (char c : s)
+    if (c >= '0' && c <= '9') d += c;
+  return d;
+}
+
+struct CatalogEntry {
+  std::string id, title, description;
+};
+
+std::vector<CatalogEntry> CatalogEntries() {
+  std::vector<CatalogEntry> all;
+  for (const auto& a : local::Achievements()) all.push_back({a.id, a.title, a.description});
+  for (const auto& b : local::Leaderboards()) all.push_back({b.id, b.title, ""});
+  return all;
+}
+
+}  // namespace
+
+TEST(ServiceCatalog, EveryEntryHasANameAndDescriptionInEveryLanguage) {
+  const auto entries = CatalogEntries();
+  ASSERT_EQ(entries.size(), 64u + 9u);
+  for (int l = 0; l < Messages::kLanguageCount; ++l) {
+    const auto lang = static_cast<Define::Language>(l);
+    std::set<std::string> names, abouts;
+    for (const auto& e : entries) {
+      SCOPED_TRACE(e.id + " in " + std::to_string(l));
+      const std::string about = Messages::CatalogDescriptionKey(e.id);
+      ASSERT_TRUE(Messages::HasText(e.id));
+      ASSERT_TRUE(Messages::HasText(about));
+      const std::string name = Messages::GetLoacalizeMessage(lang, e.id);
+      const std::string text = Messages::GetLoacalizeMessage(lang, about);
+      EXPECT_FALSE(name.empty());
+      EXPECT_FALSE(text.empty());
+      // No two entries share a name or a description (a row copied and not changed).
+      EXPECT_TRUE(names.insert(name).second) << name;
+      EXPECT_TRUE(abouts.insert(text).second) << text;
+      EXPECT_EQ(Figures(name), Figures(Messages::GetLoacalizeMessage(Define::Language::English, e.id)));
+      EXPECT_EQ(Figures(text), Figures(Messages::GetLoacalizeMessage(Define::Language::English, about)));
+    }
+  }
+  // The English is what the service registers.
+  for (const auto& e : entries) {
+    EXPECT_EQ(Messages::GetLoacalizeMessage(Define::Language::English, e.id), e.title);
+    if (!e.description.empty()) {
+      EXPECT_EQ(
+          Messages::GetLoacalizeMessage(Define::Language::English, Messages::CatalogDescriptionKey(e.id)),
+          e.description);
+    }
+  }
+}
+
+TEST_F(ServiceScreensFixture, TheScreensShowTheCatalogueInTheCaptionsLanguage) {
+  menu->OnMemorySettingState->Language = Define::Language::German;
+  Frames(1);
+  Show(true);
+  eng::GameObject* beginner = Entry(true, ServiceIds::achievement_beginner);
+  ASSERT_NE(beginner, nullptr);
+  EXPECT_EQ(Text(beginner, "Title"), "Anfänger");
+  EXPECT_EQ(Text(beginner, "Description"), "Eine Bestpunktzahl von 1.000 erreichen.");
+  EXPECT_EQ(Text(Entry(true, ServiceIds::achievement_master), "Title"), "?");  // hidden stays hidden
+  EXPECT_EQ(Text(Entry(true, ServiceIds::achievement_master), "Description"), "");
+  // A language chosen while the screen is open reaches it, with its script's face.
+  menu->OnMemorySettingState->Language = Define::Language::Japanese;
+  Frames(1);
+  EXPECT_EQ(Text(beginner, "Title"), "初心者");
+  EXPECT_EQ(eng::FindChild(beginner, "Title")->GetComponent<eng::Text>()->face,
+            Messages::GetLoacalizeFont(Define::Language::Japanese));
+  EXPECT_EQ(Text(Entry(true, ServiceIds::achievement_master), "Title"), "?");
+
+  Show(false);
+  EXPECT_EQ(Text(Entry(false, ServiceIds::leaderboard_high_score), "Title"), "ハイスコア");
+}
