@@ -116,8 +116,8 @@ eng::Text* ChoiceRow(List& l, MenuManager* mm, const char* name, MenuDiv div, Me
   return value->GetComponent<eng::Text>();
 }
 
-// Under the Wi-Fi-only row's label, what the switch does on a computer (whose wired network counts as
-// mobile data).
+// Under the Wi-Fi-only row's label, what the switch does on a computer (a cable counts as Wi-Fi; only
+// a mobile modem holds the videos back).
 void WifiSubtext(Scene& s, GameObject* row) {
   if (!row) return;
   GameObject* t = ui::TextElement(s, row, "Subtext", "", {-90, -34}, {kRowW - 260, 28}, 15, kTealInk);
