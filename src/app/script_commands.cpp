@@ -438,6 +438,7 @@ int NamedKey(std::string_view k) {
       {"f1", eng::kKeyF1},
       {"backspace", eng::kKeyBackspace},
       {"paste", eng::kKeyPaste},
+      {"redo", eng::kKeyRedo},
   };
   for (auto [name, code] : kNames)
     if (k == name) return code;

@@ -281,6 +281,8 @@ std::string DumpState(const PyramidManager& pm) {
   Json events = Json::array();
   for (auto& e : Analytics::Events()) events.push_back(Text(e));
   o["AnalyticsEvents"] = std::move(events);
+  o["Moves"] = pm.Moves;
+  o["ElapsedSeconds"] = static_cast<int64_t>(pm.ElapsedSeconds);
   // Compact, as one line; the strings are already UTF-8, the handler only keeps a slip from throwing.
   return o.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -28,6 +28,7 @@ const std::unordered_map<std::string, Painter>& Painters() {
       {"Menu_w", detail::PaintIcon},
       {"Undo_w", detail::PaintIcon},
       {"AllUndo_w", detail::PaintIcon},
+      {"Redo_w", detail::PaintIcon},
       {"Hint_w", detail::PaintIcon},
       {"NewGame_w", detail::PaintIcon},
       {"Draw_w", detail::PaintIcon},
@@ -83,7 +84,8 @@ const std::vector<std::string>& Names() {
                                      "Deal_w",     "End_w",         "Coin",          "Dialog",
                                      "BarWaku",    "Buwa",          "Video_w",       "Gift_w",
                                      "Share_w",    "ResultPanel",   "ResultRow",     "NewBadge",
-                                     "Title",      "RippleDisc",    "Pill",          "FocusRing"};
+                                     "Title",      "RippleDisc",    "Pill",          "FocusRing",
+                                     "Redo_w"};
     v->insert(v->end(), detail::ServiceArtNames().begin(), detail::ServiceArtNames().end());
     v->insert(v->end(), detail::HouseAdNames().begin(), detail::HouseAdNames().end());
     v->insert(v->end(), detail::MenuArtNames().begin(), detail::MenuArtNames().end());

@@ -51,6 +51,14 @@ bool LineIcon(cairo_t* cr, const std::string& name) {
     UndoShape(cr, 0.30);
     Arrowhead(cr, 0.30, 0.40, M_PI, 0.15);
     Arrowhead(cr, 0.16, 0.40, M_PI, 0.15);
+  } else if (name == "Redo_w") {
+    // Undo's arrow mirrored: the head on the right.
+    cairo_save(cr);
+    cairo_translate(cr, 1, 0);
+    cairo_scale(cr, -1, 1);
+    UndoShape(cr, 0.24);
+    Arrowhead(cr, 0.24, 0.40, M_PI, 0.16);
+    cairo_restore(cr);
   } else if (name == "Hint_w") {
     const double cx = 0.5, cy = 0.40, r = 0.20, open = 0.75;
     cairo_new_sub_path(cr);

@@ -24,7 +24,8 @@ enum class GUIAction {
   GetCoin = 9,
   CoinContinue = 10,
   Deal = 11,
-  End = 12
+  End = 12,
+  Redo = 13
 };
 enum class SoundEffect {
   PassOut = 0,

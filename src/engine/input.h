@@ -9,11 +9,11 @@
 namespace eng {
 
 // Codes in PlatformEvents::keys beyond lower-case ASCII: navigation keys, Shift+Tab, F1, the mouse wheel
-// (one code per notch) and the paste shortcut. Backspace, Enter, Tab and Space arrive as their ASCII
-// codes, named here too; '?' is itself whatever the keyboard layout.
+// (one code per notch), the paste shortcut and the redo one (Ctrl+Y, Ctrl+Shift+Z). Backspace, Enter, Tab and
+// Space arrive as their ASCII codes, named here too; '?' is itself whatever the keyboard layout.
 constexpr int kKeyUp = 0x100, kKeyDown = 0x101, kKeyPageUp = 0x102, kKeyPageDown = 0x103, kKeyHome = 0x104,
               kKeyEnd = 0x105, kKeyLeft = 0x106, kKeyRight = 0x107, kKeyBackTab = 0x108, kKeyF1 = 0x109,
-              kKeyWheelUp = 0x110, kKeyWheelDown = 0x111, kKeyPaste = 0x120;
+              kKeyWheelUp = 0x110, kKeyWheelDown = 0x111, kKeyPaste = 0x120, kKeyRedo = 0x121;
 constexpr int kKeyBackspace = '\b', kKeyEnter = '\r', kKeyTab = '\t', kKeySpace = ' ';
 
 struct Touch {

@@ -8,4 +8,7 @@ void PyramidManager::StopBGM() { events.audio.stopBGM(); }
 eng::Sequence PyramidManager::FeedOutBGM(int player) { return events.audio.feedOutBGM(player); }
 void PyramidManager::SocialLogin(bool isCallbackBGMStart) { events.audio.socialLogin(isCallbackBGMStart); }
 eng::Sequence PyramidManager::QuitCroutine() { return events.audio.quit(); }
-void PyramidManager::OnApplicationFocus(bool isRun) { events.audio.focusChanged.Emit(isRun); }
+void PyramidManager::OnApplicationFocus(bool isRun) {
+  HasFocus = isRun;  // the playing time stops while the window is away
+  events.audio.focusChanged.Emit(isRun);
+}

@@ -36,6 +36,7 @@ void PyramidManager::Awake() {
   banners.curve = &MovingCurve;
   undoButton = sc.Find("UndoButton");
   allUndoButton = sc.Find("AllUndoButton");
+  redoButton = sc.Find("RedoButton");
   if (auto* go = sc.Find("UnderDeckMark")) underDeckMark = go->GetComponent<eng::SpriteRenderer>();
   scoreText = TextWithTag("ScoreText");
   drawsText = TextWithTag("DrawsText");
@@ -45,7 +46,7 @@ void PyramidManager::Awake() {
   stockCountText = TextWithTag("StockCountText");
   coinText = TextWithTag("CoinText");
   CoinButton = sc.FindWithTag("CoinButton");
-  for (auto* b : {undoButton.Get(), allUndoButton.Get()})
+  for (auto* b : {undoButton.Get(), allUndoButton.Get(), redoButton.Get()})
     if (b)
       if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = false;
 }
@@ -125,6 +126,8 @@ void PyramidManager::ResetGameData() {
   SetText(deelRefreshText, FormatCount(board_.DeelRefresh, Define::MaxDeelRefresh));
   Pyramids = 0;
   SetText(pyramidsText, std::to_string(Pyramids));
+  Moves = 0;
+  ElapsedSeconds = 0;
   UndoCount = HintCount = ComboCountGame = DrawCount = 0;
 }
 
@@ -195,6 +198,8 @@ Sequence PyramidManager::SetIsShowDialog() {
 void PyramidManager::Update() {
   NoteSceneTime();
   SettleCombo();
+  if (HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board)
+    ElapsedSeconds += eng::Time::deltaTime();
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {
@@ -202,6 +207,8 @@ void PyramidManager::Update() {
     for (auto* b : {undoButton.Get(), allUndoButton.Get()})
       if (b)
         if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = can;
+    if (auto* b = redoButton.Get())
+      if (auto* btn = b->GetComponent<eng::Button>()) btn->interactable = CanRedo();
     return;
   }
   if (UIController::KeysTaken()) return;  // the keys list closes first

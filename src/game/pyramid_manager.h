@@ -54,6 +54,11 @@ class PyramidManager : public eng::Behaviour {
   std::vector<eng::ObjectRef> HintTargets;
   int HintCount = 0;  // the game's; the deal's is BoardState's
   int Pyramids = 0;
+  // The game's moves (each removal, draw, re-deck and re-deal; an undo takes one back, a redo puts it
+  // back) and its playing time, counted while the board is shown and the window has focus.
+  int Moves = 0;
+  double ElapsedSeconds = 0;
+  bool HasFocus = true;
   int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
   int UndoCount = 0;
@@ -77,6 +82,7 @@ class PyramidManager : public eng::Behaviour {
   eng::ObjectRef mainCanvasGo;
   eng::ObjectRef undoButton;
   eng::ObjectRef allUndoButton;
+  eng::ObjectRef redoButton;
   eng::SpriteRenderer* underDeckMark = nullptr;
   eng::Text* scoreText = nullptr;
   eng::Text* drawsText = nullptr;
@@ -93,7 +99,10 @@ class PyramidManager : public eng::Behaviour {
   // The board's rule state. Read here; written only by the rules, which the manager hands it to, and
   // replaced whole by the restore with the board a saved record holds.
   const BoardState& Board() const { return board_; }
-  void RestoreBoard(BoardState board) { board_ = std::move(board); }
+  void RestoreBoard(BoardState board) {
+    board_ = std::move(board);
+    redo_.clear();
+  }
   // The end of a game adds the deal's counters to the game's once (rules::AddDealToGame).
   void CloseDealCounters();
   // A continue gives the re-deals back (rules::GrantContinue).
@@ -200,6 +209,13 @@ class PyramidManager : public eng::Behaviour {
   eng::Sequence RemoveCancelMove(Card* c, rules::UndoCard u, bool isAllUndo);
   eng::Sequence ReDeckCancelMove(std::string id, float waitTime, bool isAllUndo);
   void TurnStockCardDown(const std::string& id);
+  // Redo (game/undo.cpp): rules::RedoLast puts the last undone move back, these make its motions again.
+  // False when nothing was redone (locked, moving, or nothing to redo).
+  bool Redo();
+  bool CanRedo() const { return !redo_.empty() && board_.ComboCount < 2; }
+  size_t RedoCount() const { return redo_.boards.size(); }
+  // A new move, deal or game: what could be redone is gone.
+  void ForgetRedo() { redo_.clear(); }
 
   // End of game, the result screen, continues and sharing: the result flow's (scoring/result_flow.h),
   // reached through events.result (game/result_front.cpp).
@@ -356,6 +372,7 @@ class PyramidManager : public eng::Behaviour {
  private:
   friend struct BoardRig;  // the tests' way to set a board up by hand (tests/support/board_fixture.h)
   BoardState board_;
+  rules::RedoList redo_;
   std::vector<std::shared_ptr<void>> parts_;
   std::shared_ptr<WinnableDealer> winnableDealer_;
   // The combo chain and where its banner was last shown (the award's banner goes under it).

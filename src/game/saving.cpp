@@ -1,5 +1,8 @@
 // The manager's saving and restore front: each call is handed on to the save keeper
 // (persistence/save_keeper.h) through events.save; with no keeper connected nothing is saved.
+#include <string_view>
+
+#include "common/saturate.h"
 #include "game/pyramid_manager.h"
 
 void PyramidManager::SaveNewData() { events.save.newData(); }
@@ -22,7 +25,14 @@ void PyramidManager::FillHistory(HistorySave& entry, const History& hist) {
   events.save.fillHistory(entry, hist);
 }
 
-void PyramidManager::SaveMove(const char* kind) { events.save.moveMade.Emit(kind); }
+void PyramidManager::SaveMove(const char* kind) {
+  // Every move passes here: a new one (not an undo, a redo, a hint or a chain settling) ends what
+  // could be redone.
+  const std::string_view k = kind ? kind : "";
+  if (k != "undo" && k != "undoall" && k != "redo" && k != "hint" && k != "combo") ForgetRedo();
+  if (k == "remove" || k == "clear" || k == "draw" || k == "redeck" || k == "redeal") SatAddTo(Moves, 1);
+  events.save.moveMade.Emit(kind);
+}
 void PyramidManager::SaveFlush() { events.save.flush(nullptr); }
 void PyramidManager::SaveFlush(const char* kind) { events.save.flush(kind); }
 eng::Sequence PyramidManager::SaveFlushCroutine() { return events.save.flushSequence(); }

@@ -1,7 +1,9 @@
 // Undo of single moves and of a whole deal: rules::UndoLast restores the records, the cards are moved
-// back to the places they give.
+// back to the places they give. Redo: rules::RedoLast puts an undone move back, and the cards make the
+// move's own motions again.
 #include <algorithm>
 
+#include "common/saturate.h"
 #include "common/timing.h"
 #include "game/card_view.h"
 #include "game/pyramid_manager.h"
@@ -24,8 +26,9 @@ std::optional<std::vector<eng::SequenceHandle>> PyramidManager::Undo(bool isAllU
   std::vector<eng::SequenceHandle> list;
   CancelHint();
   CancelSelected();
-  auto r = rules::UndoLast(board_);
+  auto r = rules::UndoLast(board_, redo_);
   if (!r) return list;
+  if (Moves > 0) Moves -= 1;
   for (size_t i = 0; i < r->cards.size(); ++i) {
     const rules::UndoCard& u = r->cards[i];
     Card** c = Cards.Find(u.id);
@@ -135,4 +138,47 @@ Sequence PyramidManager::ReDeckCancelMove(std::string id, float waitTime, bool i
     co_return;
   }
   co_await eng::Seconds(waitTime + Timing::kHold);
+}
+
+bool PyramidManager::Redo() {
+  if (IsMoving() || !CanRedo()) return false;
+  CancelHint();
+  CancelSelected();
+  auto r = rules::RedoLast(board_, redo_);
+  if (!r) return false;
+  SatAddTo(Moves, 1);
+  switch (r->action) {
+    case Define::Action::Draw:
+      if (Cards.Contains(r->drawn)) StartSequence(DrawMove(r->drawn, r->prevAltOpen));
+      ShowDeckOpenCard(r->newDeckOpen);
+      PlaySoundEffect(Define::SoundEffect::Draw);
+      break;
+    case Define::Action::ReDeck: {
+      for (size_t i = 0; i < r->redecked.size(); ++i)
+        StartSequence(ReDeckMove(r->redecked[i].first, r->redecked[i].second,
+                                 static_cast<float>(i) * Timing::kReDeckStagger));
+      if (Card** top = r->newDeckOpen.empty() ? nullptr : Cards.Find(r->newDeckOpen)) {
+        eng::GameObject* go = (*top)->gameObject;
+        StartSequence(RoutateObjectY(go, 0, Timing::kMove, Timing::kReDeckFlip,
+                                     [this, go] { SwitchCardBack(go, false); }));
+      }
+      if (drawsText) StartSequence(TextSetAnimate(drawsText, FormatCount(board_.Draws, Define::MaxDraws)));
+      PlaySoundEffect(Define::SoundEffect::ReDeck);
+      break;
+    }
+    case Define::Action::Remove:
+      for (const std::string& id : r->removed)
+        if (Card** c = Cards.Find(id)) StartSequence(RemoveMove(*c));
+      ShowDeckOpenCard(r->newDeckOpen);
+      PlaySoundEffect(Define::SoundEffect::Remove_1);
+      break;
+  }
+  UpdateUnderDeckMark();
+  if (scoreText) StartSequence(TextSetAnimate(scoreText, std::to_string(ShownScore())));
+  if (IsGameOver())
+    StartSequence(SwitchEndButtonMove(true));
+  else
+    SwitchDealButton();
+  SaveMove("redo");
+  return true;
 }

@@ -247,4 +247,45 @@ std::optional<UndoResult> UndoLast(BoardState& b) {
   return r;
 }
 
+std::optional<UndoResult> UndoLast(BoardState& b, RedoList& redo) {
+  if (b.Historys.empty()) return std::nullopt;
+  redo.boards.push_back(b);
+  return UndoLast(b);
+}
+
+std::optional<RedoResult> RedoLast(BoardState& b, RedoList& redo) {
+  if (redo.empty()) return std::nullopt;
+  BoardState next = std::move(redo.boards.back());
+  redo.boards.pop_back();
+  RedoResult r;
+  r.action = next.Historys.empty() ? Define::Action::Draw : next.Historys.back().Action;
+  r.scoreGain = next.Score - b.Score;
+  switch (r.action) {
+    case Define::Action::Draw:
+      r.drawn = b.DeckOpenCardID;
+      r.prevAltOpen = b.AltDeckOpenCardID;
+      break;
+    case Define::Action::ReDeck:
+      for (auto& [id, dc] : next.DeckCards)
+        if (const DeckCard* was = b.DeckCards.Find(id);
+            was && was->IsTrashed && !dc.IsTrashed && !dc.IsRemoved)
+          r.redecked.emplace_back(id, dc);
+      break;
+    case Define::Action::Remove:
+      for (auto& [id, lc] : next.LayoutCards)
+        if (const LayoutCard* was = b.LayoutCards.Find(id); was && !was->IsRemoved && lc.IsRemoved)
+          r.removed.push_back(id);
+      for (auto& [id, dc] : next.DeckCards)
+        if (const DeckCard* was = b.DeckCards.Find(id); was && !was->IsRemoved && dc.IsRemoved)
+          r.removed.push_back(id);
+      break;
+  }
+  if (next.DeckOpenCardID != b.DeckOpenCardID) r.newDeckOpen = next.DeckOpenCardID;
+  next.UndoCountDeal = b.UndoCountDeal;
+  next.HintCountDeal = b.HintCountDeal;
+  next.ComboCount = 0;
+  b = std::move(next);
+  return r;
+}
+
 }  // namespace rules

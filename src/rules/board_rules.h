@@ -100,4 +100,29 @@ struct UndoResult {
 // Takes back the last move of the deal. Nothing when the history is empty.
 std::optional<UndoResult> UndoLast(BoardState& b);
 
+// ---- redo ----
+
+// The moves undo took back, each kept as the board it left, so a redo restores it as it was made. A new
+// move, deal or game clears it.
+struct RedoList {
+  std::vector<BoardState> boards;  // the last one taken back last
+  bool empty() const { return boards.empty(); }
+  void clear() { boards.clear(); }
+};
+// UndoLast that keeps the board the move left on `redo` first.
+std::optional<UndoResult> UndoLast(BoardState& b, RedoList& redo);
+
+struct RedoResult {
+  Define::Action action = Define::Action::Draw;
+  std::string drawn, prevAltOpen;                          // a draw: the card and the waste's top under it
+  std::vector<std::pair<std::string, DeckCard>> redecked;  // a re-deck: the waste cards, records as now
+  std::vector<std::string> removed;                        // a removal: its one or two cards
+  std::string newDeckOpen;  // the stock card turned up by the move (empty: none)
+  int scoreGain = 0;        // put back on the score (the move's score and its combo bonus)
+};
+// Puts the last move taken back on the board again: cards, score, bonuses, re-decks and the deal's
+// draw and combo counts as the move left them. The undos and hints since stay counted, and no chain is
+// running after it. Nothing when the list is empty.
+std::optional<RedoResult> RedoLast(BoardState& b, RedoList& redo);
+
 }  // namespace rules

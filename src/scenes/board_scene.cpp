@@ -122,15 +122,19 @@ GameObject* BoardButton(Scene& s, GameObject* parent, const char* name, const ch
   return b;
 }
 
+// The bottom bar's five buttons share its middle 1080 units.
+constexpr float kBarButtonWidth = 216;
+
 GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* icon, const char* key,
                       float x) {
-  GameObject* b = ui::Element(s, bar, name, {0.5f, 0.5f}, {x, 0}, {230, 180});
+  GameObject* b = ui::Element(s, bar, name, {0.5f, 0.5f}, {x, 0}, {kBarButtonWidth, 180});
   b->AddComponent<eng::Button>();
-  auto* hit = ui::ImageElement(s, b, "ButtonWaku", "", {0, 0}, {230, 180});
+  auto* hit = ui::ImageElement(s, b, "ButtonWaku", "", {0, 0}, {kBarButtonWidth, 180});
   hit->GetComponent<eng::Image>()->color = {1, 1, 1, 0};  // invisible hit area
   auto* ic = ui::ImageElement(s, b, "Icon", icon, {0, 22}, {84, 84});
   ic->GetComponent<eng::Image>()->raycastTarget = false;
-  ui::Localize(ui::TextElement(s, b, "Label", "", {0, -52}, {230, 50}, 32, {1, 1, 1, 0.92f}), key);
+  ui::Localize(ui::TextElement(s, b, "Label", "", {0, -52}, {kBarButtonWidth, 50}, 32, {1, 1, 1, 0.92f}),
+               key);
   return b;
 }
 
@@ -215,10 +219,11 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ui::ImageElement(s, bottom, "Edge", "", {0, 94.5f}, {kBarWidth, 1.5f})->GetComponent<eng::Image>()->color =
       kBarEdge;
   BarRipple(bottom, 190);
-  BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -405);
-  BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -135);
-  BarButton(s, bottom, "HintButton", "Hint_w", "C_HINT", 135);
-  BarButton(s, bottom, "NewGameButton", "NewGame_w", "C_NEW_GAME", 405);
+  BarButton(s, bottom, "UndoButton", "Undo_w", "C_UNDO", -2 * kBarButtonWidth);
+  BarButton(s, bottom, "AllUndoButton", "AllUndo_w", "C_UNDO_ALL", -kBarButtonWidth);
+  BarButton(s, bottom, "RedoButton", "Redo_w", "C_REDO", 0);
+  BarButton(s, bottom, "HintButton", "Hint_w", "C_HINT", kBarButtonWidth);
+  BarButton(s, bottom, "NewGameButton", "NewGame_w", "C_NEW_GAME", 2 * kBarButtonWidth);
 
   GameObject* draw = BoardButton(s, canvas, "DrawButton", "DrawButton", "Draw_w", "C_DRAW");
   GameObject* deal = BoardButton(s, canvas, "DealButton", "DealButton", "Deal_w", "C_DEAL");
@@ -347,6 +352,8 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   ctl->BindBoardButton(
       s.Find("AllUndoButton"), Define::GUIAction::AllUndo, [pm] { pm->AllUndo(); }, onBottom);
   ctl->BindBoardButton(
+      s.Find("RedoButton"), Define::GUIAction::Redo, [pm] { pm->Redo(); }, onBottom);
+  ctl->BindBoardButton(
       s.Find("HintButton"), Define::GUIAction::Hint, [pm] { pm->Hint(); }, onBottom);
   ctl->BindBoardButton(
       s.Find("NewGameButton"), Define::GUIAction::NewGame, [pm] { pm->NewGameTrigger(); }, onBottom);
@@ -388,7 +395,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   tips->Add(s.Find("StockCounter"), "B_STOCK", nullptr, false, kBelow);
   tips->Add(s.Find("DrawsCounter"), "B_REDECKS", nullptr, false, kBelow);
   tips->Add(s.Find("DeelRefreshCounter"), "B_REDEALS", nullptr, false, kBelow);
-  for (const char* undo : {"UndoButton", "AllUndoButton"})
+  for (const char* undo : {"UndoButton", "AllUndoButton", "RedoButton"})
     tips->Add(
         s.Find(undo), "B_UNDO_LOCKED", [pm] { return pm->IsUndoLockedByCombo(); }, true);
   // After the game manager, so that the back key that closes the keys list does nothing else.

@@ -196,6 +196,9 @@ void UIController::Update() {
       case 'u':
         b = Bound("UndoButton");
         break;
+      case eng::kKeyRedo:
+        b = Bound("RedoButton");
+        break;
       case 'n':
         b = Bound("NewGameButton");
         break;

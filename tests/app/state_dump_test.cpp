@@ -240,7 +240,9 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Winnable",
                                         "WinnableBadge",
                                         "Texts",
-                                        "AnalyticsEvents"};
+                                        "AnalyticsEvents",
+                                        "Moves",
+                                        "ElapsedSeconds"};
   EXPECT_EQ(Keys(d), top);
   const std::vector<std::string> card = {"ID",           "Surface", "Area", "IsRemoved", "Sort",
                                          "SortingOrder", "IsBack",  "x",    "y",         "z"};

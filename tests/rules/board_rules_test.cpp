@@ -388,6 +388,96 @@ TEST(Rules, UndoTakesBackTheComboBonusAndItsChain) {
   EXPECT_EQ(b.MaxComboCount, 2);
 }
 
+// Undoing a deal's moves one by one and redoing them gives back each board as its move left it: the
+// draws, the removals from every place, the whole-stock re-deck and a combo bonus.
+TEST(Rules, RedoPutsBackEachUndoneMoveAsItWasMade) {
+  BoardState b = Dealt(
+      {"d_1", "d_2", "d_3", "d_4", "d_5", "d_6", "d_7", "d_8",  "d_9", "d_10", "d_11", "d_12", "c_1", "c_2",
+       "c_3", "s_8", "c_4", "c_6", "c_7", "c_8", "c_9", "s_13", "s_6", "s_7",  "h_1",  "h_12", "h_3", "h_10"},
+      {"h_5", "c_10", "s_5"});
+  std::vector<std::string> after;
+  ASSERT_TRUE(rules::Draw(b));
+  after.push_back(Snapshot(b));
+  auto k = rules::Remove(b, "s_13");
+  ASSERT_TRUE(k);
+  // A settled chain's bonus on the King's entry.
+  b.ExScoreHistorys[k->guid + "_C"] = 30;
+  b.Score += 30;
+  b.ComboCountsDeal = {2};
+  b.MaxComboCount = 2;
+  after.push_back(Snapshot(b));
+  ASSERT_TRUE(rules::Remove(b, "c_10", "h_3"));
+  after.push_back(Snapshot(b));
+  ASSERT_TRUE(rules::Remove(b, "s_6", "s_7"));
+  after.push_back(Snapshot(b));
+  ASSERT_TRUE(rules::Remove(b, "h_5", "s_8"));  // the waste's top with a pyramid card
+  after.push_back(Snapshot(b));
+  while (rules::Draw(b)) after.push_back(Snapshot(b));
+  ASSERT_TRUE(rules::ReDeck(b));
+  after.push_back(Snapshot(b));
+
+  rules::RedoList redo;
+  EXPECT_FALSE(rules::RedoLast(b, redo)) << "nothing undone yet";
+  while (rules::UndoLast(b, redo)) {
+  }
+  ASSERT_EQ(redo.boards.size(), after.size());
+  const int undos = b.UndoCountDeal;
+  std::vector<Define::Action> actions;
+  for (size_t i = 0; i < after.size(); ++i) {
+    auto r = rules::RedoLast(b, redo);
+    ASSERT_TRUE(r) << i;
+    actions.push_back(r->action);
+    EXPECT_EQ(Snapshot(b), after[i]) << "redo of move " << i;
+    if (i == 1) {
+      EXPECT_EQ(r->removed, std::vector<std::string>{"s_13"});
+      EXPECT_EQ(r->scoreGain, rules::kRemoveScore + 30);  // the King's and its chain's
+      EXPECT_EQ(b.ExScoreHistorys.at(k->guid + "_C"), 30);
+      EXPECT_EQ(b.ComboCountsDeal, std::vector<int>{2});
+      EXPECT_EQ(b.MaxComboCount, 2);
+    }
+    if (i == 2) {
+      EXPECT_EQ(r->removed.size(), 2u);
+      EXPECT_EQ(r->newDeckOpen, "s_5") << "the stock's top went: the next one turns up";
+    }
+  }
+  EXPECT_EQ(actions.front(), Define::Action::Draw);
+  EXPECT_EQ(actions.back(), Define::Action::ReDeck);
+  EXPECT_EQ(b.Draws, Define::MaxDraws - 1);
+  EXPECT_EQ(b.UndoCountDeal, undos) << "the undos stay counted";
+  EXPECT_EQ(b.ComboCount, 0);
+  EXPECT_TRUE(redo.empty());
+  EXPECT_FALSE(rules::RedoLast(b, redo));
+}
+
+// The re-deck's redo names the waste cards that go back to the stock with their records as they are
+// then; a draw's names the card and the waste's top it lands on.
+TEST(Rules, RedoOfAReDeckAndADrawNamesTheirCards) {
+  BoardState b = Dealt({});
+  const std::string last = StockAt(b, 23), beforeLast = StockAt(b, 22);
+  while (rules::Draw(b)) {
+  }
+  ASSERT_TRUE(rules::ReDeck(b));
+  rules::RedoList redo;
+  ASSERT_TRUE(rules::UndoLast(b, redo));  // the re-deck
+  ASSERT_TRUE(rules::UndoLast(b, redo));  // the last draw
+  auto d = rules::RedoLast(b, redo);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->action, Define::Action::Draw);
+  EXPECT_EQ(d->drawn, last);
+  EXPECT_EQ(d->prevAltOpen, beforeLast);
+  EXPECT_EQ(d->newDeckOpen, "");
+  auto r = rules::RedoLast(b, redo);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->action, Define::Action::ReDeck);
+  ASSERT_EQ(r->redecked.size(), 24u);
+  for (auto& [id, dc] : r->redecked) {
+    EXPECT_FALSE(dc.IsTrashed) << id;
+    EXPECT_EQ(dc.Area, Define::CardArea::Deck) << id;
+  }
+  EXPECT_EQ(r->newDeckOpen, b.DeckOpenCardID);
+  EXPECT_FALSE(r->newDeckOpen.empty());
+}
+
 // Auto-play runs the same rule changes: its history and score agree with what it did.
 TEST(Rules, AutoPlayUsesTheGameRules) {
   std::mt19937 rng(11);

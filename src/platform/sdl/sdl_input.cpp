@@ -217,6 +217,8 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
           out.backKey = true;
         } else if (k == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
           out.keys.push_back(kKeyPaste);
+        } else if ((k == SDLK_y || (k == SDLK_z && shift)) && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+          out.keys.push_back(kKeyRedo);
         } else if (k == SDLK_TAB && shift) {
           out.keys.push_back(kKeyBackTab);
         } else if (k == SDLK_F1) {
