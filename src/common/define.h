@@ -158,6 +158,7 @@ constexpr int TargetLowFPS = 15;
 inline constexpr const char* PackageId = BuildSettings::PackageId;
 inline constexpr const char* StoreURLAndroid = BuildSettings::StoreURLAndroid;
 inline constexpr const char* StoreURLiOS = BuildSettings::StoreURLiOS;
+inline constexpr const char* ProjectURL = BuildSettings::ProjectURL;
 inline constexpr const char* SupportMail = BuildSettings::SupportMail;
 inline constexpr const char* ProductName = BuildSettings::ProductName;
 inline constexpr const char* AppVersion = BuildSettings::AppVersion;

@@ -43,11 +43,12 @@ inline constexpr double kShareFileWait = 3.0;       // and given up on after thi
 inline constexpr double kRippleOldGone = 0.25;      // a new ripple ends the host's older one this much later
 inline constexpr float kRippleSpeed = 4.0f;         // a button ripple's rate (fraction of the way per second)
 inline constexpr float kShareNotice = 3.0f;         // the desktop's "picture saved" notice stays this long
-inline constexpr double kAfterCoinGrant = 0.2;      // the coin banner has gone, then the board takes input
-inline constexpr double kCoinButtonCheck = 3;       // how often the coin button looks for something to offer
-inline constexpr double kBackKeyGuard = 1;          // a second back key within this is ignored
-inline constexpr double kSaveDebounce = 0.5;        // moves within this of each other give one write
-inline constexpr double kSocialCacheWait = 0.5;     // for the game service's achievement list to arrive
+inline constexpr float kLinkNotice = 8.0f;  // a link or mail that did not open: its address shows this long
+inline constexpr double kAfterCoinGrant = 0.2;   // the coin banner has gone, then the board takes input
+inline constexpr double kCoinButtonCheck = 3;    // how often the coin button looks for something to offer
+inline constexpr double kBackKeyGuard = 1;       // a second back key within this is ignored
+inline constexpr double kSaveDebounce = 0.5;     // moves within this of each other give one write
+inline constexpr double kSocialCacheWait = 0.5;  // for the game service's achievement list to arrive
 
 // The menu.
 inline constexpr float kMenuSlide = 0.2f;    // the menu slides over the board (and back)

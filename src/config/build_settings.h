@@ -8,6 +8,8 @@ namespace BuildSettings {
 inline constexpr const char* PackageId = "com.kelbrin.pyramid";
 inline constexpr const char* StoreURLAndroid = "market://details?id=com.kelbrin.pyramid";
 inline constexpr const char* StoreURLiOS = "";
+// The project's page, as the AppStream metainfo in dist/ gives it: the desktop's "Rate this app" opens it.
+inline constexpr const char* ProjectURL = "https://github.com/kelbrin/Pyramid";
 inline constexpr const char* SupportMail = "support@kelbrin.example";
 inline constexpr const char* ProductName = "Kelbrin Pyramid";
 inline constexpr const char* AppVersion = "0.1.0";

@@ -27,8 +27,10 @@
 //  [ ] SystemLanguage / DeviceName / OperatingSystem: display strings (defaults: English, Desktop,
 //      Linux); SystemLanguage names the system's language whether the game offers it or not, and
 //      PreferredLanguage the first preferred one it offers (default: SystemLanguage); InternetReachable
-//      (default false); OpenURL, SetClipboard, Quit (default no-ops); GetClipboard (default empty);
-//      SetTextInput: report typed text in PlatformEvents::text while on.
+//      (default false); SetClipboard, Quit (default no-ops); OpenURL: true only when something took
+//      the address (default false); PicturesPath: the player's pictures folder, "" when there is none
+//      to use (default); GetClipboard (default empty); SetTextInput: report typed text in
+//      PlatformEvents::text while on.
 //  [ ] Bad input (a zero-sized bitmap, an unknown id, an invalid UTF-8 string) must not crash.
 #pragma once
 #include <cstdint>
@@ -114,7 +116,10 @@ class Platform {
   virtual std::string DeviceName() { return "Desktop"; }
   virtual std::string OperatingSystem() { return "Linux"; }
   virtual bool InternetReachable() { return false; }
-  virtual void OpenURL(const std::string& /*url*/) {}
+  // Hands `url` to what the system opens such addresses with; false when nothing could take it.
+  virtual bool OpenURL(const std::string& /*url*/) { return false; }
+  // The folder the player keeps pictures in, made when missing; "" when there is none to use.
+  virtual std::string PicturesPath() { return {}; }
   virtual void SetClipboard(const std::string& /*text*/) {}
   // The clipboard's text; empty when there is none or it cannot be read.
   virtual std::string GetClipboard() { return {}; }

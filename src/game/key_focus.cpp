@@ -191,6 +191,7 @@ void KeyFocus::Focus(const Target& t) {
   focus_ = eng::ObjectRef(t.go);
   lastCentre_ = Centre(t.rect);
   shown_ = true;
+  onButton_ = t.button;
 }
 
 int KeyFocus::Nearest(const std::vector<Target>& targets, eng::Vec2 from, eng::Vec2 dir) {
@@ -256,6 +257,12 @@ const KeyFocus::Target* KeyFocus::Default(const std::vector<Target>& targets) co
       }
     for (const Target& t : targets)
       if (t.go == first) return &t;
+  }
+  if (CurrentLayer() == Layer::Result) {
+    // A continue when one is offered, else a new game: never Share, which an Enter would press unread.
+    for (const char* name : {"ContinueButton", "ContinueCoinButton", "ResultNewGameButton"})
+      for (const Target& t : targets)
+        if (t.go->name == name) return &t;
   }
   // The one nearest where the focus last was, or the middle of the screen at first.
   auto* e = eng::Engine::Current();
@@ -430,9 +437,17 @@ void KeyFocus::PlaceRing() {
   if (shown_ && !help_.IsOpen() && CurrentLayer() != Layer::None) {
     targets = Targets();
     t = Focused(targets);
-    // The focused card was played or covered: the focus passes to the nearest thing left.
-    if (!t && !targets.empty()) {
-      Reveal(targets);
+    // The focused card was played or covered: the focus passes to the nearest thing left. A focused
+    // button that went (the Deal button after a re-deal) waits for the buttons' swap to end, so the
+    // ring comes back on the button that took its place, not on whatever was on screen meanwhile.
+    if (!t && !targets.empty() &&
+        !(onButton_ && CurrentLayer() == Layer::Board && PyramidManager::IsMoving())) {
+      // On the board a button's focus passes to the nearest button.
+      std::vector<Target> buttons;
+      if (onButton_ && CurrentLayer() == Layer::Board)
+        for (const Target& b : targets)
+          if (b.button) buttons.push_back(b);
+      Reveal(buttons.empty() ? targets : buttons);
       t = Focused(targets);
     }
   }

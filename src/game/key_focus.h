@@ -78,6 +78,7 @@ class KeyFocus : public eng::Behaviour {
   eng::ObjectRef focus_, ring_;
   eng::Vec2 lastCentre_{-1, -1};
   bool shown_ = false;
+  bool onButton_ = false;  // the focus is on a button (not a card or the field)
   std::string context_;
   std::map<std::string, eng::ObjectRef> kept_;
 };

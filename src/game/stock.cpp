@@ -18,7 +18,22 @@ void PyramidManager::UpdateUnderDeckMark() {
   }
 }
 
+namespace {
+// The Draw button's icon and caption fade when a tap can neither draw nor turn the waste over (its
+// plate keeps its colour: the coin button takes its normal look from it).
+void ShowDrawAvailable(eng::GameObject* draw, bool available) {
+  const float alpha = available ? 1.0f : 0.38f;
+  for (const char* part : {"Icon", "Label"}) {
+    eng::GameObject* go = eng::FindChild(draw, part);
+    if (!go) continue;
+    if (auto* img = go->GetComponent<eng::Image>()) img->color.a = alpha;
+    if (auto* text = go->GetComponent<eng::Text>()) text->color.a = alpha;
+  }
+}
+}  // namespace
+
 void PyramidManager::UpdateStockCount() {
+  ShowDrawAvailable(DrawButton.Get(), !board_.DeckOpenCardID.empty() || rules::CanReDeck(board_));
   if (!stockCounter || !stockCountText) return;
   bool show = !board_.DeckCards.empty();
   if (stockCounter->activeSelf() != show) stockCounter->SetActive(show);

@@ -5,8 +5,11 @@
 #include <cstdio>
 
 #include "common/timing.h"
+#include "services/android_util.h"
+#include "ui/captions.h"
 #include "ui/menu_manager.h"
 #include "ui/messages.h"
+#include "ui/notice.h"
 #include "ui/ripple.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_controller.h"
@@ -118,6 +121,17 @@ eng::Text* ChoiceRow(List& l, MenuManager* mm, const char* name, MenuDiv div, Me
   return value->GetComponent<eng::Text>();
 }
 
+// On a computer a tap on the Wi-Fi-only row also says what the switch does there (a cable counts as
+// Wi-Fi; only a mobile modem holds the videos back), in the notice over the menu: a line under the label
+// would be too small to read in the row's height.
+void WifiDesktopNote(GameObject* row) {
+  if (!row) return;
+  if (auto* b = row->GetComponent<eng::Button>())
+    b->onClick.push_back([] {
+      if (MenuFree()) ui::ShowNotice("D_WIFI_DESKTOP", "");
+    });
+}
+
 // The deal of the day: its records on the right; a tap asks for a new game of today's deal.
 eng::Text* DailyRow(List& l, MenuManager* mm) {
   GameObject* row = l.Row("DailyDealRow", MenuDiv::DailyDeal, MenuAction::DailyDeal);
@@ -144,6 +158,7 @@ void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
   mm->SoundEffectControl = ToggleRow(l, mm, "SoundEffectRow", MenuDiv::SoundEffect, MenuAction::SoundEffect);
   mm->LayoutTypeControl = ToggleRow(l, mm, "LayoutTypeRow", MenuDiv::LayoutType, MenuAction::LayoutType);
   mm->OnlyWifiControl = ToggleRow(l, mm, "OnlyWifiRow", MenuDiv::OnlyWifi, MenuAction::OnlyWifi);
+  if (!AndroidUtil::Bridge()) WifiDesktopNote(eng::FindChild(root, "OnlyWifiRow"));
   ActionRow(l, mm, "LanguageRow", MenuDiv::Language, MenuAction::Language);
   ActionRow(l, mm, "BackColorRow", MenuDiv::BackColor, MenuAction::BackColor);
   ActionRow(l, mm, "ExtrasRow", MenuDiv::Extras, MenuAction::Extras);

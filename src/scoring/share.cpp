@@ -1,6 +1,7 @@
 // Sharing the result: a picture of the screen in the external files folder, the game's figures and the
-// store link, handed to the share sheet. The desktop has no share sheet: the text goes to the clipboard
-// and a short notice says where the picture is.
+// store link, handed to the share sheet. The desktop has no share sheet: the picture goes to the
+// player's pictures folder (the data folder when one was given), the text to the clipboard, and a short
+// notice says where the picture is.
 #include <filesystem>
 #include <system_error>
 
@@ -58,7 +59,11 @@ eng::Sequence ResultFlow::Share() {
     Analytics::LogEvent("ShareFailed");
     UIController::SetSceneDiv(Define::UIScene::Result);
   };
-  const std::optional<std::string> folder = AndroidUtil::externalFilesPath();
+  std::optional<std::string> folder;
+  if (!AndroidUtil::Bridge())
+    if (auto* e = eng::Engine::Current())
+      if (std::string pictures = e->platform()->PicturesPath(); !pictures.empty()) folder = pictures;
+  if (!folder) folder = AndroidUtil::externalFilesPath();
   if (!folder) {
     failed();
     co_return;

@@ -11,10 +11,12 @@
 #include "rules/daily_deal.h"
 #include "rules/deal_code.h"
 #include "savefmt/daily_file.h"
+#include "services/android_util.h"
 #include "services/app_context.h"
 #include "services/dialog.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
+#include "ui/notice.h"
 #include "ui/ui_controller.h"
 
 using Define::MenuAction;
@@ -576,7 +578,13 @@ void MenuManager::SetTextInput(bool on) {
   if (auto* e = eng::Engine::Current()) e->platform()->SetTextInput(on);
 }
 
+void MenuManager::ClearDealError() {
+  if (DealCodeError) DealCodeError->text.clear();
+}
+
 void MenuManager::TypeDealCode(const std::string& utf8) {
+  // The player is mending the code: the last verdict on it no longer holds.
+  if (!utf8.empty()) ClearDealError();
   for (unsigned char c : utf8) {
     if (DealCodeEntry.size() >= kMaxDealCodeEntry) break;
     if (std::isalnum(c) && c < 128)
@@ -588,6 +596,7 @@ void MenuManager::TypeDealCode(const std::string& utf8) {
 }
 
 void MenuManager::EraseDealCode() {
+  ClearDealError();
   if (!DealCodeEntry.empty()) DealCodeEntry.pop_back();
   RestartCaret();
 }
@@ -875,14 +884,33 @@ std::string MenuManager::MailURI(const std::string& address, const std::string& 
   return "mailto:" + address + "?subject=" + EscapeDataString(product) + "&body=" + EscapeDataString(body);
 }
 
+namespace {
+
+// Opens `url`; when nothing takes it, `shown` goes to the clipboard and a notice of `key` shows it.
+void OpenOrShow(const std::string& url, const std::string& shown, const char* key) {
+  auto* e = eng::Engine::Current();
+  if (!e || !e->platform()) return;
+  if (e->platform()->OpenURL(url)) return;
+  e->platform()->SetClipboard(shown);
+  ui::ShowNotice(key, shown);
+}
+
+}  // namespace
+
 void MenuManager::Mail() {
   auto* e = eng::Engine::Current();
   if (!e || !e->platform()) return;
   eng::Platform* p = e->platform();
-  p->OpenURL(MailURI(Define::SupportMail, Define::ProductName, Define::AppVersion, p->SystemLanguage(),
-                     p->DeviceName(), p->OperatingSystem()));
+  OpenOrShow(MailURI(Define::SupportMail, Define::ProductName, Define::AppVersion, p->SystemLanguage(),
+                     p->DeviceName(), p->OperatingSystem()),
+             Define::SupportMail, "D_MAIL_FAILED");
+}
+
+std::string MenuManager::ReviewURL() {
+  return AndroidUtil::Bridge() ? Define::StoreURLAndroid : Define::ProjectURL;
 }
 
 void MenuManager::Review() {
-  if (auto* e = eng::Engine::Current()) e->platform()->OpenURL(Define::StoreURLAndroid);
+  const std::string url = ReviewURL();
+  OpenOrShow(url, url, "D_LINK_FAILED");
 }

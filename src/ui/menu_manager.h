@@ -188,11 +188,17 @@ class MenuManager : public eng::Behaviour {
                              const std::string& device, const std::string& os);
   static std::string EscapeDataString(const std::string& s);
 
+  // Opens a mail to the support address; when no mail program takes it, the address goes to the
+  // clipboard and a notice shows it.
   void Mail();
-  // Opens the store page of the game; a platform that cannot open it does nothing.
+  // Opens ReviewURL; when nothing takes it, the address goes to the clipboard and a notice shows it.
   void Review();
+  // Where Review goes: the store's page on a phone, the project's page on a desktop.
+  static std::string ReviewURL();
 
  private:
+  // The "not a valid code" line goes once the entry is changed.
+  void ClearDealError();
   eng::Sequence OpenRoot(std::function<void()> callBack);
   eng::Sequence CloseRoot();
   eng::Sequence Slide(float fromX, float toX);

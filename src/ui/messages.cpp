@@ -18,6 +18,7 @@ namespace {
 #include "ui/texts/card_style.inc"
 #include "ui/texts/catalog.inc"
 #include "ui/texts/daily.inc"
+#include "ui/texts/desktop.inc"
 #include "ui/texts/howto.inc"
 #include "ui/texts/keys.inc"
 #include "ui/texts/menu_extras.inc"
@@ -27,7 +28,7 @@ namespace {
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
     kSolverTexts,   kBoardTexts,     kMenuExtrasTexts, kKeysTexts,  kCaptionsTexts,
-    kMenuKeysTexts, kCardStyleTexts, kCatalogTexts,    kDailyTexts,
+    kMenuKeysTexts, kCardStyleTexts, kCatalogTexts,    kDailyTexts, kDesktopTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {

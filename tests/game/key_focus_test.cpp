@@ -290,6 +290,29 @@ TEST_F(KeyFixture, TheKeysListOpensAndAnyKeyTapOrBackClosesItAndDoesNothingElse)
   EXPECT_EQ(pm->Board().DrawCountDeal, 1);
 }
 
+TEST_F(KeyFixture, AReDealByKeysLeavesTheRingWhereTheDealButtonWas) {
+  Arrange();
+  BoardRig::Of(*pm).Draws = 0;
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  SteerTo("DealButton");
+  Key(eng::kKeyEnter);
+  std::set<std::string> seen;
+  for (int i = 0; i < 400 && (PyramidManager::IsMoving() || i < 10); ++i) {
+    Frames(1);
+    if (!Focus().empty()) seen.insert(Focus());
+  }
+  Settle();
+  Frames(2);
+  ASSERT_EQ(pm->Board().DeelRefresh, Define::MaxDeelRefresh - 1) << "the re-deal was made";
+  EXPECT_EQ(Focus(), "DrawButton");
+  seen.erase("DealButton");
+  seen.erase("DrawButton");
+  EXPECT_TRUE(seen.empty()) << "the ring passed over " << *seen.begin();
+}
+
 TEST_F(KeyFixture, TheDialogAndTheResultScreenArePlayedByKeysToo) {
   Arrange();
   // The in-game dialog, as the game shows it: its two buttons are the only targets while it is open.
@@ -318,12 +341,17 @@ TEST_F(KeyFixture, TheDialogAndTheResultScreenArePlayedByKeysToo) {
     EXPECT_EQ(pm->ScoreGUID != firstGame, c.newGame) << c.button;
     Wait(1.1);  // the dialog's back-key guard
   }
-  // The result screen: its buttons, and Enter on New Game starts one.
+  // The result screen: the ring starts on Continue or New Game wherever it was on the board (the Draw
+  // button is nearest Share), its buttons, and Enter on New Game starts one.
+  SteerTo("DrawButton");
   pm->End();
   RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; });
   Settle();
-  Key(eng::kKeyTab);
+  Key(eng::kKeyRight);
   auto names = TargetNames(true);
+  EXPECT_EQ(Focus(), names.count("ContinueButton") ? "ContinueButton" : "ResultNewGameButton");
+  Key(eng::kKeyTab);
+  names = TargetNames(true);
   EXPECT_TRUE(names.count("ResultNewGameButton"));
   EXPECT_FALSE(names.count("DrawButton"));
   const std::string ended = pm->ScoreGUID;

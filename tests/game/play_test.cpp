@@ -211,6 +211,40 @@ TEST_F(PlayFixture, TwentyFourDrawsThenReDeck) {
   }
 }
 
+TEST_F(PlayFixture, DrawLooksUnavailableOnlyWhenItCanNeitherDrawNorReDeck) {
+  Arrange();
+  auto alpha = [&] {
+    return eng::FindChild(pm->DrawButton.Get(), "Icon")->GetComponent<eng::Image>()->color.a;
+  };
+  auto labelAlpha = [&] {
+    return eng::FindChild(pm->DrawButton.Get(), "Label")->GetComponent<eng::Text>()->color.a;
+  };
+  Frames(1);
+  EXPECT_EQ(alpha(), 1.0f) << "a stock to draw from";
+  BoardRig::Of(*pm).Draws = 1;
+  BoardRig::Of(*pm).DeelRefresh = 0;  // no Deal button comes in: the Draw button stays
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  EXPECT_EQ(alpha(), 1.0f) << "the waste can still be turned over";
+  pm->DrawCard();  // the re-deck
+  Settle();
+  for (int i = 0; i < 24; ++i) {
+    pm->DrawCard();
+    Settle();
+  }
+  ASSERT_TRUE(pm->Board().DeckOpenCardID.empty());
+  ASSERT_EQ(pm->Board().Draws, 0);
+  EXPECT_LT(alpha(), 0.5f);
+  EXPECT_LT(labelAlpha(), 0.5f);
+  // An undo brings a card back to the stock, and the button its look.
+  pm->Undo(false);
+  Settle();
+  EXPECT_EQ(alpha(), 1.0f);
+  EXPECT_EQ(labelAlpha(), 1.0f);
+}
+
 TEST_F(PlayFixture, DealButtonWhenDrawingIsExhaustedAndEndButtonWhenNothingIsLeft) {
   Arrange();
   BoardRig::Of(*pm).Draws = 0;

@@ -1,7 +1,10 @@
 #include "platform/headless/headless_platform.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -384,6 +387,38 @@ TEST(DesktopServices, LocalesMapToGameLanguages) {
     EXPECT_EQ(LanguageForLocale(c.lang, c.country), c.want) << c.lang << "_" << c.country;
 }
 
+TEST(DesktopServicesFolders, ProgramsOnThePathAndThePicturesFolder) {
+  char tmpl[] = "/tmp/kelbrin_path_XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const std::string dir = tmpl;
+  const std::string prog = dir + "/xdg-open";
+  FILE* f = std::fopen(prog.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  EXPECT_EQ(FindProgram("xdg-open", "/nonexistent::" + dir), "");  // not executable yet
+  chmod(prog.c_str(), 0755);
+  EXPECT_EQ(FindProgram("xdg-open", "/nonexistent::" + dir), prog);
+  EXPECT_EQ(FindProgram("xdg-open", ""), "");
+  EXPECT_EQ(FindProgram("kelbrin_path_XXXXXX", "/tmp"), "");  // a folder is no program
+  std::remove(prog.c_str());
+  rmdir(dir.c_str());
+
+  struct Case {
+    const char *xdg, *home, *want;
+  } cases[] = {
+      {"/home/p/Bilder", "/home/p", "/home/p/Bilder"},
+      {"/home/p/Bilder/", "/home/p", "/home/p/Bilder"},
+      {"/home/p", "/home/p", "/home/p/Pictures"},  // no pictures folder set: the home itself
+      {"/home/p/", "/home/p", "/home/p/Pictures"},
+      {"", "/home/p", "/home/p/Pictures"},  // no xdg-user-dir
+      {"relative", "/home/p", "/home/p/Pictures"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PicturesFolder(c.xdg, c.home), c.want) << c.xdg;
+  // A data folder given keeps everything there.
+  EXPECT_EQ(DesktopServices("/tmp/somewhere").PicturesPath(), "");
+}
+
 // The system's language is named whether the game offers it or not (the contact mail says it); the first
 // start takes the first preferred language the game offers.
 TEST(DesktopServices, TheSystemLanguageIsNamedEvenWhenTheGameLacksIt) {
@@ -419,7 +454,7 @@ TEST(DesktopServices, TheSystemLanguageIsNamedEvenWhenTheGameLacksIt) {
 TEST(HeadlessPlatformServices, UrlsAndClipboardAreRecordedAndQuitIsReportedOnce) {
   auto p = Headless(16, 16);
   ASSERT_TRUE(p);
-  p->OpenURL("https://example.org/kelbrin");
+  EXPECT_FALSE(p->OpenURL("https://example.org/kelbrin"));  // nothing opens headless
   p->SetClipboard("I cleared the pyramid!");
   EXPECT_EQ(p->lastOpenedURL(), "https://example.org/kelbrin");
   EXPECT_EQ(p->lastClipboard(), "I cleared the pyramid!");

@@ -1,6 +1,7 @@
 // The game options panel (its switches and what each applies) and the deal code's entry.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "art/art.h"
@@ -302,6 +303,22 @@ TEST_F(MenuExtrasFixture, ABadCodeShowsTheErrorAndChangesNothing) {
   EXPECT_EQ(PyramidIds(), before);
   EXPECT_EQ(pm->DealSeed, seed);
   EXPECT_TRUE(menu->PlayDeal->activeSelf()) << "the panel stays for another try";
+
+  // Mending the code takes the error away: a letter, a Backspace or a paste.
+  struct Mend {
+    const char* what;
+    std::function<void()> act;
+  };
+  for (const Mend& m : {Mend{"typing", [&] { Type("q"); }},
+                        Mend{"backspace", [&] { Key(eng::kKeyBackspace); }}, Mend{"paste", [&] {
+                                                                                    entry.clipboard = "A";
+                                                                                    Key(eng::kKeyPaste);
+                                                                                  }}}) {
+    Key(eng::kKeyEnter);
+    ASSERT_FALSE(menu->DealCodeError->text.empty()) << m.what;
+    m.act();
+    EXPECT_EQ(menu->DealCodeError->text, "") << m.what;
+  }
 }
 
 TEST_F(MenuExtrasFixture, AGoodCodeAsksAndDealsThePyramidThatDashDashDealDeals) {

@@ -23,6 +23,8 @@ class PicturePlatform : public eng::NullPlatform {
     return true;
   }
   void SetClipboard(const std::string& text) override { clipboard = text; }
+  std::string PicturesPath() override { return pictures; }
+  std::string pictures;  // the player's pictures folder; none by default, as with a data folder given
   bool writes = true;
   int saved = 0;
   std::string clipboard;
@@ -126,6 +128,19 @@ TEST_F(ShareFixture, DesktopWritesThePictureCopiesTheTextAndSaysWhere) {
   ShareAndWait();
   EXPECT_EQ(PictureBytes(), "png2");
   EXPECT_EQ(device.clipboard, "Score:1234\nMaxCombo:5\nPyramids:3\n#kelbrin ");
+}
+
+TEST_F(ShareFixture, WithAPicturesFolderThePictureGoesThereAndTheNoticeSaysSo) {
+  device.pictures = (external / "Pictures").string();
+  std::filesystem::create_directories(device.pictures);
+  ShareAndWait();
+  const std::string there = device.pictures + "/kelbrinResult.png";
+  std::ifstream in(there);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "png1");
+  EXPECT_FALSE(std::filesystem::exists(Picture())) << "not in the game's own folder";
+  auto* notice = eng::FindChild(engine->scene().Find("ResultCanvas(Clone)"), "ShareNotice/Text");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->GetComponent<eng::Text>()->text.find(there), std::string::npos);
 }
 
 TEST_F(ShareFixture, ASecondSharesPictureIsTakenWithoutTheFirstSharesNotice) {

@@ -7,7 +7,7 @@
 //  - SavePNG writes the canvas: the last frame drawn, or, between BeginFrame and EndFrame, what has been
 //    drawn so far.
 //  - OpenURL and SetClipboard do nothing but record what they were asked (lastOpenedURL, lastClipboard);
-//    GetClipboard gives back what SetClipboard was given.
+//    OpenURL answers false (nothing opens here); GetClipboard gives back what SetClipboard was given.
 //  - PollEvents only reports a Quit() asked for since the last poll; WaitEvents sleeps.
 #pragma once
 #include <memory>
@@ -59,7 +59,11 @@ class HeadlessPlatform : public Platform {
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
   std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
-  void OpenURL(const std::string& url) override { lastURL_ = url; }
+  bool OpenURL(const std::string& url) override {
+    lastURL_ = url;
+    return false;
+  }
+  std::string PicturesPath() override { return services_.PicturesPath(); }
   void SetClipboard(const std::string& text) override { lastClipboard_ = text; }
   std::string GetClipboard() override { return lastClipboard_; }
   void Quit() override { quitPending_ = true; }

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 #if defined(__GLIBC__)
@@ -76,6 +77,36 @@ bool LoadMixer() {
 
 // Only reached through an open SdlAudio, which LoadMixer let open.
 const MixerApi& Mix() { return gMixer; }
+
+// ALSA prints each failed step of finding a device on stderr (eight lines on a machine without a sound
+// card). While a device is being opened its messages go nowhere; the game says in one line if it plays
+// silently. The library is the one SDL loads: the same soname gives the same copy, kept loaded here so
+// the handler stays set when SDL lets go of it.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+class AlsaHush {
+ public:
+  AlsaHush() {
+    if (set_) set_(&QuietAlsa);
+  }
+  ~AlsaHush() {
+    if (set_) set_(nullptr);  // ALSA's own printing again
+  }
+  AlsaHush(const AlsaHush&) = delete;
+  AlsaHush& operator=(const AlsaHush&) = delete;
+
+ private:
+  using Setter = int (*)(AlsaErrorHandler);
+  static Setter Find() {
+    void* so = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    return so ? reinterpret_cast<Setter>(::dlsym(so, "snd_lib_error_set_handler")) : nullptr;
+  }
+  Setter set_ = [] {
+    static const Setter s = Find();
+    return s;
+  }();
+};
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRenderer render,
@@ -84,6 +115,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRen
     sdl_detail::SetError(error, sdl_detail::WithSdlError("mixer library"));
     return nullptr;
   }
+  AlsaHush hush;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     sdl_detail::SetError(error, sdl_detail::WithSdlError("audio"));
     return nullptr;
@@ -165,6 +197,7 @@ bool SdlAudio::Reopen() {
   const int64_t now = NowMs();
   if (reopenFailedMs_ >= 0 && now - reopenFailedMs_ < 1000) return false;  // not a try per sound
   // The format the clips were made for, exactly: SDL converts if the device now wants another.
+  AlsaHush hush;
   if (Mix().OpenAudioDevice(deviceFreq_, deviceFormat_, deviceChannels_, 1024, nullptr, 0) != 0) {
     reopenFailedMs_ = now;
     return false;
@@ -369,6 +402,14 @@ std::unique_ptr<SdlAudio>& ProcessDevice() {
 }
 }  // namespace
 
+namespace {
+// The dummy driver asked for (the tests, a player's SDL_AUDIODRIVER=dummy): silence is what was wanted.
+bool SilentOnPurpose() {
+  const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+  return driver && SDL_strcasecmp(driver, "dummy") == 0;
+}
+}  // namespace
+
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
   static bool tried = false, opened = false;
   if (!tried) {
@@ -376,6 +417,8 @@ bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
     std::string err;
     ProcessDevice() = SdlAudio::Open(std::move(names), std::move(render), &err);
     opened = ProcessDevice() != nullptr;
+    if (!opened && !SilentOnPurpose())
+      std::fprintf(stderr, "kelbrin: no sound device (%s); playing silently\n", err.c_str());
     if (opened) {
       SetAudioDevice(ProcessDevice().get());
       std::atexit([] {

@@ -218,10 +218,10 @@ bool SdlPlatform::SavePNG(const std::string& path) {
 
 // ---- System services ----
 
-void SdlPlatform::OpenURL(const std::string& url) {
+bool SdlPlatform::OpenURL(const std::string& url) {
   lastURL_ = url;
-  if (url.empty()) return;
-  SDL_OpenURL(url.c_str());
+  if (url.empty() || !DesktopServices::CanOpen(url)) return false;
+  return SDL_OpenURL(url.c_str()) == 0;
 }
 
 void SdlPlatform::SetClipboard(const std::string& text) {

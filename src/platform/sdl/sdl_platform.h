@@ -91,7 +91,10 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   std::string SystemLanguage() override { return services_.SystemLanguage(); }
   std::string PreferredLanguage() override { return services_.PreferredLanguage(); }
   std::string OperatingSystem() override { return services_.OperatingSystem(); }
-  void OpenURL(const std::string& url) override;
+  // False when the system has no opener for the address (on Linux: no xdg-open, or no mail program for
+  // a mailto: address) or SDL could not start it.
+  bool OpenURL(const std::string& url) override;
+  std::string PicturesPath() override { return services_.PicturesPath(); }
   void SetClipboard(const std::string& text) override;
   std::string GetClipboard() override;
   void SetTextInput(bool on) override;

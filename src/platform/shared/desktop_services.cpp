@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -107,6 +109,88 @@ std::string DesktopServices::OperatingSystem() {
   struct utsname u;
   if (uname(&u) == 0) return std::string("Linux ") + u.release;
   return "Linux";
+}
+
+}  // namespace eng
+
+namespace eng {
+
+std::string FindProgram(const std::string& name, const std::string& pathList) {
+  size_t start = 0;
+  while (start <= pathList.size()) {
+    size_t end = pathList.find(':', start);
+    if (end == std::string::npos) end = pathList.size();
+    std::string folder = pathList.substr(start, end - start);
+    if (!folder.empty()) {
+      std::string full = folder + "/" + name;
+      if (access(full.c_str(), X_OK) == 0 && !std::filesystem::is_directory(full)) return full;
+    }
+    start = end + 1;
+  }
+  return "";
+}
+
+std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home) {
+  std::string answer = StripTrailingSeparators(xdgAnswer);
+  std::string homeDir = StripTrailingSeparators(home);
+  if (!answer.empty() && answer[0] == '/' && answer != homeDir) return answer;
+  if (homeDir.empty()) return "";
+  return homeDir + "/Pictures";
+}
+
+namespace {
+
+// The first line a command prints ("" when it cannot run); the command is ours, never the player's.
+std::string FirstLineOf(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    if (std::fgets(buf, sizeof buf, f)) out = buf;
+    pclose(f);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+std::string PathList() {
+  const char* p = std::getenv("PATH");
+  return p ? p : "/usr/local/bin:/usr/bin:/bin";
+}
+
+}  // namespace
+
+std::string DesktopServices::PicturesPath() {
+#if defined(__EMSCRIPTEN__)
+  return "";  // a browser's files are the page's own: the picture stays in the data folder
+#endif
+  if (!dataDir_.empty()) return "";
+  if (!picturesPath_.empty()) return picturesPath_;
+  const char* home = std::getenv("HOME");
+  std::string xdg = FindProgram("xdg-user-dir", PathList());
+  std::string folder =
+      PicturesFolder(xdg.empty() ? "" : FirstLineOf("'" + xdg + "' PICTURES"), home ? home : "");
+  if (folder.empty()) return "";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "";
+  picturesPath_ = folder;
+  return picturesPath_;
+}
+
+bool DesktopServices::CanOpen(const std::string& url) {
+#if defined(__linux__)
+  const std::string path = PathList();
+  if (FindProgram("xdg-open", path).empty()) return false;
+  if (url.rfind("mailto:", 0) == 0) {
+    std::string mime = FindProgram("xdg-mime", path);
+    if (!mime.empty() && FirstLineOf("'" + mime + "' query default x-scheme-handler/mailto").empty())
+      return false;
+  }
+  return true;
+#else
+  (void)url;
+  return true;
+#endif
 }
 
 }  // namespace eng

@@ -12,6 +12,12 @@ std::string LanguageForLocale(const std::string& language, const std::string& co
 // code is not known).
 std::string LanguageNameForLocale(const std::string& language, const std::string& country);
 
+// The full path of program `name` in the folders of `pathList` (a PATH value), or "" when none has it.
+std::string FindProgram(const std::string& name, const std::string& pathList);
+// The pictures folder from `xdg-user-dir PICTURES`'s answer (which is the home folder itself when the
+// player has none set) and the home folder: that answer, else HOME/Pictures; "" without either.
+std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home);
+
 class DesktopServices {
  public:
   explicit DesktopServices(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -22,9 +28,15 @@ class DesktopServices {
   // The first preferred locale the game has a language for; English otherwise.
   std::string PreferredLanguage();
   std::string OperatingSystem();
+  // The player's pictures folder (created when missing); "" when a data folder was given (everything the
+  // game writes stays there) or there is no home folder.
+  std::string PicturesPath();
+  // Whether the system has something to open `url` with: on Linux xdg-open on the PATH and, for a
+  // mailto: address, a mail program registered (when xdg-mime can tell).
+  static bool CanOpen(const std::string& url);
 
  private:
-  std::string dataDir_, privatePath_;
+  std::string dataDir_, privatePath_, picturesPath_;
 };
 
 }  // namespace eng
