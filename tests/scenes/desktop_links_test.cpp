@@ -46,14 +46,14 @@ class DesktopLinks : public BoardFixture {
 TEST_F(DesktopLinks, WhatOpensSaysNothingAndWhatFailsShowsItsAddressOnTheClipboard) {
   struct Case {
     bool opens;
-    void (MenuManager::*press)();
+    bool review;  // "Rate this app", else "Contact developer"
     std::string opened, shown;
   };
   const Case cases[] = {
-      {true, &MenuManager::Review, Define::ProjectURL, ""},
-      {false, &MenuManager::Review, Define::ProjectURL, Define::ProjectURL},
-      {true, &MenuManager::Mail, "mailto:" + std::string(Define::SupportMail), ""},
-      {false, &MenuManager::Mail, "mailto:" + std::string(Define::SupportMail), Define::SupportMail},
+      {true, true, Define::ProjectURL, ""},
+      {false, true, Define::ProjectURL, Define::ProjectURL},
+      {true, false, "mailto:" + std::string(Define::SupportMail), ""},
+      {false, false, "mailto:" + std::string(Define::SupportMail), Define::SupportMail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opened + (c.opens ? " opens" : " fails"));
@@ -61,7 +61,10 @@ TEST_F(DesktopLinks, WhatOpensSaysNothingAndWhatFailsShowsItsAddressOnTheClipboa
     links.opens = c.opens;
     links.opened.clear();
     links.clipboard.clear();
-    (menu->*c.press)();
+    if (c.review)
+      menu->Review();
+    else
+      menu->Mail();
     Frames(1);
     ASSERT_EQ(links.opened.size(), 1u);
     EXPECT_EQ(links.opened[0].rfind(c.opened, 0), 0u) << links.opened[0];
