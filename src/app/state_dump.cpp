@@ -18,6 +18,7 @@
 #include "rules/solver.h"
 #include "savefmt/utf8.h"
 #include "services/analytics.h"
+#include "services/app_context.h"
 #include "services/local/local_game_service.h"
 #include "services/social_wrap.h"
 #include "ui/board_tips.h"
@@ -293,6 +294,8 @@ std::string DumpState(const PyramidManager& pm) {
   o["AnalyticsEvents"] = std::move(events);
   o["Moves"] = pm.Moves;
   o["ElapsedSeconds"] = static_cast<int64_t>(pm.ElapsedSeconds);
+  // The game options' switch that shows them under the score (the line itself is among the Texts).
+  o["TimeMoves"] = AppContext::Current().extras.timeMoves;
   // Compact, as one line; the strings are already UTF-8, the handler only keeps a slip from throwing.
   return o.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -109,7 +109,8 @@ enum class MenuDiv {
   PlayDeal = 37,
   CardFaces = 38,
   CardBack = 39,
-  DailyDeal = 40
+  DailyDeal = 40,
+  TimeMoves = 41
 };
 // What a menu row does when tapped; also the entries of the menu history (None: the root menu).
 enum class MenuAction {
@@ -136,7 +137,8 @@ enum class MenuAction {
   PlayDeal = 20,  // the deal code's panel
   CardFaces = 21,
   CardBack = 22,
-  DailyDeal = 23  // the deal of the day: asks for a new game of it
+  DailyDeal = 23,  // the deal of the day: asks for a new game of it
+  TimeMoves = 24   // the moves and the time under the score
 };
 constexpr int LanguageCount = 11;
 constexpr int BackColorCount = 12;

@@ -1,5 +1,7 @@
 // Game manager lifecycle: scene start, game start, the per-game and per-deal resets, new game on
 // request, the per-frame step and the back key.
+#include <algorithm>
+
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "motion/scene_manager.h"
@@ -195,11 +197,20 @@ Sequence PyramidManager::SetIsShowDialog() {
   IsShowDialog = false;
 }
 
+bool PyramidManager::ClockRunning() const {
+  return HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board;
+}
+
 void PyramidManager::Update() {
   NoteSceneTime();
   SettleCombo();
-  if (HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board)
-    ElapsedSeconds += eng::Time::deltaTime();
+  // The clock's time between two frames in which it runs: a board at rest may sleep far longer than the
+  // frame time (clamped for motion) between its frames.
+  const double now = eng::Time::time();
+  const bool running = ClockRunning();
+  if (running && clockRan_) ElapsedSeconds += std::max(0.0, now - clockAt_);
+  clockRan_ = running;
+  clockAt_ = now;
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {

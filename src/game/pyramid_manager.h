@@ -59,6 +59,8 @@ class PyramidManager : public eng::Behaviour {
   int Moves = 0;
   double ElapsedSeconds = 0;
   bool HasFocus = true;
+  // Whether the playing time runs now.
+  bool ClockRunning() const;
   int ComboCountGame = 0;
   bool IsUseHintInCombo = false;
   int UndoCount = 0;
@@ -383,5 +385,7 @@ class PyramidManager : public eng::Behaviour {
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question
   std::vector<std::pair<int, std::string>> dealtOrder_;  // the deal being laid out, for its motions
   std::vector<eng::SequenceHandle> dealMoves_;           // its cards' moves to their places
+  bool clockRan_ = false;                                // the playing time ran in the last frame
+  double clockAt_ = 0;                                   // that frame's time
   eng::SequenceHandle relayout_;                         // the relayout waiting for the board to rest
 };

@@ -44,6 +44,7 @@ Sequence SaveKeeper::LoadDeel() {
   // A daily game stays one when the "Daily" file names it.
   const DailyFile daily = DailyFile::Load(SaveManager::FilePath());
   pm.DailyDate = !pm.ScoreGUID.empty() && daily.gameId == pm.ScoreGUID ? daily.gameDate : std::string();
+  RestorePlayFile();
   pm.Continues = r.Continues;
   pm.Pyramids = r.Pyramids;
   pm.UndoCount = r.UndoCount;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "persistence/save_manager.h"
 #include "rules/deal_code.h"
 #include "savefmt/file_store.h"
+#include "savefmt/play_file.h"
 #include "savefmt/save_codec.h"
 
 using eng::Sequence;
@@ -145,16 +147,50 @@ Sequence SaveKeeper::SaveFlushCroutine() {
 void SaveKeeper::WriteStateFile() {
   if (!pm_.OnMemorySaveData) return;
   SaveManager::Save(*pm_.OnMemorySaveData, Define::SaveDiv::State);
+  // After the record: a cut between the two leaves the counts a move behind, or a new game's record with
+  // the last game's counts, which it does not take; never counts ahead of their record. Its name reaches
+  // the device with the next record's flush of the folder.
+  WritePlayFile(false);
   ++pm_.StateWrites;
   WriteDealCodeFile();
   NoteSavedState('w');
 }
 
 void SaveKeeper::FlushPendingSave() {
-  if (pm_.SaveQue <= 0) return;
+  // With no move waiting, the time played since the last one.
+  if (pm_.SaveQue <= 0) {
+    WritePlayFile(true);
+    return;
+  }
   pm_.SaveQue = 0;  // the waiting debounce finds nothing left to do
   pendingWrite_.Stop();
   WriteStateFile();
+}
+
+// ---- the moves and the time of the record's game ----
+
+void SaveKeeper::WritePlayFile(bool flushFolder) {
+  if (!pm_.OnMemorySaveData) return;
+  // Between a new game's reset and its deal the record is still the last game's: its counts are gone.
+  const std::string& id = pm_.OnMemorySaveData->ScoreGUID.value_or("");
+  if (id.empty() || id != pm_.ScoreGUID) return;
+  PlayFile f;
+  f.gameId = id;
+  f.moves = pm_.Moves;
+  f.milliseconds =
+      std::clamp<int64_t>(static_cast<int64_t>(pm_.ElapsedSeconds * 1000), 0, PlayFile::kMaxMilliseconds);
+  if (f == playWritten_) return;
+  const std::string& folder = SaveManager::FilePath();
+  // Tried again with the next write when it fails.
+  if (f.Save(folder) && (!flushFolder || FlushFolderOf(PlayFile::PathIn(folder)))) playWritten_ = f;
+}
+
+void SaveKeeper::RestorePlayFile() {
+  const PlayFile f = PlayFile::Load(SaveManager::FilePath());
+  const bool ours = !pm_.ScoreGUID.empty() && f.gameId == pm_.ScoreGUID;
+  pm_.Moves = ours ? f.moves : 0;
+  pm_.ElapsedSeconds = ours ? static_cast<double>(f.milliseconds) / 1000 : 0;
+  if (ours) playWritten_ = f;
 }
 
 // ---- the deal code of the record on disk ----

@@ -1,7 +1,8 @@
 // The save keeper: the game manager's record in memory (OnMemorySaveData) kept as the board will stand
-// once every motion has ended, its write at most half a second after a move, the deal code file beside
-// it, the move log for tests, and the restore of a saved game onto the board. The manager is its front:
-// its saving and restore methods reach the keeper through events.save, which Attach connects.
+// once every motion has ended, its write at most half a second after a move, the deal code file and the
+// moves and time file beside it, the move log for tests, and the restore of a saved game onto the board. The
+// manager is its front: its saving and restore methods reach the keeper through events.save, which Attach
+// connects.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/sequence.h"
+#include "savefmt/play_file.h"
 #include "savefmt/resting_record.h"
 #include "savefmt/save_records.h"
 
@@ -51,6 +53,16 @@ class SaveKeeper {
   void FlushPendingSave();
   void WriteStateFile();
 
+  // ---- the moves and the time of the record's game ----
+  // "Play" beside the save files: the manager's Moves and ElapsedSeconds with the game's id, when the
+  // record in memory is that game's. Written with each write of the record and whenever the pending
+  // save is flushed (focus lost, window closed, quit), so the time played since the last move is kept
+  // too; nothing when it is as last written. The folder is flushed when `flushFolder` (otherwise by the
+  // next write of the record).
+  void WritePlayFile(bool flushFolder);
+  // The restored game's moves and time from the file; 0 when it names another game or is damaged.
+  void RestorePlayFile();
+
   // ---- the deal code of the record on disk ----
   // "DealCode" beside the save files: the game, the pyramid's place in it and its code.
   void WriteDealCodeFile();
@@ -80,5 +92,6 @@ class SaveKeeper {
   RestingPoses poses_;
   const char* lastMoveKind_ = "move";  // of the last SaveMove, for the move log
   std::string dealCodeWritten_;        // the DealCode file's line as last written
+  PlayFile playWritten_;               // the Play file as last written
   eng::SequenceHandle pendingWrite_;
 };

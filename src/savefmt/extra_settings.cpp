@@ -29,6 +29,7 @@ ExtraSettings ExtraSettings::Parse(const std::string& text) {
     if (key == "WinnableOnly") s.winnableOnly = on;
     if (key == "SolverHint") s.solverHint = on;
     if (key == "FourColour") s.fourColour = on;
+    if (key == "TimeMoves") s.timeMoves = on;
   }
   return s;
 }
@@ -37,7 +38,8 @@ std::string ExtraSettings::Format() const {
   auto b = [](bool v) { return v ? "1" : "0"; };
   return std::string("WinnableNotice=") + b(winnableNotice) + "\nWinnableOnly=" + b(winnableOnly) +
          "\nSolverHint=" + b(solverHint) + "\nFourColour=" + b(fourColour) +
-         "\nFaceStyle=" + std::to_string(faceStyle) + "\nCardBack=" + std::to_string(cardBack) + "\n";
+         "\nFaceStyle=" + std::to_string(faceStyle) + "\nCardBack=" + std::to_string(cardBack) +
+         "\nTimeMoves=" + b(timeMoves) + "\n";
 }
 
 ExtraSettings ExtraSettings::Load(const std::string& folder) {

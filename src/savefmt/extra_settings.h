@@ -1,6 +1,7 @@
-// Settings beyond the settings record (whose fields the file format fixes): the solver's helpers and the
-// cards' colours, faces and back, switched in the menu's game options. Kept as "key=value" lines in the file
-// "Extras" beside the save files. The app's copy is its context's (AppContext::extras).
+// Settings beyond the settings record (whose fields the file format fixes): the solver's helpers, the
+// cards' colours, faces and back, the moves and time under the score, switched in the menu's game options.
+// Kept as "key=value" lines in the file "Extras" beside the save files. The app's copy is its context's
+// (AppContext::extras).
 #pragma once
 #include <string>
 
@@ -11,6 +12,7 @@ struct ExtraSettings {
   bool fourColour = false;      // clubs green and diamonds blue
   int faceStyle = 0;            // 0 large centre pips, 1 classic pip layouts and court figures
   int cardBack = 0;             // 0 navy lattice, 1 red rings, 2 green weave
+  bool timeMoves = false;       // the game's moves and playing time under the score
 
   static constexpr int kFaceStyles = 2;
   static constexpr int kCardBacks = 3;

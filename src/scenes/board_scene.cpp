@@ -10,6 +10,7 @@
 #include "common/timing.h"
 #include "game/key_focus.h"
 #include "game/multi_touch_manager.h"
+#include "game/play_clock.h"
 #include "game/pyramid_manager.h"
 #include "game/winnable_badge.h"
 #include "persistence/save_keeper.h"
@@ -218,6 +219,11 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
                  "M_022", true);
     ui::TextElement(s, top, "PyramidsText", "0", {140, -18}, {260, 70}, 60, {1, 1, 1, 1})->tag =
         "PyramidsText";
+    // The moves and the time under the score, while the game options show them (game/play_clock.h).
+    GameObject* movesTime =
+        ui::TextElement(s, top, "MovesTimeText", "", {-150, -57}, {300, 38}, 30, {1, 1, 1, 0.92f});
+    ui::Localize(movesTime, "C_MOVES_TIME", false, {"0", PlayClock::FormatTime(0)});
+    movesTime->SetActive(false);
     auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {305, 0}, {64, 64});
     coin->GetComponent<eng::Image>()->raycastTarget = false;
     auto* ct = ui::TextElement(s, top, "CoinText", "0", {382, 0}, {100, 70}, 48, {1, 1, 1, 1});
@@ -343,10 +349,10 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
     ink->camera = camera;
     for (const char* path :
          {"TopBar/ScoreLabel", "TopBar/ScoreText", "TopBar/PyramidsLabel", "TopBar/PyramidsText",
-          "TopBar/CoinText", "TopBar/MenuButton/ButtonWaku", "BottomBar/UndoButton/Label",
-          "BottomBar/AllUndoButton/Label", "BottomBar/HintButton/Label", "BottomBar/NewGameButton/Label",
-          "DrawsCounter/DrawsText", "DrawsCounter/Icon", "DeelRefreshCounter/DeelRefreshText",
-          "DeelRefreshCounter/Icon", "StockCounter/StockCountText"}) {
+          "TopBar/MovesTimeText", "TopBar/CoinText", "TopBar/MenuButton/ButtonWaku",
+          "BottomBar/UndoButton/Label", "BottomBar/AllUndoButton/Label", "BottomBar/HintButton/Label",
+          "BottomBar/NewGameButton/Label", "DrawsCounter/DrawsText", "DrawsCounter/Icon",
+          "DeelRefreshCounter/DeelRefreshText", "DeelRefreshCounter/Icon", "StockCounter/StockCountText"}) {
       GameObject* go = canvas;
       std::string rest = path;
       while (go && !rest.empty()) {
@@ -386,6 +392,14 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
   pm->ResultCanvas = ui::ResultCanvasTemplate();
   pm->PlaceControls = [&e] { PlaceBoardControls(e); };
   badgeView->pm = pm;
+  // After the manager: its frame's time is counted before the line shows it.
+  {
+    auto* clock = s.Create("PlayClock")->AddComponent<PlayClock>();
+    clock->pm = pm;
+    clock->line = eng::FindChild(top, "MovesTimeText");
+    for (const char* name : {"ScoreLabel", "ScoreText", "PyramidsLabel", "PyramidsText"})
+      clock->raised.push_back(eng::FindChild(top, name));
+  }
   pm->QuetCanvas = QuetCanvasTemplate();
   e.onResize.push_back([pm] { pm->OnScreenResized(); });
   e.onResize.push_back([menuManager] { menuManager->FitToScreen(); });

@@ -169,13 +169,14 @@ void BuildRoot(Scene& s, GameObject* root, MenuManager* mm) {
   ActionRow(l, mm, "ReviewRow", MenuDiv::Review, MenuAction::Review);
 }
 
-// The game options: the cards' colours, faces and back, the hand, the solver's helpers, and a deal by its
-// code.
+// The game options: the cards' colours, faces and back, the moves and time under the score, the hand,
+// the solver's helpers, a deal by its code and the deal of the day.
 void BuildExtras(Scene& s, GameObject* panel, MenuManager* mm) {
   List l{s, panel};
   mm->FourColourControl = ToggleRow(l, mm, "FourColourRow", MenuDiv::FourColour, MenuAction::FourColour);
   mm->CardFacesValue = ChoiceRow(l, mm, "CardFacesRow", MenuDiv::CardFaces, MenuAction::CardFaces);
   mm->CardBackValue = ChoiceRow(l, mm, "CardBackRow", MenuDiv::CardBack, MenuAction::CardBack);
+  mm->TimeMovesControl = ToggleRow(l, mm, "TimeMovesRow", MenuDiv::TimeMoves, MenuAction::TimeMoves);
   mm->LeftHandedControl = ToggleRow(l, mm, "LeftHandedRow", MenuDiv::LeftHanded, MenuAction::LeftHanded);
   mm->WinnableNoticeControl =
       ToggleRow(l, mm, "WinnableNoticeRow", MenuDiv::WinnableNotice, MenuAction::WinnableNotice);

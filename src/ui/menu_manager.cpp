@@ -79,6 +79,7 @@ constexpr TextRule kTextRules[] = {
     {MenuDiv::CardFaces, "P_FACES", false},
     {MenuDiv::CardBack, "P_BACK", false},
     {MenuDiv::DailyDeal, "P_DAILY", false},
+    {MenuDiv::TimeMoves, "P_TIME_MOVES", false},
 };
 
 // The deal code's panel: its prompt, the refusal and the button.
@@ -90,7 +91,7 @@ constexpr const char* kDealPasteKey = "N_PASTE";
 
 bool IsExtraAction(MenuAction a) {
   return a == MenuAction::FourColour || a == MenuAction::WinnableNotice || a == MenuAction::WinnableOnly ||
-         a == MenuAction::SolverHint;
+         a == MenuAction::SolverHint || a == MenuAction::TimeMoves;
 }
 
 const TextRule* RuleFor(MenuDiv div) {
@@ -460,6 +461,7 @@ void MenuManager::LoadMenu() {
   if (WinnableNoticeControl) WinnableNoticeControl->SetIsOn(x.winnableNotice, true);
   if (WinnableOnlyControl) WinnableOnlyControl->SetIsOn(x.winnableOnly, true);
   if (SolverHintControl) SolverHintControl->SetIsOn(x.solverHint, true);
+  if (TimeMovesControl) TimeMovesControl->SetIsOn(x.timeMoves, true);
   ShowCardChoices();
   SetLanguage(static_cast<int>(s.Language));
   SetBackColor(s.BackColor);
@@ -519,6 +521,7 @@ void MenuManager::SaveExtras() {
   if (WinnableNoticeControl) x.winnableNotice = WinnableNoticeControl->isOn;
   if (WinnableOnlyControl) x.winnableOnly = WinnableOnlyControl->isOn;
   if (SolverHintControl) x.solverHint = SolverHintControl->isOn;
+  if (TimeMovesControl) x.timeMoves = TimeMovesControl->isOn;
   if (SaveExtraFile) SaveExtraFile(x);
 }
 

@@ -71,6 +71,7 @@ class MenuManager : public eng::Behaviour {
   MenuToggle* WinnableNoticeControl = nullptr;
   MenuToggle* WinnableOnlyControl = nullptr;
   MenuToggle* SolverHintControl = nullptr;
+  MenuToggle* TimeMovesControl = nullptr;         // the moves and the time under the score
   eng::Text* CardFacesValue = nullptr;            // the face style's name on its row
   eng::Text* CardBackValue = nullptr;             // the card back's name on its row
   eng::Text* DailyDealValue = nullptr;            // the deal of the day's records on its row

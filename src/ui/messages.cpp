@@ -23,12 +23,13 @@ namespace {
 #include "ui/texts/keys.inc"
 #include "ui/texts/menu_extras.inc"
 #include "ui/texts/menu_keys.inc"
+#include "ui/texts/play_clock.inc"
 #include "ui/texts/solver.inc"
 
 // The features' own tables, looked up after the main one.
 constexpr std::span<const TextRow> kFeatureTables[] = {
-    kSolverTexts,   kBoardTexts,     kMenuExtrasTexts, kKeysTexts,  kCaptionsTexts,
-    kMenuKeysTexts, kCardStyleTexts, kCatalogTexts,    kDailyTexts, kDesktopTexts,
+    kSolverTexts,    kBoardTexts,   kMenuExtrasTexts, kKeysTexts,    kCaptionsTexts,  kMenuKeysTexts,
+    kCardStyleTexts, kCatalogTexts, kDailyTexts,      kDesktopTexts, kPlayClockTexts,
 };
 
 const TextRow* FeatureRow(const std::string& key) {

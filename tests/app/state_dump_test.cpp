@@ -242,7 +242,8 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Texts",
                                         "AnalyticsEvents",
                                         "Moves",
-                                        "ElapsedSeconds"};
+                                        "ElapsedSeconds",
+                                        "TimeMoves"};
   EXPECT_EQ(Keys(d), top);
   const std::vector<std::string> card = {"ID",           "Surface", "Area", "IsRemoved", "Sort",
                                          "SortingOrder", "IsBack",  "x",    "y",         "z"};

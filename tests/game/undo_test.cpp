@@ -294,6 +294,12 @@ TEST_F(RedoFixture, MovesAndTimeThroughUndoRedoFocusAndANewGame) {
   t = pm->ElapsedSeconds;
   Wait(1);
   EXPECT_NEAR(pm->ElapsedSeconds, t + 1, 0.15);
+  // A board at rest: the frame loop sleeps a second and more between frames, and each is counted whole.
+  t = pm->ElapsedSeconds;
+  clock_->step = 1'300'000'000;
+  Frames(3);
+  clock_->step = 22'222'222;
+  EXPECT_NEAR(pm->ElapsedSeconds, t + 3.9, 0.01);
 
   pm->NewGameTrigger();
   dialog.Answer(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "savefmt/file_store.h"
+#include "savefmt/play_file.h"
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
 #include "support/board_fixture.h"
@@ -244,6 +245,67 @@ TEST_F(SaveFixture, FocusLossWritesAPendingSaveAndNothingElse) {
   Wait(0.5);
   EXPECT_EQ(pm->StateWrites, w1 + 1);  // the debounce finds nothing left
   EXPECT_TRUE(OnDisk()->LayoutCards.at("h_13").IsRemoved);
+}
+
+// The moves and the time go to "Play" with each write of the record, and the time alone when the window
+// loses focus; a restored game takes them back only from a file that names it.
+TEST_F(SaveFixture, ARestoredGameKeepsItsMovesAndTimeFromThePlayFileThatNamesIt) {
+  Arrange();
+  pm->SelectCard(C("h_13"));
+  SettleAll();
+  pm->DrawCard();
+  SettleAll();
+  pm->Undo(false);
+  SettleAll();
+  ASSERT_EQ(pm->Moves, 1);
+  PlayFile f = PlayFile::Load(dataDir_);
+  EXPECT_EQ(f.gameId, pm->ScoreGUID);
+  EXPECT_EQ(f.moves, 1) << "written with the undo's record";
+  Wait(1.5);
+  engine->InjectFocus(false);
+  Frames(1);
+  const int writes = pm->StateWrites;
+  f = PlayFile::Load(dataDir_);
+  EXPECT_EQ(f.moves, 1);
+  EXPECT_EQ(f.milliseconds, static_cast<int64_t>(pm->ElapsedSeconds * 1000)) << "the time at the focus loss";
+  EXPECT_EQ(pm->StateWrites, writes) << "the record itself is not written again";
+  const double elapsed = pm->ElapsedSeconds;
+  auto rec = OnDisk();
+  ASSERT_TRUE(rec);
+
+  Restart(rec);
+  EXPECT_EQ(pm->Moves, 1);
+  EXPECT_GE(pm->ElapsedSeconds, static_cast<double>(f.milliseconds) / 1000);
+  EXPECT_LT(pm->ElapsedSeconds, elapsed + 1) << "only the frames since the restore added";
+  // A restart starts with nothing to redo: an undo after it takes the move back as before.
+  pm->Undo(false);
+  SettleAll();
+  EXPECT_EQ(pm->Moves, 0);
+  EXPECT_EQ(PlayFile::Load(dataDir_).moves, 0);
+  const int score = pm->Board().Score;
+
+  // Another game's file, and damaged ones: the game is restored all the same, counted from nothing.
+  PlayFile other = f;
+  other.gameId = "another0game";
+  other.moves = 50;
+  const std::string texts[] = {other.Format(), "GameId=" + pm->ScoreGUID + "\nMoves=-1\nMilliseconds=5\n",
+                               std::string(300, 'x'), ""};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    FILE* out = std::fopen((dataDir_ + "/Play").c_str(), "wb");
+    ASSERT_TRUE(out);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    Restart(OnDisk());
+    EXPECT_EQ(pm->Board().Score, score);
+    EXPECT_EQ(pm->Moves, 0);
+    EXPECT_LT(pm->ElapsedSeconds, 1);
+  }
+  // Counting goes on from there and is written for this game again.
+  pm->DrawCard();
+  SettleAll();
+  EXPECT_EQ(PlayFile::Load(dataDir_).gameId, pm->ScoreGUID);
+  EXPECT_EQ(PlayFile::Load(dataDir_).moves, 1);
 }
 
 TEST_F(SaveFixture, ADamagedRecordIsNotRestored) {

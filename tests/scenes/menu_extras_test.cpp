@@ -5,6 +5,8 @@
 #include <set>
 
 #include "art/art.h"
+#include "common/contrast.h"
+#include "game/play_clock.h"
 #include "rules/deal_code.h"
 #include "savefmt/extra_settings.h"
 #include "services/app_context.h"
@@ -108,10 +110,9 @@ struct ExtraSwitch {
   bool ExtraSettings::*field;
 };
 constexpr ExtraSwitch kExtraSwitches[] = {
-    {"FourColourRow", &ExtraSettings::fourColour},
-    {"WinnableNoticeRow", &ExtraSettings::winnableNotice},
-    {"WinnableOnlyRow", &ExtraSettings::winnableOnly},
-    {"SolverHintRow", &ExtraSettings::solverHint},
+    {"FourColourRow", &ExtraSettings::fourColour},     {"WinnableNoticeRow", &ExtraSettings::winnableNotice},
+    {"WinnableOnlyRow", &ExtraSettings::winnableOnly}, {"SolverHintRow", &ExtraSettings::solverHint},
+    {"TimeMovesRow", &ExtraSettings::timeMoves},
 };
 
 TEST_F(MenuExtrasFixture, EachExtraSwitchIsStoredAtOnceAndShowsOnAfterARestart) {
@@ -145,7 +146,7 @@ TEST_F(MenuExtrasFixture, AnExtrasFileWithoutTheKeysShowsEverySwitchOff) {
   RestartFromDisk();
   OpenExtras();
   for (MenuToggle* t : {menu->FourColourControl, menu->LeftHandedControl, menu->WinnableNoticeControl,
-                        menu->WinnableOnlyControl, menu->SolverHintControl})
+                        menu->WinnableOnlyControl, menu->SolverHintControl, menu->TimeMovesControl})
     EXPECT_FALSE(t->isOn);
 }
 
@@ -248,6 +249,84 @@ TEST_F(MenuExtrasFixture, CardFacesAndBackStepThroughTheirChoicesAndRedrawTheCar
   TapObject("CardFacesRow");
   EXPECT_EQ(ExtraSettings::Load(dataDir_).faceStyle, 0);
   EXPECT_EQ(art::CardFace(13, 1, 72, 100).pixels, largeKing);
+}
+
+// The moves and the time under the score: nothing of them while the switch is off (its default); on,
+// the line shows the board's counts in the table's ink and the time ticks once a second while the board
+// is shown and the window has focus.
+TEST_F(MenuExtrasFixture, TimeAndMovesShowUnderTheScoreOnlyWhileTheirSwitchIsOn) {
+  auto* clock = engine->scene().Find("PlayClock")->GetComponent<PlayClock>();
+  eng::GameObject* top = engine->scene().Find("TopBar");
+  eng::GameObject* line = eng::FindChild(top, "MovesTimeText");
+  eng::GameObject* score = eng::FindChild(top, "ScoreText");
+  auto height = [](eng::GameObject* go) {
+    return go->GetComponent<eng::RectTransform>()->anchoredPosition.y;
+  };
+  const float home = height(score);
+  auto closeMenu = [&] {
+    engine->InjectBackKey();
+    Frames(2);
+    engine->InjectBackKey();
+    RunUntil([] { return UIController::GetSceneDiv() == UIScene::Board; });
+  };
+  auto shown = [&] {
+    return "Moves " + std::to_string(pm->Moves) + " · " +
+           PlayClock::FormatTime(static_cast<int64_t>(pm->ElapsedSeconds));
+  };
+  ASSERT_FALSE(AppContext::Current().extras.timeMoves);
+  pm->DrawCard();
+  Settle();
+  Wait(2);
+  EXPECT_FALSE(line->activeSelf());
+  EXPECT_FALSE(clock->ticking()) << "no wake-up asked for while the switch is off";
+  EXPECT_EQ(height(score), home);
+
+  OpenExtras();
+  TapObject("TimeMovesRow");
+  EXPECT_TRUE(ExtraSettings::Load(dataDir_).timeMoves);
+  closeMenu();
+  Frames(1);
+  ASSERT_TRUE(line->activeInHierarchy());
+  EXPECT_EQ(line->GetComponent<eng::Text>()->text, shown());
+  EXPECT_EQ(height(score), home + PlayClock::kRaise) << "the score makes room for the line";
+  EXPECT_TRUE(clock->ticking());
+  // Each second shows, from the frame the wake-up brings.
+  for (int i = 0; i < 3; ++i) {
+    Wait(1);
+    EXPECT_EQ(line->GetComponent<eng::Text>()->text, shown()) << i;
+  }
+  pm->DrawCard();
+  Frames(1);
+  EXPECT_EQ(line->GetComponent<eng::Text>()->text, shown()) << "a move shows at once";
+  EXPECT_NE(shown().find("Moves 2"), std::string::npos);
+  // On a light table the line takes the dark ink as the score does.
+  engine->mainCamera->backgroundColor = {1, 0.93f, 0.55f, 1};
+  Frames(2);
+  const eng::Color ink = line->GetComponent<eng::Text>()->color;
+  EXPECT_EQ(ink.r, 0);
+  EXPECT_EQ(ink.r, eng::FindChild(top, "ScoreLabel")->GetComponent<eng::Text>()->color.r);
+
+  // The window away: the clock stands and nothing wakes for it; back, it runs again.
+  Settle();
+  engine->InjectFocus(false);
+  Frames(2);
+  const std::string away = line->GetComponent<eng::Text>()->text;
+  Wait(3);
+  EXPECT_FALSE(clock->ticking());
+  EXPECT_EQ(line->GetComponent<eng::Text>()->text, away);
+  engine->InjectFocus(true);
+  Frames(2);
+  EXPECT_TRUE(clock->ticking());
+
+  // Off again: the line goes, the score comes back down and nothing is waiting.
+  OpenExtras();
+  TapObject("TimeMovesRow");
+  closeMenu();
+  Frames(1);
+  EXPECT_FALSE(line->activeSelf());
+  EXPECT_EQ(height(score), home);
+  EXPECT_FALSE(clock->ticking());
+  EXPECT_FALSE(ExtraSettings::Load(dataDir_).timeMoves);
 }
 
 TEST_F(MenuExtrasFixture, TheDealEntryTakesTypingPasteAndBackspaceOnlyWhileItShows) {

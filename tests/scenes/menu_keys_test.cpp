@@ -124,9 +124,9 @@ const std::vector<std::string> kRootRows = {
     "MyScoreRow",    "AchievementsRow", "LeaderbordRow", "BGMRow",       "SoundEffectRow",
     "LayoutTypeRow", "OnlyWifiRow",     "LanguageRow",   "BackColorRow", "ExtrasRow",
     "HowToRow",      "InfoRow",         "ContactRow",    "ReviewRow"};
-const std::vector<std::string> kExtrasRows = {"FourColourRow", "CardFacesRow",      "CardBackRow",
-                                              "LeftHandedRow", "WinnableNoticeRow", "WinnableOnlyRow",
-                                              "SolverHintRow", "PlayDealRow",       "DailyDealRow"};
+const std::vector<std::string> kExtrasRows = {
+    "FourColourRow",     "CardFacesRow",    "CardBackRow",   "TimeMovesRow", "LeftHandedRow",
+    "WinnableNoticeRow", "WinnableOnlyRow", "SolverHintRow", "PlayDealRow",  "DailyDealRow"};
 
 TEST_F(MenuKeysFixture, TheRingGoesOverEveryRootRowAndEveryGameOptionRow) {
   // Opened by a tap, the menu shows no ring until a navigation key.
