@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "savefmt/play_file.h"
 #include "savefmt/save_codec.h"
 #include "savefmt/save_validation.h"
 #include "support/scenario_support.h"
@@ -245,7 +246,7 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
   std::mt19937 rng(20261224);
   const std::vector<std::string> targets = {"clear", "redeck", "redeal",  "deal", "remove",
                                             "combo", "undo",   "undoall", "draw"};
-  int checked = 0, withMoves = 0;
+  int checked = 0, withMoves = 0, countsKept = 0;
   std::map<std::string, int> killedAfter;
   for (int round = 0; round < 54; ++round) {
     SCOPED_TRACE(round);
@@ -293,14 +294,23 @@ TEST(KillTest, EveryMoveOlderThanSixTenthsOfASecondIsOnDisk) {
       EXPECT_EQ(Field(j, "Pyramids"), std::to_string(onDisk->Pyramids));
       EXPECT_EQ(Field(j, "DeckOpenCardID"), "\"" + onDisk->DeckOpenCardID.value_or("") + "\"");
       EXPECT_EQ(Count(Section(j, "Historys"), "\"GUID\""), static_cast<int>(onDisk->Historys.size()));
+      // The moves come back from "Play" when it names the record's game (it is written just after the
+      // record, so a kill between the two can leave the last game's there).
+      const PlayFile play = PlayFile::Load(dir.string());
+      const bool ours = play.gameId == onDisk->ScoreGUID.value_or("");
+      countsKept += ours;
+      EXPECT_EQ(Field(j, "Moves"), ours ? std::to_string(play.moves) : "0");
     }
     fs::remove_all(dir);
   }
-  std::printf("kill after a move: %d rounds with old moves, %d games restored; killed just after:", withMoves,
-              checked);
+  std::printf(
+      "kill after a move: %d rounds with old moves, %d games restored (%d with their moves); killed "
+      "just after:",
+      withMoves, checked, countsKept);
   for (auto& [k, n] : killedAfter) std::printf(" %s %d", k.c_str(), n);
   std::printf("\n");
   EXPECT_GE(withMoves, 40);
+  EXPECT_GE(countsKept, checked / 2);
 }
 
 // Plays to the end of a game, continues it with coins and is killed with the first frame 0.8 s of scene
