@@ -221,7 +221,7 @@ PyramidManager* BuildBoardScene(eng::Engine& e) {
         "PyramidsText";
     // The moves and the time under the score, while the game options show them (game/play_clock.h).
     GameObject* movesTime =
-        ui::TextElement(s, top, "MovesTimeText", "", {-150, -57}, {300, 38}, 30, {1, 1, 1, 0.92f});
+        ui::TextElement(s, top, "MovesTimeText", "", {-150, -57}, {340, 38}, 30, {1, 1, 1, 0.92f});
     ui::Localize(movesTime, "C_MOVES_TIME", false, {"0", PlayClock::FormatTime(0)});
     movesTime->SetActive(false);
     auto* coin = ui::ImageElement(s, top, "CoinIcon", "Coin", {305, 0}, {64, 64});

@@ -70,16 +70,18 @@ struct List {
     return row;
   }
 
-  GameObject* Row(const char* name, MenuDiv div, MenuAction action) {
-    y -= kRowStep / 2;
-    GameObject* row = ui::Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH});
+  // `height` more than a row's for a row with a second line.
+  GameObject* Row(const char* name, MenuDiv div, MenuAction action, float height = kRowH) {
+    const float step = kRowStep - kRowH + height;
+    y -= step / 2;
+    GameObject* row = ui::Element(s, panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, height});
     auto* m = row->AddComponent<Menu>();
     m->MenuDiv = div;
     m->ActionDiv = action;
-    ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, kRowH});
+    ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, height});
     // The label may reach the switch (its box ends at its left edge).
     LabelText(s, row, "Text", -62.5f, kRowW - 205, kInk, "MenuText");
-    y -= kRowStep / 2;
+    y -= step / 2;
     return row;
   }
 };
@@ -132,10 +134,17 @@ void WifiDesktopNote(GameObject* row) {
     });
 }
 
-// The deal of the day: its records on the right; a tap asks for a new game of today's deal.
+// The deal of the day: its label, and under it today's records as wide as the row; a tap asks for a new
+// game of today's deal.
 eng::Text* DailyRow(List& l, MenuManager* mm) {
-  GameObject* row = l.Row("DailyDealRow", MenuDiv::DailyDeal, MenuAction::DailyDeal);
-  GameObject* value = LabelText(l.s, row, "Value", 250, 460, kTealInk, nullptr, eng::Text::Align::Right);
+  constexpr float kHeight = 156;
+  GameObject* row = l.Row("DailyDealRow", MenuDiv::DailyDeal, MenuAction::DailyDeal, kHeight);
+  GameObject* label = eng::FindChild(row, "Text");
+  label->GetComponent<eng::RectTransform>()->anchoredPosition.y = 31;
+  label->transform.localPosition.y = 31;
+  GameObject* value = LabelText(l.s, row, "Value", 0, kRowW - 80, kTealInk, nullptr, eng::Text::Align::Left);
+  value->GetComponent<eng::RectTransform>()->anchoredPosition.y = -36;
+  value->transform.localPosition.y = -36;
   row->AddComponent<eng::Button>()->onClick.push_back([mm] {
     if (MenuFree()) mm->PlayDaily();
   });

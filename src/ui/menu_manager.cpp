@@ -243,6 +243,7 @@ void MenuManager::CloseAll() {
   Show(Root, true);
   SetTextInput(false);
   caretBlink_.Stop();
+  dailyWatch_.Stop();
   StartSequence(CloseRoot());
 }
 
@@ -328,6 +329,8 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
       break;
     case MenuAction::Extras:
       ShowDailyRecords();
+      dailyWatch_.Stop();
+      dailyWatch_ = StartSequence(WatchDailyDate());
       break;
     case MenuAction::Info:
       if (auto* t = FirstTagged("VerText"))
@@ -408,6 +411,7 @@ void MenuManager::CloseMenu() {
   }
   MenuAction last = MenuHistory.back();
   MenuHistory.pop_back();
+  if (last == MenuAction::Extras) dailyWatch_.Stop();
   // The pictures of the panel going away are let go.
   const char* picture = last == MenuAction::HowTo  ? "HowToImage"
                         : last == MenuAction::Info ? "IconImage"
@@ -557,18 +561,34 @@ void MenuManager::ShowCardChoices() {
 void MenuManager::ShowDailyRecords() {
   if (!DailyDealValue) return;
   const Define::Language l = Lang(tmpLang);
+  dailyShown_ = Today();
   const rules::DailyShown d =
-      rules::ShowDaily(DailyFile::Load(AppContext::Current().saves.filePath).records, rules::LocalToday());
+      rules::ShowDaily(DailyFile::Load(AppContext::Current().saves.filePath).records, dailyShown_);
   DailyDealValue->text =
       ui::FillArgs(Messages::GetLoacalizeMessage(l, "P_DAILY_STATS"),
                    {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
   DailyDealValue->face = Messages::GetLoacalizeFont(l);
-  DailyDealValue->fontSize = Messages::MediumFontSize(l);
+  DailyDealValue->fontSize =
+      FitSize(DailyDealValue->text, DailyDealValue->gameObject, MenuTextSize(Messages::MediumFontSize(l)));
+}
+
+rules::CivilDate MenuManager::Today() const {
+  const rules::LocalTime t = LocalNow ? LocalNow() : rules::LocalNow();
+  return {t.year, t.month, t.day};
+}
+
+eng::Sequence MenuManager::WatchDailyDate() {
+  for (;;) {
+    const rules::LocalTime now = LocalNow ? LocalNow() : rules::LocalNow();
+    const long long toMidnight = 24 * 3600 - (now.hour * 3600 + now.minute * 60 + now.second);
+    co_await eng::Seconds(static_cast<double>(std::clamp(toMidnight, 1LL, 60LL)) + 0.05);
+    if (!(Today() == dailyShown_)) ShowDailyRecords();
+  }
 }
 
 void MenuManager::PlayDaily() {
   if (!IsInit || !OnPlayDaily) return;
-  OnPlayDaily(rules::FormatDailyDate(rules::LocalToday()), [this] { CloseAll(); });
+  OnPlayDaily(rules::FormatDailyDate(Today()), [this] { CloseAll(); });
 }
 
 // ---- The deal code's entry ----

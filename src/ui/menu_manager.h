@@ -14,6 +14,8 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "motion/scene_manager.h"
+#include "rules/daily_bonus.h"
+#include "rules/daily_deal.h"
 #include "savefmt/extra_settings.h"
 #include "savefmt/save_records.h"
 
@@ -148,6 +150,9 @@ class MenuManager : public eng::Behaviour {
   void ShowCardChoices();
   // The deal of the day's row: today's best, the streak and the days played, from the "Daily" file.
   void ShowDailyRecords();
+  // The local time the deal of the day's row and its deal go by (tests set another clock).
+  std::function<rules::LocalTime()> LocalNow = &rules::LocalNow;
+  rules::CivilDate Today() const;
   // Today's deal of the day, asked through OnPlayDaily.
   void PlayDaily();
 
@@ -219,4 +224,9 @@ class MenuManager : public eng::Behaviour {
   bool sliding_ = false;
   double caretSince_ = 0;  // when the caret last came on
   eng::SequenceHandle caretBlink_;
+  // While the game options show: the deal of the day's row shown again once the local date has changed
+  // (waking at midnight, and at least once a minute should the clock be set or the device sleep).
+  eng::Sequence WatchDailyDate();
+  eng::SequenceHandle dailyWatch_;
+  rules::CivilDate dailyShown_;
 };

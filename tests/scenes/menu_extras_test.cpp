@@ -7,7 +7,9 @@
 #include "art/art.h"
 #include "common/contrast.h"
 #include "game/play_clock.h"
+#include "rules/daily_bonus.h"
 #include "rules/deal_code.h"
+#include "savefmt/daily_file.h"
 #include "savefmt/extra_settings.h"
 #include "services/app_context.h"
 #include "support/board_fixture.h"
@@ -327,6 +329,35 @@ TEST_F(MenuExtrasFixture, TimeAndMovesShowUnderTheScoreOnlyWhileTheirSwitchIsOn)
   EXPECT_EQ(height(score), home);
   EXPECT_FALSE(clock->ticking());
   EXPECT_FALSE(ExtraSettings::Load(dataDir_).timeMoves);
+}
+
+// The deal of the day's row in an open game options panel: past local midnight it shows the new day's
+// records (no best yet, the streak still held) and deals the new day's deal; a clock set days ahead
+// shows within a minute.
+TEST_F(MenuExtrasFixture, TheDailyRowFollowsTheLocalDateWhileThePanelShows) {
+  DailyFile daily;
+  daily.records = {"2027-01-03", 500, 4, 2};
+  ASSERT_TRUE(daily.Save(dataDir_));
+  rules::LocalTime base{2027, 1, 3, 23, 59, 57};
+  double t0 = Now();
+  menu->LocalNow = [&] { return rules::AddSeconds(base, static_cast<long long>(std::floor(Now() - t0))); };
+  OpenExtras();
+  ASSERT_TRUE(menu->DailyDealValue);
+  EXPECT_EQ(menu->DailyDealValue->text, "Best 500 · Streak 2 · Days 4");
+  Wait(2);
+  EXPECT_EQ(menu->DailyDealValue->text, "Best 500 · Streak 2 · Days 4") << "still the 3rd";
+  Wait(2);
+  EXPECT_EQ(menu->DailyDealValue->text, "Best 0 · Streak 2 · Days 4") << "the 4th";
+
+  // The clock set to two days later in the middle of the day: the streak has ended.
+  base = {2027, 1, 6, 10, 0, 0};
+  t0 = Now();
+  Wait(61);
+  EXPECT_EQ(menu->DailyDealValue->text, "Best 0 · Streak 0 · Days 4");
+  // Its deal is the date's the row shows.
+  TapObject("DailyDealRow");
+  dialog.Answer(true);
+  RunUntil([&] { return pm->DailyDate == "2027-01-06"; }, 4000);
 }
 
 TEST_F(MenuExtrasFixture, TheDealEntryTakesTypingPasteAndBackspaceOnlyWhileItShows) {

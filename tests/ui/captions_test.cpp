@@ -142,6 +142,37 @@ TEST_F(CaptionsBoard, TheBoardKeepsItsEnglishAndShowsEachLanguageInItsScript) {
   for (auto [path, text] : kEnglish) EXPECT_EQ(At(path)->text, text);
 }
 
+// The lines with figures in them keep inside their boxes in every language, with the largest figures a
+// player reaches: the moves and time under the score, and a deal of the day's line on the result screen.
+TEST_F(CaptionsBoard, TheMovesLineAndTheDailyLineFitTheirBoxesInEveryLanguage) {
+  pm->DailyDate = "2027-01-03";
+  BoardRig::Of(*pm).Score = 120;
+  pm->End();
+  RunUntil([&] { return UIController::GetSceneDiv() == Define::UIScene::Result; }, 4000);
+  struct Line {
+    const char* path;
+    std::vector<std::string> args;
+    int size;  // as made, in English
+  };
+  const Line lines[] = {
+      {"UICanvas/TopBar/MovesTimeText", {"9999", "10:59:59"}, 30},
+      {"ResultCanvas(Clone)/ResultBackground/ResultBottomBar/DailyText",
+       {"2027-12-31", "99999", "365", "9999"},
+       24},
+  };
+  for (int lang = 0; lang < Messages::kLanguageCount; ++lang) {
+    SetLanguage(static_cast<L>(lang));
+    for (const Line& line : lines) {
+      eng::Text* t = At(line.path);
+      ASSERT_TRUE(t) << line.path;
+      ui::SetCaptionArgs(t->gameObject, line.args);
+      const float room = t->gameObject->GetComponent<eng::RectTransform>()->sizeDelta.x;
+      EXPECT_LE(Messages::TextWidth(t->text, t->fontSize), room) << t->text;
+      EXPECT_GE(t->fontSize, line.size * 3 / 4) << t->text << ": shrunk too far";
+    }
+  }
+}
+
 TEST_F(CaptionsBoard, ALanguageChosenInTheMenuReachesTheBoardAtOnce) {
   Press("MenuButton");
   RunUntil([] { return UIController::GetSceneDiv() == Define::UIScene::Menu; });
