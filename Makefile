@@ -46,7 +46,7 @@ package: deps $(BUILD)/build.ninja
 # picture scaled to GALLERY_PIXELS pixels (540x960 portrait, 960x540 landscape; ImageMagick) into
 # docs/gallery/. Not part of `make test`.
 GALLERY_SHOTS ?= board combo result menu-en menu-ja achievements menu-keys keys keys-help landscape classic \
-  card-backs card-options
+  card-backs card-options time-moves
 GALLERY_PIXELS ?= 518400
 screenshots: deps $(BUILD)/build.ninja
 	ninja -C $(BUILD) -j $(JOBS) kelbrin
