@@ -205,10 +205,12 @@ void PyramidManager::Update() {
   NoteSceneTime();
   SettleCombo();
   // The clock's time between two frames in which it runs: a board at rest may sleep far longer than the
-  // frame time (clamped for motion) between its frames.
+  // frame time (clamped for motion) between its frames. A gap of more than a minute is a page or a
+  // device that stopped running frames without a word of focus, not play.
+  constexpr double kLongestGap = 60;
   const double now = eng::Time::time();
   const bool running = ClockRunning();
-  if (running && clockRan_) ElapsedSeconds += std::max(0.0, now - clockAt_);
+  if (running && clockRan_) ElapsedSeconds += std::clamp(now - clockAt_, 0.0, kLongestGap);
   clockRan_ = running;
   clockAt_ = now;
   auto* e = eng::Engine::Current();

@@ -300,6 +300,11 @@ TEST_F(RedoFixture, MovesAndTimeThroughUndoRedoFocusAndANewGame) {
   Frames(3);
   clock_->step = 22'222'222;
   EXPECT_NEAR(pm->ElapsedSeconds, t + 3.9, 0.01);
+  // A frame two hours after the last, the window never said to be away: a stopped page, not play.
+  t = pm->ElapsedSeconds;
+  clock_->ns += 7200'000'000'000;
+  Frames(1);
+  EXPECT_LE(pm->ElapsedSeconds, t + 60.1);
 
   pm->NewGameTrigger();
   dialog.Answer(true);
