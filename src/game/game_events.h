@@ -34,6 +34,8 @@ struct SaveEvents {
   // Writing: a debounced write asked for, the write itself, and a pending one done at once.
   Hook<void(const char*)> flush;  // names the request in the move log; null: as the last move
   Hook<void()> writeStateFile, flushPending;
+  // The moves and the time as they stand, when the clock stops (the record stays as it is).
+  Hook<void()> writePlayFile;
   Hook<eng::Sequence()> flushSequence;
   // Restoring the record in memory onto the board.
   Hook<eng::Sequence()> loadGame, loadDeel;

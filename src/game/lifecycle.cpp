@@ -211,6 +211,8 @@ void PyramidManager::Update() {
   const double now = eng::Time::time();
   const bool running = ClockRunning();
   if (running && clockRan_) ElapsedSeconds += std::clamp(now - clockAt_, 0.0, kLongestGap);
+  // Stopped (the menu, the result screen, the window away): the time so far is kept.
+  if (clockRan_ && !running) WritePlayFile();
   clockRan_ = running;
   clockAt_ = now;
   auto* e = eng::Engine::Current();

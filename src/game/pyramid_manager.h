@@ -320,6 +320,8 @@ class PyramidManager : public eng::Behaviour {
   void FillHistory(HistorySave& entry, const History& hist);  // every field of `entry` from `hist`
   // Writes a pending debounced save at once (focus lost, window closed).
   void FlushPendingSave();
+  // The moves and the time to their file beside the saves, as they stand.
+  void WritePlayFile();
   void SaveAllGameState();
   // A move was made: its record now, written at most half a second later. `kind` names it in the
   // move log.

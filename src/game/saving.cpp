@@ -38,6 +38,7 @@ void PyramidManager::SaveFlush(const char* kind) { events.save.flush(kind); }
 eng::Sequence PyramidManager::SaveFlushCroutine() { return events.save.flushSequence(); }
 void PyramidManager::WriteStateFile() { events.save.writeStateFile(); }
 void PyramidManager::FlushPendingSave() { events.save.flushPending(); }
+void PyramidManager::WritePlayFile() { events.save.writePlayFile(); }
 void PyramidManager::NoteSceneTime() { events.save.frameUpdate.Emit(); }
 
 eng::Sequence PyramidManager::LoadGame() { return events.save.loadGame(); }

@@ -46,6 +46,7 @@ SaveKeeper& SaveKeeper::Attach(PyramidManager& pm) {
   ev.flush.Set([k](const char* kind) { k->SaveFlush(kind); });
   ev.writeStateFile.Set([k] { k->WriteStateFile(); });
   ev.flushPending.Set([k] { k->FlushPendingSave(); });
+  ev.writePlayFile.Set([k] { k->WritePlayFile(true); });
   ev.flushSequence.Set([k] { return k->SaveFlushCroutine(); });
   ev.loadGame.Set([k] { return k->LoadGame(); });
   ev.loadDeel.Set([k] { return k->LoadDeel(); });

@@ -55,10 +55,10 @@ class SaveKeeper {
 
   // ---- the moves and the time of the record's game ----
   // "Play" beside the save files: the manager's Moves and ElapsedSeconds with the game's id, when the
-  // record in memory is that game's. Written with each write of the record and whenever the pending
-  // save is flushed (focus lost, window closed, quit), so the time played since the last move is kept
-  // too; nothing when it is as last written. The folder is flushed when `flushFolder` (otherwise by the
-  // next write of the record).
+  // record in memory is that game's. Written with each write of the record, whenever the pending save
+  // is flushed (focus lost, window closed, quit) and when the playing time stops (the menu, the result
+  // screen), so the time played since the last move is kept too; nothing when it is as last written. The
+  // folder is flushed when `flushFolder` (otherwise by the next write of the record).
   void WritePlayFile(bool flushFolder);
   // The restored game's moves and time from the file; 0 when it names another game or is damaged.
   void RestorePlayFile();

@@ -269,6 +269,17 @@ TEST_F(SaveFixture, ARestoredGameKeepsItsMovesAndTimeFromThePlayFileThatNamesIt)
   EXPECT_EQ(f.moves, 1);
   EXPECT_EQ(f.milliseconds, static_cast<int64_t>(pm->ElapsedSeconds * 1000)) << "the time at the focus loss";
   EXPECT_EQ(pm->StateWrites, writes) << "the record itself is not written again";
+  // Back, a while on the board, then the menu: the clock stops and its time is kept.
+  engine->InjectFocus(true);
+  Frames(1);
+  Wait(1);
+  Press("MenuButton");
+  RunUntil([] { return UIController::GetSceneDiv() == Define::UIScene::Menu; });
+  Frames(1);
+  EXPECT_GT(pm->ElapsedSeconds * 1000, static_cast<double>(f.milliseconds) + 900);
+  f = PlayFile::Load(dataDir_);
+  EXPECT_EQ(f.milliseconds, static_cast<int64_t>(pm->ElapsedSeconds * 1000)) << "the time as the menu opened";
+  EXPECT_EQ(pm->StateWrites, writes);
   const double elapsed = pm->ElapsedSeconds;
   auto rec = OnDisk();
   ASSERT_TRUE(rec);
