@@ -70,7 +70,7 @@ struct List {
     return row;
   }
 
-  // `height` more than a row's for a row with a second line.
+  // A row taller than the others (`height`) has room for a second line.
   GameObject* Row(const char* name, MenuDiv div, MenuAction action, float height = kRowH) {
     const float step = kRowStep - kRowH + height;
     y -= step / 2;
