@@ -2,6 +2,7 @@
 #include "ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -180,6 +181,36 @@ float Messages::TextWidth(const std::string& utf8, int fontSize) {
     widest = std::max(widest, line);
   }
   return widest * static_cast<float>(std::max(0, fontSize));
+}
+
+float Messages::DrawnTextWidth(const std::string& utf8, eng::FontFace face, int fontSize) {
+  if (auto* e = eng::Engine::Current())
+    if (auto w = e->MeasureText(utf8, face, fontSize)) return *w;
+  return TextWidth(utf8, fontSize);
+}
+
+Messages::FittedLabel Messages::FitLabel(const std::string& utf8, eng::FontFace face, float room, int size,
+                                         bool twoLines, int minSize) {
+  const float w = DrawnTextWidth(utf8, face, size);
+  if (room <= 0 || size <= 0 || w <= room) return {utf8, size};
+  const auto shrunk = [&](float width) {
+    return std::max(minSize, static_cast<int>(std::floor(static_cast<float>(size) * room / width)));
+  };
+  const int one = shrunk(w);
+  if (!twoLines || utf8.find('\n') != std::string::npos || one >= 0.9f * static_cast<float>(size))
+    return {utf8, one};
+  std::string best;
+  float bestW = 0;
+  for (size_t at = utf8.find(' '); at != std::string::npos; at = utf8.find(' ', at + 1)) {
+    std::string split = utf8.substr(0, at) + "\n" + utf8.substr(at + 1);
+    if (float sw = DrawnTextWidth(split, face, size); best.empty() || sw < bestW) {
+      best = std::move(split);
+      bestW = sw;
+    }
+  }
+  if (best.empty()) return {utf8, one};
+  const int two = bestW <= room ? size : shrunk(bestW);
+  return two > one ? FittedLabel{best, two} : FittedLabel{utf8, one};
 }
 
 std::string Messages::WrapToWidth(const std::string& utf8, float width, int fontSize) {

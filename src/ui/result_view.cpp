@@ -40,6 +40,49 @@ GameObject* Row(Scene& s, GameObject* panel, const char* name, const char* key, 
   return row;
 }
 
+// A plate button's label sits beside its icon. A single long word that would be drawn much smaller
+// there than its neighbours goes under a smaller icon instead, with the button's whole width.
+class PlateLayout : public eng::Behaviour {
+ public:
+  GameObject* icon = nullptr;
+  GameObject* label = nullptr;
+  void Update() override;
+
+ private:
+  int laidOut_ = -1;  // the language laid out for
+  void Place(bool stacked);
+};
+
+void Move(GameObject* go, eng::Vec2 pos, eng::Vec2 size) {
+  auto* rt = go->GetComponent<eng::RectTransform>();
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  go->transform.localPosition = {pos.x, pos.y, go->transform.localPosition.z};
+}
+
+void PlateLayout::Place(bool stacked) {
+  if (stacked) {
+    Move(icon, {0, 24}, {52, 52});
+    Move(label, {0, -32}, {kButtonW - 40, 50});
+  } else {
+    Move(icon, {-122, 0}, {68, 68});
+    Move(label, {36, 0}, {230, 80});
+  }
+}
+
+void PlateLayout::Update() {
+  auto* c = label ? label->GetComponent<Caption>() : nullptr;
+  auto* t = label ? label->GetComponent<eng::Text>() : nullptr;
+  const Define::Language l = CaptionLanguage();
+  if (!c || !t || !icon || static_cast<int>(l) == laidOut_) return;
+  laidOut_ = static_cast<int>(l);
+  Place(false);
+  ApplyCaption(*c, l);
+  if (static_cast<float>(t->fontSize) >= 0.85f * static_cast<float>(CaptionSize(l, c->size))) return;
+  Place(true);
+  ApplyCaption(*c, l);
+}
+
 // A plate button: its "ButtonWaku" (what a press aims at), an icon on the left and a label: the caption
 // of `key`, or `label` as it is without one.
 GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec2 pos, const char* icon,
@@ -55,9 +98,17 @@ GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec
   auto* ic = ImageElement(s, b, "Icon", icon, {-122, 0}, {coin ? 76.0f : 68.0f, coin ? 76.0f : 68.0f});
   ic->GetComponent<eng::Image>()->raycastTarget = false;
   if (!coin) ic->GetComponent<eng::Image>()->color = primary ? kWhite : kTealInk;
-  // The label's room ends short of the icon.
+  // The label's room ends short of the icon; a long one takes two lines.
   auto* text = TextElement(s, b, "Label", label, {36, 0}, {230, 80}, 40, primary ? kWhite : kTealInk);
-  if (key) Localize(text, key, true);
+  if (key) {
+    Localize(text, key, true);
+    AllowTwoLines(text);
+    if (!coin) {
+      auto* layout = b->AddComponent<PlateLayout>();
+      layout->icon = ic;
+      layout->label = text;
+    }
+  }
   return b;
 }
 
