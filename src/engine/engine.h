@@ -126,6 +126,7 @@ class Engine : public Stacked<Engine> {
     Color color;
     FontFace face;
     bool occluder = false;
+    bool lineByLine = false;  // a text's lines drawn one by one (always unless left-aligned)
     bool operator==(const DrawCmd&) const = default;
   };
   void GatherInput();
@@ -166,7 +167,8 @@ class Engine : public Stacked<Engine> {
     int w, h;
   };
   // The textures a text command draws: a single line, or a left-aligned block, is one texture (the
-  // platform breaks its lines); the lines of a centred or right-aligned block are drawn one by one,
+  // platform breaks its lines); the lines of a centred or right-aligned block, or of a left-aligned one
+  // marked `lineByLine`, are drawn one by one,
   // each placed by the alignment, the block centred on the command's height. Lines that draw nothing
   // keep their place.
   void TextPieces(const DrawCmd& c, std::vector<TextPiece>& out);

@@ -104,7 +104,7 @@ void Engine::TextPieces(const DrawCmd& c, std::vector<TextPiece>& out) {
     if (align == Text::Align::Right) return anchor - w / 2.0f;
     return anchor;
   };
-  if (align == Text::Align::Left || c.key.find('\n') == std::string::npos) {
+  if ((align == Text::Align::Left && !c.lineByLine) || c.key.find('\n') == std::string::npos) {
     int w = 0, h = 0;
     TextureId id = TextTexture(c, &w, &h);
     if (id) out.push_back({id, place(c.cx, w), c.cy, w, h});
@@ -149,6 +149,7 @@ std::optional<Engine::TextBox> Engine::DrawnText(const GameObject* go) {
             0,
             Color{1, 1, 1, 1},
             tx->face};
+  c.lineByLine = tx->lineByLine;
   if (c.pw <= 0) return std::nullopt;
   std::vector<TextPiece> pieces;
   TextPieces(c, pieces);
@@ -243,6 +244,7 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       if (tx->align == Text::Align::Right) cx = p.x + w / 2;
       out.push_back(
           {1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
+      out.back().lineByLine = tx->lineByLine;
     }
   }
   for (auto* ch : t->children()) DrawUI(ch, out, look);

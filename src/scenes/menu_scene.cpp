@@ -45,6 +45,7 @@ GameObject* LabelText(Scene& s, GameObject* row, const char* name, float x, floa
                       const char* tag, eng::Text::Align align = eng::Text::Align::Left) {
   GameObject* t = ui::TextElement(s, row, name, "", {x, 0}, {w, 70}, MenuManager::MenuTextSize(22), color);
   t->GetComponent<eng::Text>()->align = align;
+  t->GetComponent<eng::Text>()->lineByLine = true;  // a long label takes two lines in its row
   if (tag) t->tag = tag;
   return t;
 }
@@ -132,10 +133,22 @@ void WifiDesktopNote(GameObject* row) {
     });
 }
 
-// The deal of the day: its records on the right; a tap asks for a new game of today's deal.
+// The deal of the day, the panel's last row: its records on a second line under its name, the row
+// taller for it; a tap asks for a new game of today's deal.
 eng::Text* DailyRow(List& l, MenuManager* mm) {
+  constexpr float kTallH = 150, kLine = 27;
   GameObject* row = l.Row("DailyDealRow", MenuDiv::DailyDeal, MenuAction::DailyDeal);
-  GameObject* value = LabelText(l.s, row, "Value", 250, 460, kTealInk, nullptr, eng::Text::Align::Right);
+  auto grow = [](GameObject* go, float dy, float h) {
+    auto* rt = go->GetComponent<eng::RectTransform>();
+    rt->anchoredPosition.y += dy;
+    go->transform.localPosition.y = rt->anchoredPosition.y;
+    if (h > 0) rt->sizeDelta.y = h;
+  };
+  grow(row, -(kTallH - kRowH) / 2, kTallH);
+  grow(FindChild(row, "ButtonWaku"), 0, kTallH);
+  grow(FindChild(row, "Text"), kLine, 0);
+  GameObject* value = LabelText(l.s, row, "Value", -62.5f, kRowW - 205, kTealInk, nullptr);
+  grow(value, -kLine, 0);
   row->AddComponent<eng::Button>()->onClick.push_back([mm] {
     if (MenuFree()) mm->PlayDaily();
   });

@@ -127,13 +127,18 @@ float DrawnWidth(float width, int fontSize) {
 }
 
 // A label longer than its box is drawn smaller to fit it, down to 0.85 of its size (on 1280x720 that
-// is still 16 px for the menu's rows).
-int FitSize(const std::string& text, eng::FontFace face, const eng::GameObject* go, int size) {
+// is still 16 px for the menu's rows); one longer still breaks at a space onto two lines at that size
+// (a row has the height for two), and only a word longer than the box is drawn smaller than that.
+Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, const eng::GameObject* go,
+                               int size) {
   auto* rt = go->GetComponent<eng::RectTransform>();
   const float width = rt ? DrawnWidth(rt->sizeDelta.x, size) : 0;
   const float drawn = Messages::DrawnTextWidth(text, face, size);
-  if (width <= 0 || drawn <= width) return size;
-  return std::max(static_cast<int>(size * 0.85f + 0.5f), static_cast<int>(size * width / drawn));
+  if (width <= 0 || drawn <= width) return {text, size};
+  const int least = static_cast<int>(size * 0.85f + 0.5f);
+  const int one = static_cast<int>(size * width / drawn);
+  if (one >= least) return {text, one};
+  return Messages::FitLabel(text, face, DrawnWidth(rt->sizeDelta.x, least), least, true, 1.0f);
 }
 
 // The top of the box a hung text was made with.
@@ -617,7 +622,11 @@ void MenuManager::ShowDailyRecords() {
       ui::FillArgs(Messages::GetLoacalizeMessage(l, "P_DAILY_STATS"),
                    {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
   DailyDealValue->face = Messages::GetLoacalizeFont(l);
-  DailyDealValue->fontSize = Messages::MediumFontSize(l);
+  Messages::FittedLabel fit =
+      FitLabel(DailyDealValue->text, DailyDealValue->face, DailyDealValue->gameObject,
+               static_cast<int>(MenuTextSize(Messages::MediumFontSize(l)) * 0.9f + 0.5f));
+  DailyDealValue->text = std::move(fit.text);
+  DailyDealValue->fontSize = fit.size;
 }
 
 void MenuManager::PlayDaily() {
@@ -810,10 +819,13 @@ void MenuManager::SetLocalize(int lang) {
     // Section headers read in capitals in every language (the tables leave a few in normal case).
     if (rule && rule->regular) text->text = ui::UpperCase(text->text);
     text->face = face;
-    if (rule)
-      text->fontSize =
-          FitSize(text->text, face, go,
-                  MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
+    if (rule) {
+      Messages::FittedLabel fit =
+          FitLabel(text->text, face, go,
+                   MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
+      text->text = std::move(fit.text);
+      text->fontSize = fit.size;
+    }
   }
   // The deal code's panel: its prompt and button follow the language; the code itself is Latin.
   for (auto [tag, key] :

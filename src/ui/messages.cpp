@@ -184,20 +184,23 @@ float Messages::TextWidth(const std::string& utf8, int fontSize) {
 }
 
 float Messages::DrawnTextWidth(const std::string& utf8, eng::FontFace face, int fontSize) {
-  if (auto* e = eng::Engine::Current())
-    if (auto w = e->MeasureText(utf8, face, fontSize)) return *w;
+  if (auto* e = eng::Engine::Current()) {
+    const float scale = e->CanvasScale();
+    const int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    if (auto w = px > 0 ? e->MeasureText(utf8, face, px) : std::nullopt) return *w / std::max(1e-3f, scale);
+  }
   return TextWidth(utf8, fontSize);
 }
 
 Messages::FittedLabel Messages::FitLabel(const std::string& utf8, eng::FontFace face, float room, int size,
-                                         bool twoLines, int minSize) {
+                                         bool twoLines, float oneLineKeeps, int minSize) {
   const float w = DrawnTextWidth(utf8, face, size);
   if (room <= 0 || size <= 0 || w <= room) return {utf8, size};
   const auto shrunk = [&](float width) {
     return std::max(minSize, static_cast<int>(std::floor(static_cast<float>(size) * room / width)));
   };
   const int one = shrunk(w);
-  if (!twoLines || utf8.find('\n') != std::string::npos || one >= 0.9f * static_cast<float>(size))
+  if (!twoLines || utf8.find('\n') != std::string::npos || one >= oneLineKeeps * static_cast<float>(size))
     return {utf8, one};
   std::string best;
   float bestW = 0;
