@@ -26,6 +26,8 @@ namespace {
 constexpr float kPanelW = 1080, kPanelH = 1920;
 constexpr float kBarH = 160;
 constexpr float kRowW = 1000, kRowH = 96, kRowStep = 104, kHeaderStep = 92;
+// A row's label box: from the row's left margin to 25 units short of a switch's left edge.
+constexpr float kLabelW = kRowW - 230, kLabelX = -kRowW / 2 + 40 + kLabelW / 2;
 constexpr eng::Color kPaper = eng::Color::RGB(0xF4F1E8);
 constexpr eng::Color kInk = eng::Color::RGB(0x263238);
 constexpr eng::Color kTealInk = eng::Color::RGB(0x00695C);
@@ -78,8 +80,8 @@ struct List {
     m->MenuDiv = div;
     m->ActionDiv = action;
     ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, kRowH});
-    // The label may reach the switch (its box ends at its left edge).
-    LabelText(s, row, "Text", -62.5f, kRowW - 205, kInk, "MenuText");
+    // The label may reach to a little short of the switch.
+    LabelText(s, row, "Text", kLabelX, kLabelW, kInk, "MenuText");
     y -= kRowStep / 2;
     return row;
   }
@@ -147,7 +149,7 @@ eng::Text* DailyRow(List& l, MenuManager* mm) {
   grow(row, -(kTallH - kRowH) / 2, kTallH);
   grow(FindChild(row, "ButtonWaku"), 0, kTallH);
   grow(FindChild(row, "Text"), kLine, 0);
-  GameObject* value = LabelText(l.s, row, "Value", -62.5f, kRowW - 205, kTealInk, nullptr);
+  GameObject* value = LabelText(l.s, row, "Value", kLabelX, kLabelW, kTealInk, nullptr);
   grow(value, -kLine, 0);
   row->AddComponent<eng::Button>()->onClick.push_back([mm] {
     if (MenuFree()) mm->PlayDaily();

@@ -1,6 +1,8 @@
 // The result screen: panel, figure rows, continue block and the bottom buttons.
 #include "ui/result_view.h"
 
+#include <algorithm>
+
 #include "art/art.h"
 #include "common/timing.h"
 #include "ui/captions.h"
@@ -83,6 +85,22 @@ void PlateLayout::Update() {
   ApplyCaption(*c, l);
 }
 
+// On a window wider than tall the panel would be drawn small, filling two thirds of the height: it is
+// made larger there, up to 1.3 times, while it keeps a margin above and below.
+class PanelFit : public eng::Behaviour {
+ public:
+  GameObject* panel = nullptr;
+  void Update() override {
+    auto* e = eng::Engine::Current();
+    if (!e || !panel) return;
+    const float scale = std::max(1e-3f, e->CanvasScale());
+    const float w = static_cast<float>(e->screenWidth()) / scale,
+                h = static_cast<float>(e->screenHeight()) / scale;
+    const float fit = std::clamp(std::min((h - 160) / kPanelH, (w - 160) / kPanelW), 1.0f, 1.3f);
+    panel->transform.localScale = {fit, fit, 1};
+  }
+};
+
 // A plate button: its "ButtonWaku" (what a press aims at), an icon on the left and a label: the caption
 // of `key`, or `label` as it is without one.
 GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec2 pos, const char* icon,
@@ -149,6 +167,7 @@ GameObject* Build(Scene& s, eng::Transform* parent) {
   PlateButton(s, bar, "ShareButton", {205, -180}, "Share_w", "C_SHARE", false);
   // The pyramid's deal code, small at the foot of the panel; empty when it is not known.
   TextElement(s, bg, "DealCodeText", "", {0, -kPanelH / 2 + margin + 34}, {700, 40}, 26, kMuted);
+  canvas->AddComponent<PanelFit>()->panel = bg;
   return canvas;
 }
 
