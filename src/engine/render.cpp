@@ -122,8 +122,11 @@ void Engine::TextPieces(const DrawCmd& c, std::vector<TextPiece>& out) {
     lineH = std::max(lineH, h);
     start = end + 1;
   }
-  const float top = c.cy + static_cast<float>(lineH) * static_cast<float>(count) / 2;
-  for (size_t i = 0; i < out.size(); ++i) out[i].cy = top - static_cast<float>(lineH) * (i + 0.5f);
+  // A twelfth of a line between lines.
+  const float pitch = static_cast<float>(lineH + lineH / 12);
+  const float top = c.cy + (pitch * static_cast<float>(count - 1) + static_cast<float>(lineH)) / 2;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i].cy = top - static_cast<float>(lineH) / 2 - pitch * static_cast<float>(i);
   std::erase_if(out, [](const TextPiece& p) { return p.id == 0; });
 }
 

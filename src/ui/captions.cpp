@@ -166,14 +166,16 @@ void ApplyCaption(Caption& c, Define::Language language) {
   int size = CaptionSize(language, c.size);
   const eng::FontFace face = Messages::GetLoacalizeFont(language);
   // The room a caption has: its object's width, or what the English text takes when that is more, so
-  // the English always shows at its own size. The other languages keep a little of it spare: a text is
-  // measured at its size on the canvas, and drawn at a whole pixel size on the screen.
-  if (language != Define::Language::English) {
+  // the English always shows at its own size; a caption that may take two lines has its own width, in
+  // English too. A little is kept spare: a text is measured at the whole pixel size it is drawn at, for
+  // the canvas's scale (a panel's own scale may round it another way).
+  if (language != Define::Language::English || c.twoLines) {
     float room = 0;
     if (auto* rt = c.gameObject->GetComponent<eng::RectTransform>()) room = rt->sizeDelta.x;
-    room =
-        0.94f * std::max(room, Messages::DrawnTextWidth(
-                                   english, Messages::GetLoacalizeFont(Define::Language::English), c.size));
+    if (!c.twoLines)
+      room = std::max(room, Messages::DrawnTextWidth(
+                                english, Messages::GetLoacalizeFont(Define::Language::English), c.size));
+    room *= 0.94f;
     Messages::FittedLabel fit = Messages::FitLabel(text, face, room, size, c.twoLines);
     text = std::move(fit.text);
     size = fit.size;
