@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "engine/engine.h"
@@ -205,6 +206,9 @@ Messages::FittedLabel Messages::FitLabel(const std::string& utf8, eng::FontFace 
   std::string best;
   float bestW = 0;
   for (size_t at = utf8.find(' '); at != std::string::npos; at = utf8.find(' ', at + 1)) {
+    // A dash ends the line before it rather than starting the next one.
+    const std::string_view next = std::string_view(utf8).substr(at + 1);
+    if (next.starts_with("-") || next.starts_with("\u2013") || next.starts_with("\u2014")) continue;
     std::string split = utf8.substr(0, at) + "\n" + utf8.substr(at + 1);
     if (float sw = DrawnTextWidth(split, face, size); best.empty() || sw < bestW) {
       best = std::move(split);
