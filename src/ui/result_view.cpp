@@ -97,7 +97,7 @@ class PanelFit : public eng::Behaviour {
     const float w = static_cast<float>(e->screenWidth()) / scale,
                 h = static_cast<float>(e->screenHeight()) / scale;
     const float fit = std::clamp(std::min((h - 160) / kPanelH, (w - 160) / kPanelW), 1.0f, 1.3f);
-    panel->transform.localScale = {fit, fit, 1};
+    if (panel->transform.localScale.x != fit) panel->transform.localScale = {fit, fit, 1};
   }
 };
 

@@ -353,11 +353,12 @@ TEST(Scenario, MenuTextsReadOnPortraitAndLandscapeWindows) {
 }
 
 // On the result screen and the board's bar a long label ("NOUVELLE PARTIE", "Alles rückgängig") takes
-// two lines at the size of its neighbours rather than half of it, and every label stays inside its
-// button, on a phone-sized and a landscape window.
+// two lines at the size of its neighbours rather than half of it, a long single word ("COMPARTILHAR")
+// goes under its icon, and every label stays inside its button, on a phone-sized and a landscape window.
 TEST(Scenario, LongLabelsReadAsLargeAsTheirNeighboursInsideTheirButtons) {
-  for (auto [w, h, lang] : {std::tuple{540, 960, "French"}, std::tuple{1280, 720, "French"},
-                            std::tuple{540, 960, "German"}, std::tuple{1280, 720, "German"}}) {
+  for (auto [w, h, lang] :
+       {std::tuple{540, 960, "French"}, std::tuple{1280, 720, "French"}, std::tuple{540, 960, "German"},
+        std::tuple{1280, 720, "German"}, std::tuple{540, 960, "Portuguese"}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + lang);
     fs::path d = TempDir("long_labels");
     std::ofstream(d / "result.txt") << "wait 5\nbutton MenuButton\nwait 1\nbutton LanguageRow\nwait 1\n"
