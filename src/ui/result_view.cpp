@@ -36,8 +36,8 @@ GameObject* Row(Scene& s, GameObject* panel, const char* name, const char* key, 
   Localize(TextElement(s, row, "TopText", "", {95, -50}, {380, 44}, 30, kMuted), "C_BEST", true, {"0"});
   GameObject* mark = ImageElement(s, row, "New", "NewBadge", {325, 0}, {136, 136});
   mark->GetComponent<eng::Image>()->raycastTarget = false;
-  // As wide as the rosette's inner ring: a longer word shrinks to stay inside it.
-  Localize(TextElement(s, mark, "Label", "", {0, 0}, {86, 50}, 30, kWhite), "C_NEW", true);
+  // A little narrower than the rosette's inner ring: a longer word shrinks to stay inside it.
+  Localize(TextElement(s, mark, "Label", "", {0, 0}, {78, 50}, 30, kWhite), "C_NEW", true);
   mark->SetActive(false);
   return row;
 }
