@@ -44,7 +44,9 @@ package: deps $(BUILD)/build.ninja
 
 # The README's gallery: each script of docs/gallery/ run headless with a seed on a fresh data folder, its
 # picture scaled to GALLERY_PIXELS pixels (540x960 portrait, 960x540 landscape; ImageMagick) into
-# docs/gallery/. Not part of `make test`.
+# docs/gallery/; then the menu, the how-to, the achievements and the result screen in five languages on
+# a portrait and a landscape window (tools/gallery-screens) into docs/gallery/screens/. Not part of
+# `make test`.
 GALLERY_SHOTS ?= board combo result menu-en menu-ja achievements menu-keys keys keys-help landscape classic \
   card-backs card-options time-moves
 GALLERY_PIXELS ?= 518400
@@ -59,7 +61,8 @@ screenshots: deps $(BUILD)/build.ninja
 	  convert "$$run/$$s.png" -resize $(GALLERY_PIXELS)@ -colors 256 -strip -define png:exclude-chunks=date,time \
 	    "docs/gallery/$$s.png"; \
 	  echo "screenshots: docs/gallery/$$s.png"; \
-	done
+	done; \
+	bash tools/gallery-screens "$$bin" $(GALLERY_PIXELS)
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_SANITIZE=ON

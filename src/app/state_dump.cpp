@@ -187,6 +187,24 @@ Json Texts() {
   return a;
 }
 
+// Every active button on a canvas: its path and its box in screenshot pixels (`[x, y, w, h]`, as the
+// texts' `ScreenRect`), so that a text can be checked against the button it labels.
+Json Buttons() {
+  Json a = Json::array();
+  eng::Engine* e = eng::Engine::Current();
+  if (!e) return a;
+  for (const eng::GameObject* go : eng::CurrentScene().objects()) {
+    auto* rt = go->GetComponent<eng::RectTransform>();
+    if (!go->activeInHierarchy() || !rt || !go->GetComponent<eng::Button>()) continue;
+    const eng::Rect r = rt->ScreenRect();
+    a.push_back({{"Path", Text(ScenePath(go))},
+                 {"ScreenRect",
+                  {std::lround(r.x), std::lround(e->screenHeight() - r.y - r.h), std::lround(r.w),
+                   std::lround(r.h)}}});
+  }
+  return a;
+}
+
 }  // namespace
 
 std::string DumpState(const PyramidManager& pm) {
@@ -289,6 +307,7 @@ std::string DumpState(const PyramidManager& pm) {
   const WinnableBadge* badge = WinnableBadge::Instance();
   o["WinnableBadge"] = WinnableBadge::Name(badge ? badge->state() : WinnableBadge::State::Off);
   o["Texts"] = Texts();
+  o["Buttons"] = Buttons();
   Json events = Json::array();
   for (auto& e : Analytics::Events()) events.push_back(Text(e));
   o["AnalyticsEvents"] = std::move(events);

@@ -103,6 +103,9 @@ class Engine : public Stacked<Engine> {
     Rect rect;
   };
   std::optional<TextBox> DrawnText(const GameObject* go);
+  // The width in pixels of the widest line of `utf8` at `pixelSize`, as the renderer draws it; nothing
+  // where the platform draws no text.
+  std::optional<float> MeasureText(const std::string& utf8, FontFace face, int pixelSize);
 
   // Rendering.
   void Render(bool force = false);
@@ -123,6 +126,7 @@ class Engine : public Stacked<Engine> {
     Color color;
     FontFace face;
     bool occluder = false;
+    bool lineByLine = false;  // a text's lines drawn one by one (always unless left-aligned)
     bool operator==(const DrawCmd&) const = default;
   };
   void GatherInput();
@@ -156,6 +160,18 @@ class Engine : public Stacked<Engine> {
   void TrimPictures();
   void DropPictures();
   TextureId TextTexture(const DrawCmd& c, int* w, int* h);
+  // One texture of a text as drawn, centred at (cx, cy), w x h screen pixels.
+  struct TextPiece {
+    TextureId id;
+    float cx, cy;
+    int w, h;
+  };
+  // The textures a text command draws: a single line, or a left-aligned block, is one texture (the
+  // platform breaks its lines); the lines of a centred or right-aligned block, or of a left-aligned one
+  // marked `lineByLine`, are drawn one by one,
+  // each placed by the alignment, the block centred on the command's height. Lines that draw nothing
+  // keep their place.
+  void TextPieces(const DrawCmd& c, std::vector<TextPiece>& out);
 
   std::unique_ptr<Platform> ownedPlatform_;  // the NullPlatform when none was given
   Platform* platform_;
@@ -217,6 +233,7 @@ class Engine : public Stacked<Engine> {
   };
   std::map<std::string, TextTex> texts_;
   std::vector<DrawCmd> lastDraw_, drawScratch_;
+  std::vector<TextPiece> pieceScratch_;
   bool drawnOnce_ = false;
 };
 

@@ -96,6 +96,40 @@ TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
   return t.id;
 }
 
+void Engine::TextPieces(const DrawCmd& c, std::vector<TextPiece>& out) {
+  out.clear();
+  const auto align = static_cast<Text::Align>(c.ph);
+  auto place = [&](float anchor, int w) {
+    if (align == Text::Align::Left) return anchor + w / 2.0f;
+    if (align == Text::Align::Right) return anchor - w / 2.0f;
+    return anchor;
+  };
+  if ((align == Text::Align::Left && !c.lineByLine) || c.key.find('\n') == std::string::npos) {
+    int w = 0, h = 0;
+    TextureId id = TextTexture(c, &w, &h);
+    if (id) out.push_back({id, place(c.cx, w), c.cy, w, h});
+    return;
+  }
+  DrawCmd line = c;
+  int lineH = 0;
+  size_t count = 0;
+  for (size_t start = 0; start <= c.key.size(); ++count) {
+    size_t end = std::min(c.key.find('\n', start), c.key.size());
+    line.key = c.key.substr(start, end - start);
+    int w = 0, h = 0;
+    TextureId id = line.key.empty() ? 0 : TextTexture(line, &w, &h);
+    out.push_back({id, place(c.cx, w), 0, w, h});
+    lineH = std::max(lineH, h);
+    start = end + 1;
+  }
+  // A twelfth of a line between lines.
+  const float pitch = static_cast<float>(lineH + lineH / 12);
+  const float top = c.cy + (pitch * static_cast<float>(count - 1) + static_cast<float>(lineH)) / 2;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i].cy = top - static_cast<float>(lineH) / 2 - pitch * static_cast<float>(i);
+  std::erase_if(out, [](const TextPiece& p) { return p.id == 0; });
+}
+
 std::optional<Engine::TextBox> Engine::DrawnText(const GameObject* go) {
   auto* tx = go ? go->GetComponent<Text>() : nullptr;
   auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
@@ -104,24 +138,45 @@ std::optional<Engine::TextBox> Engine::DrawnText(const GameObject* go) {
   Vec3 p = t.position();
   Vec3 s = t.lossyScale();
   const float boxW = rt->sizeDelta.x * s.x;
+  float anchor = p.x;
+  if (tx->align == Text::Align::Left) anchor = p.x - boxW / 2;
+  if (tx->align == Text::Align::Right) anchor = p.x + boxW / 2;
   DrawCmd c{1,
             tx->text,
             static_cast<int>(std::lround(tx->fontSize * std::fabs(s.y))),
-            0,
-            0,
-            0,
+            static_cast<int>(tx->align),
+            anchor,
+            p.y,
             0,
             0,
             0,
             Color{1, 1, 1, 1},
             tx->face};
-  int w = 0, h = 0;
+  c.lineByLine = tx->lineByLine;
   if (c.pw <= 0) return std::nullopt;
-  if (!TextTexture(c, &w, &h)) w = h = 0;
-  float left = p.x - w / 2.0f;
-  if (tx->align == Text::Align::Left) left = p.x - boxW / 2;
-  if (tx->align == Text::Align::Right) left = p.x + boxW / 2 - w;
-  return TextBox{c.pw, Rect{left, p.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}};
+  std::vector<TextPiece> pieces;
+  TextPieces(c, pieces);
+  if (pieces.empty()) return TextBox{c.pw, Rect{anchor, p.y, 0, 0}};
+  float x0 = pieces[0].cx - pieces[0].w / 2.0f, x1 = x0, y0 = pieces[0].cy - pieces[0].h / 2.0f, y1 = y0;
+  for (const TextPiece& q : pieces) {
+    x0 = std::min(x0, q.cx - q.w / 2.0f);
+    x1 = std::max(x1, q.cx + q.w / 2.0f);
+    y0 = std::min(y0, q.cy - q.h / 2.0f);
+    y1 = std::max(y1, q.cy + q.h / 2.0f);
+  }
+  return TextBox{c.pw, Rect{x0, y0, x1 - x0, y1 - y0}};
+}
+
+std::optional<float> Engine::MeasureText(const std::string& utf8, FontFace face, int pixelSize) {
+  if (utf8.empty() || pixelSize <= 0) return std::nullopt;
+  DrawCmd c{1,   utf8, pixelSize, static_cast<int>(Text::Align::Center), 0, 0, 0, 0, 0, Color{1, 1, 1, 1},
+            face};
+  std::vector<TextPiece> pieces;
+  TextPieces(c, pieces);
+  if (pieces.empty()) return std::nullopt;
+  int widest = 0;
+  for (const TextPiece& q : pieces) widest = std::max(widest, q.w);
+  return static_cast<float>(widest);
 }
 
 void Engine::UnloadUnusedAssets() {
@@ -192,6 +247,7 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       if (tx->align == Text::Align::Right) cx = p.x + w / 2;
       out.push_back(
           {1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
+      out.back().lineByLine = tx->lineByLine;
     }
   }
   for (auto* ch : t->children()) DrawUI(ch, out, look);
@@ -324,13 +380,10 @@ void Engine::Render(bool force) {
     } else if (c.kind == 2) {
       platform_->FillRect({c.cx - c.w / 2, c.cy - c.h / 2, c.w, c.h}, c.color);
     } else {
-      int w = 0, h = 0;
-      TextureId id = TextTexture(c, &w, &h);
-      if (!id) continue;
-      float cx = c.cx;
-      if (c.ph == static_cast<int>(Text::Align::Left)) cx += w / 2.0f;
-      if (c.ph == static_cast<int>(Text::Align::Right)) cx -= w / 2.0f;
-      platform_->DrawTexture(id, cx, c.cy, static_cast<float>(w), static_cast<float>(h), 0, c.color);
+      TextPieces(c, pieceScratch_);
+      for (const TextPiece& q : pieceScratch_)
+        platform_->DrawTexture(q.id, q.cx, q.cy, static_cast<float>(q.w), static_cast<float>(q.h), 0,
+                               c.color);
     }
   }
   platform_->EndFrame();

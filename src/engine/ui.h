@@ -49,6 +49,9 @@ class Text : public Graphic {
   int fontSize = 40;  // reference pixels
   FontFace face = kFontLatin;
   enum class Align { Center, Left, Right } align = Align::Center;
+  // The lines of a left-aligned text drawn one by one, each as tall as the font, like a centred text's
+  // (a label broken onto two lines); otherwise the platform breaks them with its own line spacing.
+  bool lineByLine = false;
   Text() { raycastTarget = false; }
 };
 

@@ -135,8 +135,11 @@ GameObject* BarButton(Scene& s, GameObject* bar, const char* name, const char* i
   hit->GetComponent<eng::Image>()->color = {1, 1, 1, 0};  // invisible hit area
   auto* ic = ui::ImageElement(s, b, "Icon", icon, {0, 22}, {84, 84});
   ic->GetComponent<eng::Image>()->raycastTarget = false;
-  ui::Localize(ui::TextElement(s, b, "Label", "", {0, -52}, {kBarButtonWidth, 50}, 32, {1, 1, 1, 0.92f}),
-               key);
+  // A long label takes two lines, between the icon and the bar's foot.
+  GameObject* label =
+      ui::TextElement(s, b, "Label", "", {0, -52}, {kBarButtonWidth, 50}, 32, {1, 1, 1, 0.92f});
+  ui::Localize(label, key);
+  ui::AllowTwoLines(label);
   return b;
 }
 

@@ -26,6 +26,8 @@ namespace {
 constexpr float kPanelW = 1080, kPanelH = 1920;
 constexpr float kBarH = 160;
 constexpr float kRowW = 1000, kRowH = 96, kRowStep = 104, kHeaderStep = 92;
+// A row's label box: from the row's left margin to 25 units short of a switch's left edge.
+constexpr float kLabelW = kRowW - 230, kLabelX = -kRowW / 2 + 40 + kLabelW / 2;
 constexpr eng::Color kPaper = eng::Color::RGB(0xF4F1E8);
 constexpr eng::Color kInk = eng::Color::RGB(0x263238);
 constexpr eng::Color kTealInk = eng::Color::RGB(0x00695C);
@@ -45,6 +47,7 @@ GameObject* LabelText(Scene& s, GameObject* row, const char* name, float x, floa
                       const char* tag, eng::Text::Align align = eng::Text::Align::Left) {
   GameObject* t = ui::TextElement(s, row, name, "", {x, 0}, {w, 70}, MenuManager::MenuTextSize(22), color);
   t->GetComponent<eng::Text>()->align = align;
+  t->GetComponent<eng::Text>()->lineByLine = true;  // a long label takes two lines in its row
   if (tag) t->tag = tag;
   return t;
 }
@@ -79,8 +82,8 @@ struct List {
     m->MenuDiv = div;
     m->ActionDiv = action;
     ui::ImageElement(s, row, "ButtonWaku", "ResultRow", {0, 0}, {kRowW, height});
-    // The label may reach the switch (its box ends at its left edge).
-    LabelText(s, row, "Text", -62.5f, kRowW - 205, kInk, "MenuText");
+    // The label may reach to a little short of the switch.
+    LabelText(s, row, "Text", kLabelX, kLabelW, kInk, "MenuText");
     y -= step / 2;
     return row;
   }

@@ -164,17 +164,24 @@ void ApplyCaption(Caption& c, Define::Language language) {
     english = UpperCase(english);
   }
   int size = CaptionSize(language, c.size);
+  const eng::FontFace face = Messages::GetLoacalizeFont(language);
   // The room a caption has: its object's width, or what the English text takes when that is more, so
-  // the English always shows at its own size. The other languages keep a tenth of it spare: the widths
-  // are estimates, and round capitals run a little wider.
-  float room = 0;
-  if (auto* rt = c.gameObject->GetComponent<eng::RectTransform>()) room = rt->sizeDelta.x;
-  room = 0.9f * std::max(room, Messages::TextWidth(english, c.size));
-  if (float w = Messages::TextWidth(text, size);
-      room > 0 && language != Define::Language::English && w > room)
-    size = std::max(10, static_cast<int>(std::floor(static_cast<float>(size) * room / w)));
+  // the English always shows at its own size; a caption that may take two lines has its own width, in
+  // English too. A little is kept spare: a text is measured at the whole pixel size it is drawn at, for
+  // the canvas's scale (a panel's own scale may round it another way).
+  if (language != Define::Language::English || c.twoLines) {
+    float room = 0;
+    if (auto* rt = c.gameObject->GetComponent<eng::RectTransform>()) room = rt->sizeDelta.x;
+    if (!c.twoLines)
+      room = std::max(room, Messages::DrawnTextWidth(
+                                english, Messages::GetLoacalizeFont(Define::Language::English), c.size));
+    room *= 0.94f;
+    Messages::FittedLabel fit = Messages::FitLabel(text, face, room, size, c.twoLines);
+    text = std::move(fit.text);
+    size = fit.size;
+  }
   t->text = text;
-  t->face = Messages::GetLoacalizeFont(language);
+  t->face = face;
   t->fontSize = size;
 }
 
@@ -191,6 +198,13 @@ eng::Text* Localize(eng::GameObject* go, const std::string& key, bool upper, std
   c->args = std::move(args);
   ApplyCaption(*c, CaptionLanguage());
   return t;
+}
+
+void AllowTwoLines(eng::GameObject* go) {
+  auto* c = go ? go->GetComponent<Caption>() : nullptr;
+  if (!c) return;
+  c->twoLines = true;
+  ApplyCaption(*c, CaptionLanguage());
 }
 
 void SetCaptionArgs(eng::GameObject* go, std::vector<std::string> args, const std::string& key) {

@@ -19,7 +19,10 @@ class Caption : public eng::Component {
   std::string key;
   std::vector<std::string> args;  // fill "{}" (in turn) or "{0}", "{1}" of the text
   int size = 40;                  // the Latin size, reference pixels
-  bool upper = false;             // shown in capitals; a text wider than its room shrinks to fit
+  bool upper = false;             // shown in capitals
+  // A text wider than its room breaks at a space onto two lines when this is set and that keeps it
+  // larger than one line would; otherwise it shrinks to fit.
+  bool twoLines = false;
 };
 
 // The scene's object "Captions": the language the captions show. `language` (set with the scene) is
@@ -39,6 +42,9 @@ void SetCaptionLanguage(Define::Language language, bool force = false);
 // Makes `go`'s text a caption of `key` and fills it now. Returns the text (null without one).
 eng::Text* Localize(eng::GameObject* go, const std::string& key, bool upper = false,
                     std::vector<std::string> args = {});
+// Lets a caption too long for its room break onto two lines (and fills it again); for texts with the
+// height for two.
+void AllowTwoLines(eng::GameObject* go);
 // Changes a caption's arguments (or its key, when not empty) and fills it again.
 void SetCaptionArgs(eng::GameObject* go, std::vector<std::string> args, const std::string& key = "");
 // Fills the caption's text, face and size for `language`.

@@ -127,14 +127,21 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
-// A label longer than its box is drawn smaller to fit it, down to 0.85 of its size (on 1280x720 that
-// is still 16 px for the menu's rows).
-int FitSize(const std::string& text, const eng::GameObject* go, int size) {
+// A label longer than its box is drawn smaller to fit it, down to 0.8 of its size (on 1280x720 that is
+// still 15 px for the menu's rows); one longer still breaks at a space onto two lines at 0.85 of it (a
+// row has the height for two in the Latin face), and only a word longer than the box is drawn smaller.
+Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, const eng::GameObject* go,
+                               int size) {
   auto* rt = go->GetComponent<eng::RectTransform>();
-  const float width = rt ? rt->sizeDelta.x : 0;
-  const float drawn = Messages::TextWidth(text, size);
-  if (width <= 0 || drawn <= width) return size;
-  return std::max(static_cast<int>(size * 0.85f + 0.5f), static_cast<int>(size * width / drawn));
+  const float box = rt ? rt->sizeDelta.x : 0;
+  // Each size is checked as drawn: its whole pixel size may be a little larger than the scaled one.
+  auto fits = [&](int s) { return Messages::DrawnTextWidth(text, face, s) <= DrawnWidth(box, s); };
+  if (box <= 0 || fits(size)) return {text, size};
+  const int least = static_cast<int>(size * 0.8f + 0.5f), twoLines = static_cast<int>(size * 0.85f + 0.5f);
+  int one = static_cast<int>(size * DrawnWidth(box, size) / Messages::DrawnTextWidth(text, face, size));
+  while (one >= least && !fits(one)) --one;
+  if (one >= least) return {text, one};
+  return Messages::FitLabel(text, face, DrawnWidth(box, twoLines), twoLines, true, 1.0f);
 }
 
 // The top of the box a hung text was made with.
@@ -204,6 +211,55 @@ float MenuManager::OffscreenX() const {
   return -(screen + w) / 2;
 }
 
+bool MenuManager::WideHowTo() const {
+  auto* e = eng::Engine::Current();
+  if (!e || MenuHistory.empty() || MenuHistory.back() != MenuAction::HowTo) return false;
+  const float scale = std::max(1e-3f, e->CanvasScale());
+  return static_cast<float>(e->screenWidth()) / scale >= 1.2f * kWideHowToW &&
+         e->screenWidth() > e->screenHeight();
+}
+
+namespace {
+
+void Place(eng::GameObject* go, eng::Vec2 pos, eng::Vec2 size) {
+  auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  go->transform.localPosition.x = pos.x;
+  go->transform.localPosition.y = pos.y;
+}
+
+// The how-to page on the menu's column (the picture over its captions) or on a wide page (the picture
+// beside them). Its text's box hangs from under them.
+void LayOutHowTo(bool wide) {
+  constexpr float top = eng::kReferenceHeight / 2 - 160;  // under the top bar
+  const char* subs[] = {"MenuTextHowToSub1", "MenuTextHowToSub2", "MenuTextHowToSub3"};
+  float textTop = 0, textW = 0;
+  if (wide) {
+    constexpr float w = MenuManager::kWideHowToW - 100, picW = 700, picH = picW * 440 / 900;
+    const float picY = top - 30 - picH / 2;
+    Place(FirstTagged("HowToImage"), {-w / 2 + picW / 2, picY}, {picW, picH});
+    for (int i = 0; i < 3; ++i)
+      Place(FirstTagged(subs[i]), {-w / 2 + picW + 50 + (w - picW - 50) / 2, picY + 75 - i * 75.0f},
+            {w - picW - 50, 64});
+    textTop = top - 30 - picH - 30;
+    textW = w;
+  } else {
+    Place(FirstTagged("HowToImage"), {0, top - 260}, {900, 440});
+    for (int i = 0; i < 3; ++i) Place(FirstTagged(subs[i]), {-150, top - 520 - i * 52.0f}, {600, 52});
+    textTop = top - 680;
+    textW = 1000;
+  }
+  if (eng::GameObject* text = FirstTagged("MenuTextHowTo")) {
+    const float h = textTop + eng::kReferenceHeight / 2;
+    Place(text, {0, textTop - h / 2}, {textW, h});
+    if (auto* hung = text->GetComponent<HungText>()) hung->top = textTop;
+  }
+}
+
+}  // namespace
+
 void MenuManager::FitToScreen() {
   auto* e = eng::Engine::Current();
   auto* rt = MenuPanel ? MenuPanel->GetComponent<eng::RectTransform>() : nullptr;
@@ -211,6 +267,13 @@ void MenuManager::FitToScreen() {
   const float scale = std::max(1e-3f, e->CanvasScale());
   const float h = std::max(eng::kReferenceHeight, static_cast<float>(e->screenHeight()) / scale);
   rt->sizeDelta.y = h;
+  const bool wide = WideHowTo();
+  const float w = wide ? kWideHowToW : eng::kReferenceWidth;
+  rt->sizeDelta.x = w;
+  if (auto* brt = TopBar ? TopBar->GetComponent<eng::RectTransform>() : nullptr) brt->sizeDelta.x = w;
+  if (auto* back = TopBar ? eng::FindChild(TopBar, "BackButton") : nullptr)
+    Place(back, {-w / 2 + 80, 0}, back->GetComponent<eng::RectTransform>()->sizeDelta);
+  if (HowTo) LayOutHowTo(wide);
   // The panels are laid out on the reference height from their top down.
   const float lift = (h - eng::kReferenceHeight) / 2;
   for (auto* p : {Root, MyScore, Language, Application, HowTo, BackColor, Extras, PlayDeal})
@@ -325,7 +388,6 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
       return;
     }
     case MenuAction::HowTo:
-      LoadHowTo();
       break;
     case MenuAction::Extras:
       ShowDailyRecords();
@@ -364,6 +426,7 @@ void MenuManager::OpenPanel(Menu* menu, const std::function<void()>& callBack) {
     for (MenuAction open : MenuHistory) Show(PanelOf(open), false);
   }
   MenuHistory.push_back(action);
+  if (action == MenuAction::HowTo) FitToScreen();  // lays the page out and fills it
   if (action == MenuAction::PlayDeal) {
     caretBlink_.Stop();
     caretBlink_ = StartSequence(BlinkCaret());
@@ -422,6 +485,7 @@ void MenuManager::CloseMenu() {
     SetTextInput(false);
     caretBlink_.Stop();
   }
+  if (last == MenuAction::HowTo) FitToScreen();
   if (eng::GameObject* panel = PanelOf(last)) {
     Show(panel, false);
     eng::GameObject* below = MenuHistory.empty() ? nullptr : PanelOf(MenuHistory.back());
@@ -568,8 +632,10 @@ void MenuManager::ShowDailyRecords() {
       ui::FillArgs(Messages::GetLoacalizeMessage(l, "P_DAILY_STATS"),
                    {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
   DailyDealValue->face = Messages::GetLoacalizeFont(l);
-  DailyDealValue->fontSize =
-      FitSize(DailyDealValue->text, DailyDealValue->gameObject, MenuTextSize(Messages::MediumFontSize(l)));
+  Messages::FittedLabel fit = FitLabel(DailyDealValue->text, DailyDealValue->face, DailyDealValue->gameObject,
+                                      MenuTextSize(Messages::MediumFontSize(l)));
+  DailyDealValue->text = std::move(fit.text);
+  DailyDealValue->fontSize = fit.size;
 }
 
 rules::CivilDate MenuManager::Today() const {
@@ -776,10 +842,13 @@ void MenuManager::SetLocalize(int lang) {
     // Section headers read in capitals in every language (the tables leave a few in normal case).
     if (rule && rule->regular) text->text = ui::UpperCase(text->text);
     text->face = face;
-    if (rule)
-      text->fontSize =
-          FitSize(text->text, go,
-                  MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
+    if (rule) {
+      Messages::FittedLabel fit =
+          FitLabel(text->text, face, go,
+                   MenuTextSize(rule->regular ? Messages::RegularFontSize(l) : Messages::MediumFontSize(l)));
+      text->text = std::move(fit.text);
+      text->fontSize = fit.size;
+    }
   }
   // The deal code's panel: its prompt and button follow the language; the code itself is Latin.
   for (auto [tag, key] :
@@ -868,7 +937,8 @@ void MenuManager::LoadHowTo() {
     for (eng::GameObject* go : AllTagged(tag))
       if (auto* t = go->GetComponent<eng::Text>()) {
         t->face = Messages::GetLoacalizeFont(l);
-        t->fontSize = static_cast<int>(Messages::HowToFontSize(l) * kHowToTextScale + 0.5f);
+        t->fontSize = static_cast<int>(
+            Messages::HowToFontSize(l) * kHowToTextScale * (WideHowTo() ? kWideHowToTextScale : 1.0f) + 0.5f);
         auto* rt = go->GetComponent<eng::RectTransform>();
         t->text =
             rt ? Messages::WrapToWidth(*str, DrawnWidth(rt->sizeDelta.x, t->fontSize), t->fontSize) : *str;

@@ -127,8 +127,14 @@ class MenuManager : public eng::Behaviour {
   // Closes every level down to the board.
   void CloseAll();
   // The panel as tall as the screen, its top bar at the top and the panels' rows under it (a screen
-  // taller than the reference grows at the bottom); run on start and on a resize.
+  // taller than the reference grows at the bottom); run on start, on a resize and as the how-to opens
+  // and closes.
   void FitToScreen();
+  // In a window wider than tall the how-to page is wider than the menu's column (kWideHowToW), its
+  // picture beside its captions and its text kWideHowToTextScale larger, as large as the rows' text.
+  bool WideHowTo() const;
+  static constexpr float kWideHowToW = 1700;
+  static constexpr float kWideHowToTextScale = 1.3f;
 
   void SetLanguage(int lang);
   void SetLanguage(LanguageItem* item) {

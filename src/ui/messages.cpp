@@ -2,9 +2,11 @@
 #include "ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "engine/engine.h"
@@ -181,6 +183,42 @@ float Messages::TextWidth(const std::string& utf8, int fontSize) {
     widest = std::max(widest, line);
   }
   return widest * static_cast<float>(std::max(0, fontSize));
+}
+
+float Messages::DrawnTextWidth(const std::string& utf8, eng::FontFace face, int fontSize) {
+  if (auto* e = eng::Engine::Current()) {
+    const float scale = e->CanvasScale();
+    const int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    if (auto w = px > 0 ? e->MeasureText(utf8, face, px) : std::nullopt) return *w / std::max(1e-3f, scale);
+  }
+  return TextWidth(utf8, fontSize);
+}
+
+Messages::FittedLabel Messages::FitLabel(const std::string& utf8, eng::FontFace face, float room, int size,
+                                         bool twoLines, float oneLineKeeps, int minSize) {
+  const float w = DrawnTextWidth(utf8, face, size);
+  if (room <= 0 || size <= 0 || w <= room) return {utf8, size};
+  const auto shrunk = [&](float width) {
+    return std::max(minSize, static_cast<int>(std::floor(static_cast<float>(size) * room / width)));
+  };
+  const int one = shrunk(w);
+  if (!twoLines || utf8.find('\n') != std::string::npos || one >= oneLineKeeps * static_cast<float>(size))
+    return {utf8, one};
+  std::string best;
+  float bestW = 0;
+  for (size_t at = utf8.find(' '); at != std::string::npos; at = utf8.find(' ', at + 1)) {
+    // A dash ends the line before it rather than starting the next one.
+    const std::string_view next = std::string_view(utf8).substr(at + 1);
+    if (next.starts_with("-") || next.starts_with("\u2013") || next.starts_with("\u2014")) continue;
+    std::string split = utf8.substr(0, at) + "\n" + utf8.substr(at + 1);
+    if (float sw = DrawnTextWidth(split, face, size); best.empty() || sw < bestW) {
+      best = std::move(split);
+      bestW = sw;
+    }
+  }
+  if (best.empty()) return {utf8, one};
+  const int two = bestW <= room ? size : shrunk(bestW);
+  return two > one ? FittedLabel{best, two} : FittedLabel{utf8, one};
 }
 
 std::string Messages::WrapToWidth(const std::string& utf8, float width, int fontSize) {

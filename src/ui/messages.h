@@ -46,4 +46,19 @@ class Messages {
   static std::string WrapToWidth(const std::string& utf8, float width, int fontSize);
   // The estimated width of the widest line of `utf8` at `fontSize` (canvas pixels), as WrapToWidth counts.
   static float TextWidth(const std::string& utf8, int fontSize);
+  // The width of the widest line of `utf8` in `face` at `fontSize` (canvas pixels): measured by the
+  // current engine's renderer at the whole pixel size it is drawn at on the screen, or the estimate where
+  // it draws no text.
+  static float DrawnTextWidth(const std::string& utf8, eng::FontFace face, int fontSize);
+
+  // A label fitted to `room` (canvas pixels) at up to `size`: as it is when it fits; on one line a little
+  // smaller when that keeps `oneLineKeeps` of its size; else, with `twoLines`, broken at the space that
+  // leaves the shorter longer line, at the size at which that line fits (close to `size` for a label of
+  // two words). Smaller than that only when a single word is too wide, down to `minSize`.
+  struct FittedLabel {
+    std::string text;
+    int size = 0;
+  };
+  static FittedLabel FitLabel(const std::string& utf8, eng::FontFace face, float room, int size,
+                              bool twoLines, float oneLineKeeps = 0.9f, int minSize = 10);
 };

@@ -1,6 +1,8 @@
 // The result screen: panel, figure rows, continue block and the bottom buttons.
 #include "ui/result_view.h"
 
+#include <algorithm>
+
 #include "art/art.h"
 #include "common/timing.h"
 #include "ui/captions.h"
@@ -34,11 +36,70 @@ GameObject* Row(Scene& s, GameObject* panel, const char* name, const char* key, 
   Localize(TextElement(s, row, "TopText", "", {95, -50}, {380, 44}, 30, kMuted), "C_BEST", true, {"0"});
   GameObject* mark = ImageElement(s, row, "New", "NewBadge", {325, 0}, {136, 136});
   mark->GetComponent<eng::Image>()->raycastTarget = false;
-  // As wide as the rosette's inner ring: a longer word shrinks to stay inside it.
-  Localize(TextElement(s, mark, "Label", "", {0, 0}, {86, 50}, 30, kWhite), "C_NEW", true);
+  // A little narrower than the rosette's inner ring: a longer word shrinks to stay inside it.
+  Localize(TextElement(s, mark, "Label", "", {0, 0}, {78, 50}, 30, kWhite), "C_NEW", true);
   mark->SetActive(false);
   return row;
 }
+
+// A plate button's label sits beside its icon. A single long word that would be drawn much smaller
+// there than its neighbours goes under a smaller icon instead, with the button's whole width.
+class PlateLayout : public eng::Behaviour {
+ public:
+  GameObject* icon = nullptr;
+  GameObject* label = nullptr;
+  void Update() override;
+
+ private:
+  int laidOut_ = -1;  // the language laid out for
+  void Place(bool stacked);
+};
+
+void Move(GameObject* go, eng::Vec2 pos, eng::Vec2 size) {
+  auto* rt = go->GetComponent<eng::RectTransform>();
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  go->transform.localPosition = {pos.x, pos.y, go->transform.localPosition.z};
+}
+
+void PlateLayout::Place(bool stacked) {
+  if (stacked) {
+    Move(icon, {0, 24}, {52, 52});
+    Move(label, {0, -32}, {kButtonW - 40, 50});
+  } else {
+    Move(icon, {-122, 0}, {68, 68});
+    Move(label, {36, 0}, {230, 80});
+  }
+}
+
+void PlateLayout::Update() {
+  auto* c = label ? label->GetComponent<Caption>() : nullptr;
+  auto* t = label ? label->GetComponent<eng::Text>() : nullptr;
+  const Define::Language l = CaptionLanguage();
+  if (!c || !t || !icon || static_cast<int>(l) == laidOut_) return;
+  laidOut_ = static_cast<int>(l);
+  Place(false);
+  ApplyCaption(*c, l);
+  if (static_cast<float>(t->fontSize) >= 0.85f * static_cast<float>(CaptionSize(l, c->size))) return;
+  Place(true);
+  ApplyCaption(*c, l);
+}
+
+// On a window wider than tall the panel would be drawn small, filling two thirds of the height: it is
+// made larger there, up to 1.3 times, while it keeps a margin above and below.
+class PanelFit : public eng::Behaviour {
+ public:
+  GameObject* panel = nullptr;
+  void Update() override {
+    auto* e = eng::Engine::Current();
+    if (!e || !panel) return;
+    const float scale = std::max(1e-3f, e->CanvasScale());
+    const float w = static_cast<float>(e->screenWidth()) / scale,
+                h = static_cast<float>(e->screenHeight()) / scale;
+    const float fit = std::clamp(std::min((h - 160) / kPanelH, (w - 160) / kPanelW), 1.0f, 1.3f);
+    if (panel->transform.localScale.x != fit) panel->transform.localScale = {fit, fit, 1};
+  }
+};
 
 // A plate button: its "ButtonWaku" (what a press aims at), an icon on the left and a label: the caption
 // of `key`, or `label` as it is without one.
@@ -55,9 +116,17 @@ GameObject* PlateButton(Scene& s, GameObject* parent, const char* name, eng::Vec
   auto* ic = ImageElement(s, b, "Icon", icon, {-122, 0}, {coin ? 76.0f : 68.0f, coin ? 76.0f : 68.0f});
   ic->GetComponent<eng::Image>()->raycastTarget = false;
   if (!coin) ic->GetComponent<eng::Image>()->color = primary ? kWhite : kTealInk;
-  // The label's room ends short of the icon.
+  // The label's room ends short of the icon; a long one takes two lines.
   auto* text = TextElement(s, b, "Label", label, {36, 0}, {230, 80}, 40, primary ? kWhite : kTealInk);
-  if (key) Localize(text, key, true);
+  if (key) {
+    Localize(text, key, true);
+    AllowTwoLines(text);
+    if (!coin) {
+      auto* layout = b->AddComponent<PlateLayout>();
+      layout->icon = ic;
+      layout->label = text;
+    }
+  }
   return b;
 }
 
@@ -98,6 +167,7 @@ GameObject* Build(Scene& s, eng::Transform* parent) {
   PlateButton(s, bar, "ShareButton", {205, -180}, "Share_w", "C_SHARE", false);
   // The pyramid's deal code, small at the foot of the panel; empty when it is not known.
   TextElement(s, bg, "DealCodeText", "", {0, -kPanelH / 2 + margin + 34}, {700, 40}, 26, kMuted);
+  canvas->AddComponent<PanelFit>()->panel = bg;
   return canvas;
 }
 

@@ -79,11 +79,23 @@ std::string GlyphFor(const std::string& id) {
   return "Special";
 }
 
-// A description in one line: long ones get a smaller type.
+// On a window wider than tall, with the room beside the panel, the panel is drawn this much larger than
+// on the canvas, so that its text reads as large as on a phone; 1 otherwise.
+float WideScale() {
+  constexpr float kWide = 1.3f;
+  auto* e = eng::Engine::Current();
+  if (!e) return 1;
+  const float scale = std::max(1e-3f, e->CanvasScale());
+  const float w = static_cast<float>(e->screenWidth()) / scale,
+              h = static_cast<float>(e->screenHeight()) / scale;
+  return w > h && w >= kWide * kPanelW + 160 ? kWide : 1;
+}
+
+// A description in one line: long ones get a smaller type (measured as drawn, a little kept spare).
 int FittingSize(const std::string& text, float width, int size) {
-  const float perChar = 0.52f;
-  const int fit = static_cast<int>(width / (perChar * std::max<size_t>(1, text.size())));
-  return std::clamp(fit, 22, size);
+  const float room = 0.96f * width, drawn = Messages::DrawnTextWidth(text, eng::kFontLatin, size);
+  if (drawn <= room) return size;
+  return std::clamp(static_cast<int>(static_cast<float>(size) * room / drawn), 22, size);
 }
 
 }  // namespace
@@ -105,10 +117,11 @@ struct ScreenBuilder {
     canvas->AddComponent<eng::RectTransform>();
     ImageElement(s, canvas, "Dim", "", {0, 0}, kScreenCover)->GetComponent<eng::Image>()->color = {0, 0, 0,
                                                                                                    0.55f};
-    // As tall as the screen allows, from a short landscape window to a tall phone.
+    // As tall as the screen allows, from a short landscape window to a tall phone; on a wide window
+    // shorter and drawn larger (FitPanel) to the same height.
     auto* e = eng::Engine::Current();
     const float refH = e ? e->screenHeight() / std::max(1e-3f, e->CanvasScale()) : eng::kReferenceHeight;
-    const float panelH = std::clamp(refH - 50, 900.0f, 2600.0f);
+    const float panelH = std::clamp((refH - 50) / WideScale(), 900.0f, 2600.0f);
     GameObject* panel = ImageElement(s, canvas, "ServicePanel", "ServicePanel", {0, 0}, {kPanelW, panelH});
     const float m = std::min(kPanelW, panelH) * art::kDialogShadow, inner = kPanelW - 2 * m;
     const float top = panelH / 2 - m - kBand, bottom = -panelH / 2 + m + kFoot;
@@ -173,7 +186,7 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
                          {-kRowW / 2 + 82, 0}, {112, 112}));
   const float left = -kRowW / 2 + 160, right = kRowW / 2 - 34;
   // A hidden one shows only its "?", in the middle of the row.
-  const float titleY = steps ? 38 : (hidden ? 0 : 24), descY = steps ? -4 : -24;
+  const float titleY = steps ? 38 : (hidden ? 0 : 28), descY = steps ? -4 : -28;
   GameObject* title =
       LeftText(s, row, "Title", hidden ? "?" : a.title, left, right, titleY, 38, earned ? kInk : kInkLocked);
   if (!hidden) LocalizeCatalog(title, a.id);
@@ -189,10 +202,19 @@ void AchievementRow(ScreenBuilder& b, const AchievementEntry& a) {
     Localize(status, statusKey);
   else
     LocalizeDate(status, a.unlockedAt);
+  // Under a progress bar the description has one line; without one, a long description takes two.
   const std::string desc = hidden ? "" : a.description;
-  GameObject* about =
-      LeftText(s, row, "Description", desc, left, right, descY, FittingSize(desc, right - left, 28), kMuted);
-  if (!hidden) LocalizeCatalog(about, Messages::CatalogDescriptionKey(a.id));
+  const std::string descKey = Messages::CatalogDescriptionKey(a.id);
+  const bool twoLines = !steps && !hidden && Messages::HasText(descKey);
+  GameObject* about = LeftText(s, row, "Description", desc, left, right, descY,
+                               twoLines ? 28 : FittingSize(desc, right - left, 28), kMuted);
+  if (twoLines) {
+    about->GetComponent<eng::Text>()->lineByLine = true;
+    Localize(about, descKey);
+    AllowTwoLines(about);
+  } else if (!hidden) {
+    LocalizeCatalog(about, descKey);
+  }
   if (!steps) return;
   const float barW = 540, barH = 22, y = -46;
   GameObject* track = ImageElement(s, row, "Progress", "ProgressTrack", {left + barW / 2, y}, {barW, barH});
@@ -372,7 +394,7 @@ float ServiceScreen::FitPanel() {
   GameObject* panel = panel_.Get();
   if (!e || !panel || panelHeight_ <= 0) return 1;
   const float refH = static_cast<float>(e->screenHeight()) / std::max(1e-3f, e->CanvasScale());
-  const float k = std::clamp((refH - 50) / panelHeight_, 0.05f, 1.0f);
+  const float k = std::clamp((refH - 50) / panelHeight_, 0.05f, WideScale());
   panel->transform.localScale = {k, k, 1};
   return k;
 }

@@ -240,6 +240,7 @@ TEST_F(DumpFixture, FieldsInTheirOrderAndPositionsToFourDecimals) {
                                         "Winnable",
                                         "WinnableBadge",
                                         "Texts",
+                                        "Buttons",
                                         "AnalyticsEvents",
                                         "Moves",
                                         "ElapsedSeconds",

@@ -1,6 +1,7 @@
 // Drawing order and turned pictures, seen through a platform that records its draw calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -30,8 +31,18 @@ class RecordingPlatform : public Platform {
   void DestroyTexture(TextureId) override {}
   TextureId TextTexture(const std::string& utf8, FontFace, int, Color, int* w, int* h) override {
     names[++lastId] = "text:" + utf8;
-    *w = 10;
-    *h = 10;
+    // As wide as its longest line at 10 pixels a byte, 10 pixels a line tall.
+    int widest = 0, lines = 1, run = 0;
+    for (char ch : utf8) {
+      if (ch == '\n') {
+        ++lines;
+        run = 0;
+      } else {
+        widest = std::max(widest, ++run);
+      }
+    }
+    *w = 10 * widest;
+    *h = 10 * lines;
     return lastId;
   }
   void BeginFrame(Color) override {
@@ -349,4 +360,58 @@ TEST_F(EngineRenderTest, ThePictureCacheKeepsToItsByteBudgetDroppingTheLeastRece
   engine.Frame();
   EXPECT_EQ(Join(generated), "c0:192x288");
   EXPECT_LE(engine.pictureBytes(), engine.pictureBudget);
+}
+
+// A centred or right-aligned text's lines are drawn one by one, each placed on its own, the block
+// centred on the text; a left-aligned block is one texture unless marked to be drawn line by line.
+TEST_F(EngineRenderTest, EachLineOfACentredTextIsPlacedOnItsOwn) {
+  GameObject* canvas = Canvas("Canvas", 0);
+  GameObject* go = engine.scene().Create("Label", &canvas->transform);
+  go->AddComponent<RectTransform>()->sizeDelta = {200, 60};
+  go->transform.localPosition = {0, 0, 0};
+  auto* t = go->AddComponent<Text>();
+  t->text = "NOUVELLE\nPARTIE";
+  struct Case {
+    Text::Align align;
+    bool lineByLine;
+    std::vector<std::string> drawn;
+    std::vector<float> cx, cy;
+  };
+  const float x = 0, y = 0;  // where the label is, its canvas not laid out
+  const Case kCases[] = {
+      {Text::Align::Center, false, {"text:NOUVELLE", "text:PARTIE"}, {x, x}, {y + 5, y - 5}},
+      {Text::Align::Right,
+       false,
+       {"text:NOUVELLE", "text:PARTIE"},
+       {x + 100 - 40, x + 100 - 30},
+       {y + 5, y - 5}},
+      {Text::Align::Left,
+       true,
+       {"text:NOUVELLE", "text:PARTIE"},
+       {x - 100 + 40, x - 100 + 30},
+       {y + 5, y - 5}},
+      {Text::Align::Left, false, {"text:NOUVELLE\nPARTIE"}, {x - 100 + 40}, {y}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    t->align = c.align;
+    t->lineByLine = c.lineByLine;
+    engine.Render(true);
+    std::vector<std::string> texts;
+    for (const auto& d : platform.draws)
+      if (d.name.rfind("text:", 0) == 0) texts.push_back(d.name);
+    ASSERT_EQ(texts, c.drawn);
+    for (size_t i = 0; i < c.drawn.size(); ++i) {
+      const RecordingPlatform::Draw* d = platform.Find(c.drawn[i]);
+      EXPECT_FLOAT_EQ(d->cx, c.cx[i]) << c.drawn[i];
+      EXPECT_FLOAT_EQ(d->cy, c.cy[i]) << c.drawn[i];
+    }
+    // The drawn box spans the lines as they are placed.
+    auto box = engine.DrawnText(go);
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->rect.w, 80);
+    EXPECT_FLOAT_EQ(box->rect.h, 20);
+    EXPECT_FLOAT_EQ(box->rect.y, y - 10);
+  }
+  EXPECT_EQ(engine.MeasureText("NOUVELLE\nPARTIE", kFontLatin, 40), 80.0f);
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -17,7 +18,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "common/define.h"
 #include "rules/deal_code.h"
 #include "support/scenario_support.h"
 
@@ -332,12 +336,68 @@ TEST(Scenario, MenuTextsReadOnPortraitAndLandscapeWindows) {
         EXPECT_LT(b.y + b.h, rows[i + 1].y) << b.path << " runs into the next row";
       }
     }
-    if (w < h) {
-      for (const auto& t : texts("howto.json")) {
-        if (std::string(t["Path"]).find("/HowTo/") != std::string::npos) {
-          EXPECT_GE(t["ScreenSize"].get<int>(), 16) << t["Path"];
+    // The how-to reads as large on a landscape window (its page wider there) and stays on the screen.
+    int howTo = 0;
+    for (const auto& t : texts("howto.json")) {
+      if (std::string(t["Path"]).find("/HowTo/") == std::string::npos) continue;
+      ++howTo;
+      EXPECT_GE(t["ScreenSize"].get<int>(), 16) << t["Path"];
+      const auto& r = t["ScreenRect"];
+      EXPECT_GE(r[0].get<int>(), 0) << t["Path"];
+      EXPECT_LE(r[0].get<int>() + r[2].get<int>(), w) << t["Path"];
+      EXPECT_LE(r[1].get<int>() + r[3].get<int>(), h) << t["Path"];
+    }
+    EXPECT_EQ(howTo, 4);
+    fs::remove_all(d);
+  }
+}
+
+// On the result screen and the board's bar a long label ("NOUVELLE PARTIE", "Alles rückgängig") takes
+// two lines at the size of its neighbours rather than half of it, a long single word ("COMPARTILHAR")
+// goes under its icon, and every label stays inside its button, on a phone-sized and a landscape window.
+TEST(Scenario, LongLabelsReadAsLargeAsTheirNeighboursInsideTheirButtons) {
+  for (auto [w, h, lang] :
+       {std::tuple{540, 960, "French"}, std::tuple{1280, 720, "French"}, std::tuple{540, 960, "German"},
+        std::tuple{1280, 720, "German"}, std::tuple{540, 960, "Portuguese"}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + lang);
+    fs::path d = TempDir("long_labels");
+    std::ofstream(d / "result.txt") << "wait 5\nbutton MenuButton\nwait 1\nbutton LanguageRow\nwait 1\n"
+                                    << "button Language_" << lang
+                                    << "\nwait 0.5\nkey back\nwait 1\nkey back\n"
+                                    << "wait 1\nauto 400\nwait 3\ndump " << (d / "result.json").string()
+                                    << "\nquit\n";
+    ASSERT_EQ(RunGame(d, "--headless --seed 7 --size " + std::to_string(w) + "x" + std::to_string(h) +
+                             " --script '" + (d / "result.txt").string() + "'"),
+              0);
+    const nlohmann::json dump = nlohmann::json::parse(Read(d / "result.json"));
+    ASSERT_EQ(dump["SceneDiv"].get<int>(), static_cast<int>(Define::UIScene::Result));
+    const std::pair<const char*, size_t> kGroups[] = {{"ResultCanvas(Clone)/", 4},
+                                                      {"UICanvas/BottomBar/", 5}};
+    for (auto [prefix, count] : kGroups) {
+      SCOPED_TRACE(prefix);
+      std::vector<std::pair<std::string, int>> sizes;
+      for (const auto& b : dump["Buttons"]) {
+        const std::string path = b["Path"];
+        if (path.rfind(prefix, 0) != 0) continue;
+        const nlohmann::json* label = nullptr;
+        for (const auto& t : dump["Texts"])
+          if (t["Path"] == path + "/Label") label = &t;
+        if (!label) {
+          ADD_FAILURE() << path << " shows no label";
+          continue;
         }
+        sizes.emplace_back(path, (*label)["ScreenSize"].get<int>());
+        const auto& r = b["ScreenRect"];
+        const auto& l = (*label)["ScreenRect"];
+        EXPECT_GE(l[0].get<int>(), r[0].get<int>()) << path;
+        EXPECT_GE(l[1].get<int>(), r[1].get<int>()) << path;
+        EXPECT_LE(l[0].get<int>() + l[2].get<int>(), r[0].get<int>() + r[2].get<int>()) << path;
+        EXPECT_LE(l[1].get<int>() + l[3].get<int>(), r[1].get<int>() + r[3].get<int>()) << path;
       }
+      ASSERT_EQ(sizes.size(), count);
+      int largest = 0;
+      for (const auto& [path, size] : sizes) largest = std::max(largest, size);
+      for (const auto& [path, size] : sizes) EXPECT_GE(size, 0.85 * largest) << path;
     }
     fs::remove_all(d);
   }

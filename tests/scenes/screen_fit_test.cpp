@@ -207,11 +207,11 @@ TEST_F(ScreenFitFixture, TheHowToTextStaysInsideItsBoxAtThePixelSizeItIsDrawnAtT
   eng::GameObject* go = engine->scene().FindWithTag("MenuTextHowTo");
   ASSERT_TRUE(go);
   auto* text = go->GetComponent<eng::Text>();
-  const float box = go->GetComponent<eng::RectTransform>()->sizeDelta.x;
   for (Size s : kSizes) {
     SCOPED_TRACE(Name(s));
     engine->SetScreenSize(s.w, s.h);
     Frames(1);
+    const float box = go->GetComponent<eng::RectTransform>()->sizeDelta.x;
     const float scale = engine->CanvasScale();
     const float drawn = std::round(static_cast<float>(text->fontSize) * scale) / scale;
     EXPECT_LE(Messages::TextWidth(text->text, text->fontSize) * drawn / static_cast<float>(text->fontSize),

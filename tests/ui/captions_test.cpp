@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -95,7 +96,10 @@ class CaptionsBoard : public BoardFixture {
     for (const Row& r : rows) {
       eng::Text* t = At(r.path);
       ASSERT_TRUE(t) << r.path;
-      EXPECT_EQ(t->text, Key(l, r.key, r.upper)) << r.path << " in " << static_cast<int>(l);
+      // A long label may break at a space onto two lines.
+      std::string shown = t->text;
+      std::replace(shown.begin(), shown.end(), '\n', ' ');
+      EXPECT_EQ(shown, Key(l, r.key, r.upper)) << r.path << " in " << static_cast<int>(l);
       EXPECT_EQ(t->face, Messages::GetLoacalizeFont(l)) << r.path;
     }
   }
@@ -133,6 +137,10 @@ TEST_F(CaptionsBoard, TheBoardKeepsItsEnglishAndShowsEachLanguageInItsScript) {
     SetLanguage(l);
     ExpectRows(kBoard, l);
   }
+  // Two words too long for their button take two lines at the size of their neighbours.
+  SetLanguage(L::German);
+  EXPECT_EQ(At("UICanvas/BottomBar/AllUndoButton/Label")->text, "Alles\nrückgängig");
+  EXPECT_EQ(At("UICanvas/BottomBar/AllUndoButton/Label")->fontSize, 32);
   SetLanguage(L::Japanese);
   EXPECT_EQ(At("UICanvas/TopBar/ScoreLabel")->fontSize, 25) << "other scripts a step smaller (28 for 32)";
   // A word wider than its button shrinks to the room the English has.

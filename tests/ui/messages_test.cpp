@@ -226,6 +226,35 @@ TEST(Messages, HowToFitsItsPanel) {
   }
 }
 
+// Without an engine the widths are the estimates (capitals 0.68 em, others 0.56, a space 0.3).
+TEST(Messages, ALabelTooLongForItsRoomBreaksAtASpaceBeforeItShrinks) {
+  struct Case {
+    const char* text;
+    float room;
+    bool twoLines;
+    const char* shown;
+    int size;
+  };
+  const Case kCases[] = {
+      {"NEW GAME", 220, true, "NEW GAME", 40},                 // fits
+      {"NEW GAME", 190, true, "NEW GAME", 37},                 // a little over: one line, a little smaller
+      {"NOUVELLE PARTIE", 230, true, "NOUVELLE\nPARTIE", 40},  // two words: two lines at full size
+      {"NOUVELLE PARTIE", 230, false, "NOUVELLE PARTIE", 23},  // one line only: half the size
+      {"NOUVELLE PARTIE", 200, true, "NOUVELLE\nPARTIE", 36},  // the longer word sets the size
+      {"A BB CCCCCCCC", 250, true, "A BB\nCCCCCCCC", 40},      // broken where the longer line is shortest
+      {"COMPARTILHAR", 220, true, "COMPARTILHAR", 26},         // one word: shrinks
+      {"A\nLONGER LINE", 100, true, "A\nLONGER LINE", 14},     // already broken: shrinks
+      {"ANY", 0, true, "ANY", 40},                             // no room given
+  };
+  for (const Case& c : kCases) {
+    Messages::FittedLabel f = Messages::FitLabel(c.text, eng::kFontLatin, c.room, 40, c.twoLines);
+    EXPECT_EQ(f.text, c.shown) << c.text << " in " << c.room;
+    EXPECT_EQ(f.size, c.size) << c.text << " in " << c.room;
+    EXPECT_LE(Messages::TextWidth(f.text, f.size), std::max(c.room, Messages::TextWidth(c.text, 40)))
+        << c.text;
+  }
+}
+
 TEST(Messages, SystemLanguageNames) {
   struct Case {
     const char* name;
