@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class RecordingPlatform : public Platform {
   struct Draw {
     std::string name;
     float cx, cy, w, h, angle;
+    std::optional<Mask> mask;
   };
   int ScreenWidth() const override { return 1080; }
   int ScreenHeight() const override { return 1920; }
@@ -39,9 +41,13 @@ class RecordingPlatform : public Platform {
     ++frames;
   }
   void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angle, Color) override {
-    draws.push_back({names[id], cx, cy, w, h, angle});
+    draws.push_back({names[id], cx, cy, w, h, angle, mask});
   }
-  void FillRect(Rect, Color) override { draws.push_back({"fill", 0, 0, 0, 0, 0}); }
+  void FillRect(Rect, Color) override { draws.push_back({"fill", 0, 0, 0, 0, 0, mask}); }
+  void SetMask(const std::optional<Mask>& m) override {
+    mask = m;
+    ++maskCalls;
+  }
   void EndFrame() override {}
   bool SavePNG(const std::string&) override { return true; }
   void PollEvents(PlatformEvents&) override {}
@@ -61,6 +67,8 @@ class RecordingPlatform : public Platform {
   std::string pendingName;  // set by the picture generator just before the texture is made
   std::map<TextureId, std::string> names;
   std::vector<Draw> draws;
+  std::optional<Mask> mask;
+  int maskCalls = 0;
   TextureId lastId = 0;
   int frames = 0;
 };
