@@ -27,6 +27,9 @@ constexpr float kResultHeader = 0.11f;
 // panel's width (without its shadow margin, which is kDialogShadow as for "Dialog").
 constexpr float kServiceCorner = 0.06f;
 
+// "ButtonWaku": its corners' radius as a fraction of its height.
+constexpr float kButtonCorner = 0.2f;
+
 // Card faces: rank 1..13, suit 0 spade, 1 heart, 2 club, 3 diamond; anything else is transparent.
 // Sides <= 0 give an empty bitmap (here and in Draw); sides above 4096 are clamped to 4096.
 eng::Bitmap CardFace(int rank, int suit, int w, int h);

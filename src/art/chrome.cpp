@@ -70,7 +70,7 @@ void PaintCardLine(Canvas& c) {
 void PaintButtonWaku(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  const double r = h * 0.2, edge = std::max(1.0, h * 0.05);
+  const double r = h * kButtonCorner, edge = std::max(1.0, h * 0.05);
   RoundedRect(cr, 0, 0, w, h, r);
   SetColor(cr, 0xCFC6B0);
   cairo_fill(cr);

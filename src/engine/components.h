@@ -17,6 +17,9 @@ struct Sprite {
   Vec2 size;
   // An opaque card shape: a picture it covers exactly, unturned, is not drawn.
   bool occluder = false;
+  // The picture's rounded corners, their radius as a fraction of its height: what is clipped to its shape
+  // follows them.
+  float cornerRadius = 0;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 inline SpritePtr MakeSprite(std::string name, Vec2 size) {
@@ -43,6 +46,9 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   Color color;
   Vec2 offset;  // local offset of the picture's centre
+  // Drawn only inside the picture of the sprite renderer at or above its parent, as that one is drawn on
+  // the screen (unturned; a turned one's screen box), with its picture's rounded corners.
+  bool clipToParent = false;
   // World-space bounds of the picture (axis-aligned, ignoring rotation).
   Rect Bounds() const;
 };

@@ -127,6 +127,7 @@ class Engine : public Stacked<Engine> {
     FontFace face;
     bool occluder = false;
     bool lineByLine = false;  // a text's lines drawn one by one (always unless left-aligned)
+    std::optional<Mask> mask = std::nullopt;
     bool operator==(const DrawCmd&) const = default;
   };
   void GatherInput();
@@ -149,6 +150,10 @@ class Engine : public Stacked<Engine> {
   static constexpr int kHiddenPicturesPerFrame = 3;
   std::vector<std::tuple<std::string, int, int>> hidden_;  // pictures under the cover, to make ahead
   void DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look);
+  // The mask of a graphic clipped to its parent: the parent's screen rectangle, or nothing without one.
+  static std::optional<Mask> ParentRectMask(const Transform& t);
+  // Where a sprite renderer's picture lands on the screen: its box (a turned one's bounding box).
+  Rect SpriteScreenBox(const SpriteRenderer& sr, float ppu) const;
   using PictureKey = std::tuple<std::string, int, int>;
   // The texture of a picture at exactly pw x ph, made from the generator when it is not cached.
   TextureId PictureTexture(const std::string& name, int pw, int ph);

@@ -106,6 +106,7 @@ struct Color {
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // x, y = bottom-left corner
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  bool operator==(const Rect&) const = default;
 };
 
 }  // namespace eng

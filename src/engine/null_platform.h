@@ -29,6 +29,7 @@ class NullPlatform : public Platform {
   void DrawTexture(TextureId /*id*/, float /*cx*/, float /*cy*/, float /*w*/, float /*h*/, float /*angleDeg*/,
                    Color /*color*/) override {}
   void FillRect(Rect /*r*/, Color /*color*/) override {}
+  void SetMask(const std::optional<Mask>& /*mask*/) override {}
   void EndFrame() override {}
   bool SavePNG(const std::string& /*path*/) override { return false; }
 

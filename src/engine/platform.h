@@ -13,6 +13,8 @@
 //      EndFrame (present). Screen pixels, origin bottom-left, y up; DrawTexture centres the texture at
 //      (cx, cy), scales it to w x h (negative w mirrors), turns it counter-clockwise by angleDeg and
 //      multiplies it by the colour (alpha included), blended "over" what is already drawn.
+//  [ ] SetMask: the draws after it put pixels only inside the mask (a pixel is inside when its centre is
+//      inside the rounded rectangle), until the next SetMask; BeginFrame starts with none.
 //  [ ] SavePNG: write the last presented frame; false on failure (no frame, unwritable path).
 //  [ ] PollEvents: called once per frame; append touches (the mouse as finger 0, phases Began ->
 //      Moved/Stationary -> Ended or Canceled, screen pixels as above), the back key (Escape / Android
@@ -34,6 +36,7 @@
 //  [ ] Bad input (a zero-sized bitmap, an unknown id, an invalid UTF-8 string) must not crash.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,14 @@ struct PlatformEvents {
   std::string text;  // UTF-8 text typed since the last poll, while text entry is on
 };
 
+// Where a draw may put pixels: inside `rect` (screen pixels, origin bottom-left) with its corners rounded
+// by `radius` pixels. A pixel is inside when its centre is.
+struct Mask {
+  Rect rect;
+  float radius = 0;
+  bool operator==(const Mask&) const = default;
+};
+
 enum FontFace {
   kFontLatin = 0,
   kFontCyrillic = 1,
@@ -98,6 +109,8 @@ class Platform {
   virtual void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
                            Color color) = 0;
   virtual void FillRect(Rect r, Color color) = 0;
+  // The mask of the draws that follow (none: the whole screen), until the next call or BeginFrame.
+  virtual void SetMask(const std::optional<Mask>& mask) = 0;
   virtual void EndFrame() = 0;  // presents
   virtual bool SavePNG(const std::string& path) = 0;
 

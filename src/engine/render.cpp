@@ -239,6 +239,7 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       } else {
         out.push_back({2, "", 0, 0, p.x, p.y, w, h, 0, tinted(img->color), kFontLatin});
       }
+      if (img->clipToParent) out.back().mask = ParentRectMask(*t);
     }
     if (auto* tx = go->GetComponent<Text>(); tx && tx->enabled && !tx->text.empty() && tx->color.a > 0) {
       int px = static_cast<int>(std::lround(tx->fontSize * std::fabs(s.y)));
@@ -248,9 +249,32 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       out.push_back(
           {1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
       out.back().lineByLine = tx->lineByLine;
+      if (tx->clipToParent) out.back().mask = ParentRectMask(*t);
     }
   }
   for (auto* ch : t->children()) DrawUI(ch, out, look);
+}
+
+std::optional<Mask> Engine::ParentRectMask(const Transform& t) {
+  const Transform* parent = t.parent();
+  auto* rt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return std::nullopt;
+  Mask m{rt->ScreenRect()};
+  if (auto* img = parent->gameObject()->GetComponent<Image>(); img && img->sprite)
+    m.radius = img->sprite->cornerRadius * m.rect.h;
+  return m;
+}
+
+Rect Engine::SpriteScreenBox(const SpriteRenderer& sr, float ppu) const {
+  const Transform& t = sr.gameObject->transform;
+  Quat q = t.rotation();
+  Vec3 s = t.lossyScale(), p = t.position();
+  Vec3 sp = mainCamera->WorldToScreenPoint({p.x + sr.offset.x, p.y + sr.offset.y, p.z});
+  float w = sr.sprite->size.x * ppu * std::fabs(s.x) * q.HorizontalScale(),
+        h = sr.sprite->size.y * ppu * std::fabs(s.y);
+  float rad = q.ZAngle() * kDeg2Rad, c = std::fabs(std::cos(rad)), n = std::fabs(std::sin(rad));
+  float bw = c * w + n * h, bh = n * w + c * h;
+  return {sp.x - bw / 2, sp.y - bh / 2, bw, bh};
 }
 
 // Drops pictures that an opaque card drawn later covers exactly (the stacked stock, a gathered deck).
@@ -318,6 +342,17 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
     float dw = hs > 0.9999f ? static_cast<float>(pw) : w * hs;
     out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, dw, static_cast<float>(ph), q.ZAngle(),
                    it.sr->color, kFontLatin, it.sr->sprite->occluder && it.sr->color.a >= 1});
+    if (it.sr->clipToParent) {
+      const Transform* parent = t.parent();
+      auto* host = parent ? parent->gameObject()->GetComponentInParent<SpriteRenderer>() : nullptr;
+      if (host && host->sprite) {
+        Mask m{SpriteScreenBox(*host, ppu)};
+        m.radius = host->sprite->cornerRadius * host->sprite->size.y * ppu *
+                   std::fabs(host->gameObject->transform.lossyScale().y);
+        out.back().mask = m;
+        out.back().occluder = false;
+      }
+    }
   }
   CullCovered(out, firstWorld);
   std::vector<Transform*> canvases;
@@ -337,7 +372,7 @@ void Engine::DropHidden(std::vector<DrawCmd>& list) {
   hidden_.clear();
   for (size_t i = list.size(); i-- > 0;) {
     const DrawCmd& c = list[i];
-    if (c.kind != 2 || c.color.a < 1 || c.angle != 0) continue;
+    if (c.kind != 2 || c.color.a < 1 || c.angle != 0 || c.mask) continue;
     if (c.cx - c.w / 2 <= 0 && c.cx + c.w / 2 >= screenW_ && c.cy - c.h / 2 <= 0 &&
         c.cy + c.h / 2 >= screenH_) {
       for (size_t k = 0; k < i; ++k)
@@ -373,7 +408,12 @@ void Engine::Render(bool force) {
   const bool settled = force || repeat;
   bool standIn = false;
   platform_->BeginFrame(mainCamera ? mainCamera->backgroundColor : Color::RGB(0));
+  const std::optional<Mask>* mask = nullptr;  // the one the platform has, once one was given
   for (auto& c : list) {
+    if (mask ? !(*mask == c.mask) : c.mask.has_value()) {
+      platform_->SetMask(c.mask);
+      mask = &c.mask;
+    }
     if (c.kind == 0) {
       TextureId id = DrawTextureFor(c, settled, &standIn);
       if (id) platform_->DrawTexture(id, c.cx, c.cy, c.w, c.h, c.angle, c.color);
@@ -386,6 +426,7 @@ void Engine::Render(bool force) {
                                c.color);
     }
   }
+  if (mask && *mask) platform_->SetMask(std::nullopt);
   platform_->EndFrame();
   MakeHidden();
   // Popping counters make a texture per font size; drop the ones not drawn for a while.

@@ -34,6 +34,9 @@ class Graphic : public Component {
  public:
   Color color;
   bool raycastTarget = true;
+  // Drawn only inside its parent's rectangle on the screen, with the rounded corners of the parent's
+  // picture.
+  bool clipToParent = false;
 };
 
 class Image : public Graphic {

@@ -73,6 +73,7 @@ eng::GameObject* UIRipple::MakeInterfaceRipple(eng::GameObject* host, eng::Vec2)
   img->sprite = eng::MakeSprite(ShapeSprite, {side, side});
   img->scaleAnimated = true;
   img->raycastTarget = false;
+  img->clipToParent = true;
   return go;
 }
 
@@ -92,6 +93,7 @@ eng::GameObject* UIRipple::MakeSpriteRipple(eng::GameObject* host, eng::Vec2) {
   sr->sprite = eng::MakeSprite(ShapeSprite,
                                {1 / std::max(1e-3f, std::fabs(hs.x)), 1 / std::max(1e-3f, std::fabs(hs.y))});
   sr->sortingOrder = hostRenderer ? hostRenderer->sortingOrder + 1 : 1;
+  sr->clipToParent = true;
   return go;
 }
 

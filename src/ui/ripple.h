@@ -33,8 +33,9 @@ class UIRipple : public eng::Component {
   // The host is a sprite in the world: its ripples are sprites drawn just above it (positions in world
   // units).
   bool IsUseSpriteRenderer = false;
-  // The shader that would clip a sprite ripple to its host's mask; the engine draws no masks, so a
-  // sprite ripple is not clipped.
+  // Kept for scenes that name a ripple shader; the engine draws none. Every ripple is clipped to its
+  // host instead: an interface ripple to the host's rectangle, a sprite ripple to the host renderer's
+  // picture, each with the rounded corners of the host's picture.
   std::string MaskTargetShader;
   bool IsLimitKeepRipple = true;
   bool isMaxSeized = false;

@@ -1,6 +1,8 @@
 // UI element helpers.
 #include "ui/ui_builder.h"
 
+#include "art/art.h"
+
 namespace ui {
 
 eng::GameObject* Element(eng::Scene& s, eng::GameObject* parent, const std::string& name, eng::Vec2 anchor,
@@ -19,6 +21,7 @@ eng::GameObject* ImageElement(eng::Scene& s, eng::GameObject* parent, const std:
   eng::GameObject* go = Element(s, parent, name, {0.5f, 0.5f}, pos, size);
   auto* img = go->AddComponent<eng::Image>();
   if (!sprite.empty()) img->sprite = eng::MakeSprite(sprite, size);
+  if (sprite == "ButtonWaku") img->sprite->cornerRadius = art::kButtonCorner;  // a ripple keeps inside
   return go;
 }
 

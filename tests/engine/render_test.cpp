@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class RecordingPlatform : public Platform {
   struct Draw {
     std::string name;
     float cx, cy, w, h, angle;
+    std::optional<Mask> mask;
   };
   int ScreenWidth() const override { return 1080; }
   int ScreenHeight() const override { return 1920; }
@@ -50,9 +52,13 @@ class RecordingPlatform : public Platform {
     ++frames;
   }
   void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angle, Color) override {
-    draws.push_back({names[id], cx, cy, w, h, angle});
+    draws.push_back({names[id], cx, cy, w, h, angle, mask});
   }
-  void FillRect(Rect, Color) override { draws.push_back({"fill", 0, 0, 0, 0, 0}); }
+  void FillRect(Rect, Color) override { draws.push_back({"fill", 0, 0, 0, 0, 0, mask}); }
+  void SetMask(const std::optional<Mask>& m) override {
+    mask = m;
+    ++maskCalls;
+  }
   void EndFrame() override {}
   bool SavePNG(const std::string&) override { return true; }
   void PollEvents(PlatformEvents&) override {}
@@ -72,6 +78,8 @@ class RecordingPlatform : public Platform {
   std::string pendingName;  // set by the picture generator just before the texture is made
   std::map<TextureId, std::string> names;
   std::vector<Draw> draws;
+  std::optional<Mask> mask;
+  int maskCalls = 0;
   TextureId lastId = 0;
   int frames = 0;
 };
@@ -265,12 +273,14 @@ TEST_F(EngineRenderTest, AnOpaqueScreenCoverHidesWhatIsUnderIt) {
     float alpha;
     bool coverFirst;
     const char* drawn;
+    bool clipped = false;
   } cases[] = {
       {"opaque, whole screen", {1080, 1920}, 1, false, "fill logo"},
       {"larger than the screen", {3000, 3000}, 1, false, "fill logo"},
       {"fading", {1080, 1920}, 0.98f, false, "card board fill logo"},
       {"a strip short of the screen", {1080, 1900}, 1, false, "card board fill logo"},
       {"drawn under the other canvas", {1080, 1920}, 1, true, "fill board logo"},
+      {"clipped to its parent", {3000, 3000}, 1, false, "card board fill logo", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,12 +293,59 @@ TEST_F(EngineRenderTest, AnOpaqueScreenCoverHidesWhatIsUnderIt) {
     GameObject* cover = engine.scene().Create("Cover", &title->transform);
     cover->AddComponent<RectTransform>()->sizeDelta = c.size;
     cover->AddComponent<Image>()->color = {0, 0.4f, 0.4f, c.alpha};
+    cover->GetComponent<Image>()->clipToParent = c.clipped;
     if (c.coverFirst) cover->transform.SetAsFirstSibling();
     Picture("logo", c.coverFirst ? board : title);
     engine.LayoutCanvases();
     engine.Render(true);
     EXPECT_EQ(platform.Order(), c.drawn);
   }
+}
+
+// A graphic clipped to its parent is drawn under a mask of the parent's screen rectangle, its corners
+// rounded as the parent's picture's; a sprite clipped to its parent, under the parent sprite's screen
+// box. The platform hears of a mask only when it changes, and none is left set after the frame.
+TEST_F(EngineRenderTest, ClippedGraphicsAreDrawnInTheirParentsShape) {
+  SpriteRenderer* host = Sprite("host", 3, {1, 0, 0});
+  host->sprite->cornerRadius = 0.25f;
+  GameObject* disc = engine.scene().Create("disc", &host->gameObject->transform);
+  disc->transform.localScale = {0.5f, 0.5f, 1};
+  auto* dsr = disc->AddComponent<SpriteRenderer>();
+  dsr->sprite = MakeSprite("disc", {4, 4});
+  dsr->sortingOrder = 4;
+  dsr->clipToParent = true;
+  GameObject* base = Canvas("Base", 0);
+  GameObject* plate = Picture("plate", base);
+  plate->GetComponent<Image>()->sprite->cornerRadius = 0.2f;
+  GameObject* ripple = Picture("ripple", plate);
+  ripple->GetComponent<RectTransform>()->sizeDelta = {400, 400};
+  ripple->GetComponent<Image>()->clipToParent = true;
+  GameObject* label = engine.scene().Create("label", &plate->transform);
+  label->AddComponent<RectTransform>()->sizeDelta = {200, 50};
+  auto* text = label->AddComponent<Text>();
+  text->text = "Draw";
+  text->clipToParent = true;
+  Picture("icon", plate);
+  GameObject* bar = engine.scene().Create("bar", &base->transform);
+  auto* barRect = bar->AddComponent<RectTransform>();
+  barRect->sizeDelta = {20000, 160};
+  barRect->anchoredPosition = {0, -300};
+  bar->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+  Picture("barRipple", bar)->GetComponent<Image>()->clipToParent = true;
+  engine.LayoutCanvases();
+  engine.Frame();
+  ASSERT_EQ(platform.Order(), "host disc plate ripple text:Draw icon fill barRipple");
+  auto maskOf = [&](const std::string& name) { return platform.Find(name)->mask; };
+  EXPECT_EQ(maskOf("host"), std::nullopt);
+  EXPECT_EQ(maskOf("disc"), (Mask{{540 + 192 - 96, 960 - 144, 192, 288}, 72}));
+  EXPECT_EQ(maskOf("plate"), std::nullopt);
+  EXPECT_EQ(maskOf("ripple"), (Mask{{440, 910, 200, 100}, 20}));
+  EXPECT_EQ(maskOf("text:Draw"), maskOf("ripple"));
+  EXPECT_EQ(maskOf("icon"), std::nullopt);
+  EXPECT_EQ(maskOf("barRipple"), (Mask{{540 - 10000, 960 - 300 - 80, 20000, 160}, 0}))
+      << "a plain fill has square corners";
+  EXPECT_EQ(platform.maskCalls, 6) << "disc, host's none, ripple (and the text), none, bar, none";
+  EXPECT_EQ(platform.mask, std::nullopt);
 }
 
 // The first frame makes nothing of what the cover hides; the frames after it make those pictures ahead, a

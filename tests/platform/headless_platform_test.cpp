@@ -113,6 +113,12 @@ TEST(HeadlessPlatformDrawing, LandsAtFlippedCentredPositionsWithMirrorAndRotatio
   }
 }
 
+TEST(HeadlessPlatformDrawing, AMaskKeepsDrawsAndFillsToItsPixels) {
+  auto p = Headless(100, 100);
+  ASSERT_TRUE(p);
+  ExpectMasksHonoured(*p);
+}
+
 TEST(HeadlessPlatformDrawing, BadIdsAndBitmapsAreIgnored) {
   auto p = Headless(40, 40);
   ASSERT_TRUE(p);

@@ -240,6 +240,23 @@ TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
          p.FillRect({0, 0, 300, 30}, {0, 0, 0, 0.5f});
        },
        true},
+      {"a masked picture grows and its mask moves",
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         board(p, t);
+         p.SetMask(Mask{{90, 180, 60, 50}, 14});
+         p.DrawTexture(t[2], 110, 205, 30, 30, 0, kNo);
+         p.SetMask(std::nullopt);
+         p.DrawTexture(t[3], 20, 380, 20, 20, 0, kNo);
+       },
+       [=](Platform& p, const std::vector<TextureId>& t) {
+         board(p, t);
+         p.SetMask(Mask{{95, 170, 60, 50}, 14});
+         p.DrawTexture(t[2], 110, 205, 90, 90, 0, kNo);
+         p.FillRect({0, 150, 300, 10}, {1, 1, 1, 0.5f});
+         p.SetMask(std::nullopt);
+         p.DrawTexture(t[3], 20, 380, 20, 20, 0, kNo);
+       },
+       true},
       {"a picture half off the window moves",
        [=](Platform& p, const std::vector<TextureId>& t) { p.DrawTexture(t[0], -5, 390, 40, 60, 0, kNo); },
        [=](Platform& p, const std::vector<TextureId>& t) { p.DrawTexture(t[0], 295, 5, 40, 60, 10, kNo); },
@@ -290,6 +307,18 @@ TEST(SdlPlatformWindow, ChangedRectanglesGiveTheSameFrameAsAWholeDraw) {
   board(*win, wt);
   win->EndFrame();
   EXPECT_EQ(win->stats().pixelsSent - sentBefore, uint64_t(W) * H);
+}
+
+TEST(SdlPlatformWindow, BothPaintersKeepAMasksDrawsToItsPixels) {
+  for (WindowRenderer r : {WindowRenderer::Surface, WindowRenderer::Gpu}) {
+    SdlOptions o;
+    o.renderer = r;
+    std::string error;
+    auto win = OpenWindow(&error, o);
+    if (!win) GTEST_SKIP() << "no window here: " << error;
+    SCOPED_TRACE(win->rendererName());
+    ExpectMasksHonoured(*win);
+  }
 }
 
 TEST(SdlPlatformWindow, TheRendererCanBeChosen) {

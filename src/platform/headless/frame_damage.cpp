@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/headless/pixel_mask.h"
+
 namespace eng {
 
 namespace {
@@ -55,6 +57,7 @@ PixelRect OpBounds(const DrawOp& op, int w, int h) {
               clampTo(std::ceil(y1) + 1, h)};
   r.x0 = std::max(r.x0, 0);
   r.y0 = std::max(r.y0, 0);
+  if (op.masked) r = Intersect(r, MaskBounds(op.mask));
   return r.Empty() ? PixelRect{} : r;
 }
 

@@ -8,6 +8,13 @@
 
 namespace eng {
 
+// A draw's mask in the compositor's coordinates: the rectangle (x, y, w, h) with its corners rounded by
+// `radius` (platform/headless/pixel_mask.h has its pixels).
+struct PixelMask {
+  float x = 0, y = 0, w = 0, h = 0, radius = 0;
+  bool operator==(const PixelMask&) const = default;
+};
+
 // One draw call in the compositor's coordinates (top-left origin, y down; angle clockwise). Texture ids
 // are never reused, so the same id means the same picture.
 struct DrawOp {
@@ -15,6 +22,8 @@ struct DrawOp {
   uint32_t id = 0;
   float x = 0, y = 0, w = 0, h = 0, angle = 0;
   Color color;
+  bool masked = false;  // drawn only inside `mask`
+  PixelMask mask;
   bool operator==(const DrawOp&) const = default;
 };
 
@@ -25,7 +34,7 @@ struct PixelRect {
   bool Intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-// The pixels a draw call may touch, with a pixel of margin, clamped to a w x h frame.
+// The pixels a draw call may touch, with a pixel of margin (none beyond its mask), clamped to a w x h frame.
 PixelRect OpBounds(const DrawOp& op, int w, int h);
 
 // Rectangles covering every pixel that can differ between a frame drawn with `before` and one drawn with

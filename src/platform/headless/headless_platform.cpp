@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/headless/pixel_mask.h"
 #include "platform/shared/png_file.h"
 #include "platform/shared/sdl_util.h"
 
@@ -86,16 +87,42 @@ TextureId HeadlessPlatform::TextTexture(const std::string& utf8, FontFace face, 
   return id;
 }
 
+void HeadlessPlatform::BeginFrame(Color clear) {
+  SetMask(std::nullopt);
+  canvas_.Clear(clear);
+}
+
+template <typename DrawFn>
+void HeadlessPlatform::Masked(DrawFn draw) {
+  if (!masked_) {
+    draw();
+    return;
+  }
+  for (const PixelRect& b : maskBands_) {
+    canvas_.SetClip(b.x0, b.y0, b.x1, b.y1);
+    draw();
+  }
+  canvas_.ResetClip();
+}
+
 void HeadlessPlatform::DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg,
                                    Color color) {
   float aw = std::fabs(w), ah = std::fabs(h);
-  canvas_.Draw(id, cx - aw * 0.5f, static_cast<float>(ScreenHeight()) - cy - ah * 0.5f, w, h, -angleDeg,
-               color);
+  Masked([&] {
+    canvas_.Draw(id, cx - aw * 0.5f, static_cast<float>(ScreenHeight()) - cy - ah * 0.5f, w, h, -angleDeg,
+                 color);
+  });
 }
 
 void HeadlessPlatform::FillRect(Rect r, Color color) {
   if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
-  canvas_.Fill(r.x, static_cast<float>(ScreenHeight()) - r.y - r.h, r.w, r.h, color);
+  Masked([&] { canvas_.Fill(r.x, static_cast<float>(ScreenHeight()) - r.y - r.h, r.w, r.h, color); });
+}
+
+void HeadlessPlatform::SetMask(const std::optional<Mask>& mask) {
+  masked_ = mask.has_value();
+  maskBands_.clear();
+  if (mask) MaskBands(ToPixelMask(*mask, ScreenHeight()), {0, 0, ScreenWidth(), ScreenHeight()}, maskBands_);
 }
 
 bool HeadlessPlatform::SavePNG(const std::string& path) {

@@ -11,9 +11,12 @@
 //  - PollEvents only reports a Quit() asked for since the last poll; WaitEvents sleeps.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
+#include "platform/headless/frame_damage.h"
 #include "platform/headless/soft_canvas.h"
 #include "platform/shared/desktop_services.h"
 #include "platform/shared/font_book.h"
@@ -44,9 +47,10 @@ class HeadlessPlatform : public Platform {
   // The same with a choice of weight: bold picks the demi/bold face of the family.
   TextureId TextTexture(const std::string& utf8, FontFace face, int pixelSize, Color color, bool bold, int* w,
                         int* h);
-  void BeginFrame(Color clear) override { canvas_.Clear(clear); }
+  void BeginFrame(Color clear) override;
   void DrawTexture(TextureId id, float cx, float cy, float w, float h, float angleDeg, Color color) override;
   void FillRect(Rect r, Color color) override;
+  void SetMask(const std::optional<Mask>& mask) override;
   void EndFrame() override {}
   bool SavePNG(const std::string& path) override;
 
@@ -77,8 +81,14 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(const HeadlessOptions& options) : services_(options.dataDir) {}
   TextureId Add(const Bitmap& bmp);
 
+  // Draws once per band of the mask when there is one.
+  template <typename DrawFn>
+  void Masked(DrawFn draw);
+
   SoftCanvas canvas_;
-  SDL_Surface* target_ = nullptr;  // wraps the canvas pixels for PNG output
+  bool masked_ = false;
+  std::vector<PixelRect> maskBands_;  // the mask's pixels in the frame
+  SDL_Surface* target_ = nullptr;     // wraps the canvas pixels for PNG output
   std::unique_ptr<FontBook> fonts_;
   DesktopServices services_;
   TextureId nextId_ = 1;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/headless/frame_damage.h"
+#include "platform/headless/pixel_mask.h"
 #include "platform/sdl/window_painter.h"
 #include "platform/shared/png_file.h"
 #include "platform/shared/sdl_util.h"
@@ -59,18 +61,22 @@ class RendererPainter : public WindowPainter {
     frame_.clear();
     frameClear_ = clear;
     inFrame_ = true;
+    mask_.reset();
     Clear(clear);
   }
 
   void Draw(uint32_t id, float x, float y, float w, float h, float angleDeg, Color tint) override {
-    frame_.push_back(DrawOp{false, id, x, y, w, h, angleDeg, tint});
+    frame_.push_back(
+        DrawOp{false, id, x, y, w, h, angleDeg, tint, mask_.has_value(), mask_.value_or(PixelMask{})});
     Paint(frame_.back());
   }
 
   void Fill(float x, float y, float w, float h, Color color) override {
-    frame_.push_back(DrawOp{true, 0, x, y, w, h, 0, color});
+    frame_.push_back(DrawOp{true, 0, x, y, w, h, 0, color, mask_.has_value(), mask_.value_or(PixelMask{})});
     Paint(frame_.back());
   }
+
+  void SetMask(const std::optional<PixelMask>& mask) override { mask_ = mask; }
 
   long EndFrame() override {
     inFrame_ = false;
@@ -117,7 +123,24 @@ class RendererPainter : public WindowPainter {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 
+  // A masked call is drawn once per band of its mask, clipped to the band.
   void Paint(const DrawOp& op) {
+    if (!op.masked) {
+      PaintWhole(op);
+      return;
+    }
+    int w = 0, h = 0;
+    if (!OutputSize(&w, &h)) return;
+    MaskBands(op.mask, {0, 0, w, h}, bands_);
+    for (const PixelRect& b : bands_) {
+      const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      SDL_RenderSetClipRect(renderer_, &clip);
+      PaintWhole(op);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+
+  void PaintWhole(const DrawOp& op) {
     if (op.fill) {
       SDL_FRect dst{op.x, op.y, op.w, op.h};
       SDL_SetRenderDrawColor(renderer_, Channel(op.color.r), Channel(op.color.g), Channel(op.color.b),
@@ -148,6 +171,8 @@ class RendererPainter : public WindowPainter {
   SDL_Renderer* renderer_;
   std::unordered_map<uint32_t, SDL_Texture*> textures_;
   std::vector<DrawOp> frame_, lastFrame_;
+  std::optional<PixelMask> mask_;
+  std::vector<PixelRect> bands_;
   Color frameClear_, lastClear_;
   bool presented_ = false, inFrame_ = false;
 };

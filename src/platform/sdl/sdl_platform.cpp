@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/headless/pixel_mask.h"
 #include "platform/sdl/window_painter.h"
 #include "platform/shared/sdl_util.h"
 
@@ -200,6 +201,8 @@ void SdlPlatform::FillRect(Rect r, Color color) {
   if (!(r.w > 0) || !(r.h > 0) || !std::isfinite(r.x + r.y)) return;
   painter_->Fill(r.x, static_cast<float>(screenH_) - r.y - r.h, r.w, r.h, color);
 }
+
+void SdlPlatform::SetMask(const std::optional<Mask>& mask) { painter_->SetMask(ToPixelMask(mask, screenH_)); }
 
 void SdlPlatform::EndFrame() {
   long sent = painter_->EndFrame();

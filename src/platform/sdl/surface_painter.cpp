@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/headless/frame_damage.h"
+#include "platform/headless/pixel_mask.h"
 #include "platform/headless/soft_canvas.h"
 #include "platform/sdl/window_painter.h"
 #include "platform/shared/png_file.h"
@@ -74,18 +76,22 @@ class SurfacePainter : public WindowPainter {
     if (!(clear == clear_)) full_ = true;
     clear_ = clear;
     ops_.clear();
+    mask_.reset();
     inFrame_ = true;
   }
 
   void Draw(uint32_t id, float x, float y, float w, float h, float angleDeg, Color tint) override {
     if (!canvas_.HasTexture(id) || w == 0 || h == 0 || !std::isfinite(x + y + w + h + angleDeg)) return;
-    ops_.push_back(DrawOp{false, id, x, y, w, h, angleDeg, tint});
+    ops_.push_back(
+        DrawOp{false, id, x, y, w, h, angleDeg, tint, mask_.has_value(), mask_.value_or(PixelMask{})});
   }
 
   void Fill(float x, float y, float w, float h, Color color) override {
     if (!(w > 0) || !(h > 0) || !std::isfinite(x + y)) return;
-    ops_.push_back(DrawOp{true, 0, x, y, w, h, 0, color});
+    ops_.push_back(DrawOp{true, 0, x, y, w, h, 0, color, mask_.has_value(), mask_.value_or(PixelMask{})});
   }
+
+  void SetMask(const std::optional<PixelMask>& mask) override { mask_ = mask; }
 
   long EndFrame() override {
     inFrame_ = false;
@@ -154,12 +160,25 @@ class SurfacePainter : public WindowPainter {
     int w = canvas_.width(), h = canvas_.height();
     for (const DrawOp& op : ops) {
       if (!OpBounds(op, w, h).Intersects(r)) continue;
-      if (op.fill)
-        canvas_.Fill(op.x, op.y, op.w, op.h, op.color);
-      else
-        canvas_.Draw(op.id, op.x, op.y, op.w, op.h, op.angle, op.color);
+      if (!op.masked) {
+        Paint(op);
+        continue;
+      }
+      MaskBands(op.mask, r, bands_);
+      for (const PixelRect& b : bands_) {
+        canvas_.SetClip(b.x0, b.y0, b.x1, b.y1);
+        Paint(op);
+      }
+      canvas_.SetClip(r.x0, r.y0, r.x1, r.y1);
     }
     canvas_.ResetClip();
+  }
+
+  void Paint(const DrawOp& op) {
+    if (op.fill)
+      canvas_.Fill(op.x, op.y, op.w, op.h, op.color);
+    else
+      canvas_.Draw(op.id, op.x, op.y, op.w, op.h, op.angle, op.color);
   }
 
   SDL_Window* window_;
@@ -167,6 +186,8 @@ class SurfacePainter : public WindowPainter {
   SDL_Surface* shot_ = nullptr;     // wraps the composed pixels for PNG output
   SoftCanvas canvas_;
   std::vector<DrawOp> ops_, last_;
+  std::optional<PixelMask> mask_;
+  std::vector<PixelRect> bands_;
   Color clear_{0, 0, 0, 1};
   bool full_ = true, inFrame_ = false, shown_ = false;
 };

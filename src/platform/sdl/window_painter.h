@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform.h"
+#include "platform/headless/frame_damage.h"
 
 struct SDL_Window;
 
@@ -26,6 +28,9 @@ class WindowPainter {
   // The picture fills (x, y, |w|, |h|) (negative w or h mirrors), turned by angleDeg about its centre.
   virtual void Draw(uint32_t id, float x, float y, float w, float h, float angleDeg, Color tint) = 0;
   virtual void Fill(float x, float y, float w, float h, Color color) = 0;
+  // The mask of the draws and fills that follow (none: the whole frame), until the next call or
+  // BeginFrame.
+  virtual void SetMask(const std::optional<PixelMask>& mask) = 0;
   // Shows the frame; returns the number of pixels sent to the screen.
   virtual long EndFrame() = 0;
   // Writes the last frame shown (or, inside a frame, what has been drawn so far) as PNG.
