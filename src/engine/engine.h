@@ -217,6 +217,13 @@ class Engine : public Stacked<Engine> {
   };
   std::map<std::string, TextTex> texts_;
   std::vector<DrawCmd> lastDraw_, drawScratch_;
+  // BuildDrawList's world pictures before sorting, kept between frames for their memory.
+  struct DrawItem {
+    SpriteRenderer* sr;
+    Transform::Pose pose;
+    size_t idx;
+  };
+  std::vector<DrawItem> drawItems_;
   bool drawnOnce_ = false;
 };
 

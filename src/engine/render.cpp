@@ -228,31 +228,29 @@ void Engine::CullCovered(std::vector<DrawCmd>& list, size_t from) {
 void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
   out.clear();
   if (!mainCamera) return;
-  struct Item {
-    SpriteRenderer* sr;
-    float z;
-    size_t idx;
-  };
-  std::vector<Item> items;
+  // Each picture's world pose in one walk up its parents (the same sums as position(), rotation() and
+  // lossyScale() one by one).
+  using Item = DrawItem;
+  std::vector<Item>& items = drawItems_;
+  items.clear();
   const auto& objs = scene_->objects();
   for (size_t i = 0; i < objs.size(); ++i) {
     GameObject* go = objs[i];
     auto* sr = go->GetComponent<SpriteRenderer>();
     if (!sr || !sr->enabled || !sr->sprite || sr->sprite->name.empty() || !go->activeInHierarchy()) continue;
-    items.push_back({sr, go->transform.position().z, i});
+    items.push_back({sr, go->transform.WorldPose(), i});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
-    if (a.z != b.z) return a.z > b.z;
+    if (a.pose.position.z != b.pose.position.z) return a.pose.position.z > b.pose.position.z;
     return a.idx < b.idx;
   });
   float ppu = mainCamera->PixelsPerUnit();
   size_t firstWorld = out.size();
   for (auto& it : items) {
-    Transform& t = it.sr->gameObject->transform;
-    Quat q = t.rotation();
-    Vec3 s = t.lossyScale();
-    Vec3 p = t.position();
+    Quat q = it.pose.rotation;
+    Vec3 s = it.pose.scale;
+    Vec3 p = it.pose.position;
     Vec3 sp = mainCamera->WorldToScreenPoint({p.x + it.sr->offset.x, p.y + it.sr->offset.y, p.z});
     float w = it.sr->sprite->size.x * ppu * std::fabs(s.x), h = it.sr->sprite->size.y * ppu * std::fabs(s.y);
     int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));

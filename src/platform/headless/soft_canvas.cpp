@@ -142,49 +142,67 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
   if (x0 >= x1 || y0 >= y1) return;
   float sx = t.w / aw, sy = t.h / ah;
   bool turned = std::fabs(angleDeg) > 1e-3f;
-  std::vector<int> colMap;
-  if (!turned) {
-    colMap.resize(std::max(0, x1 - x0));
-    for (int px = x0; px < x1; ++px) {
-      int u = static_cast<int>((px + 0.5f - x) * sx);
-      if (w < 0) u = t.w - 1 - u;
-      colMap[px - x0] = (u >= 0 && u < t.w) ? u : -1;
-    }
+  // A tinted picture that covers more pixels than it has (a ripple grown from a small disc): its own
+  // pixels tinted once, not each pixel that shows them. The same sums, so the same pixels.
+  const uint32_t* px = t.px.data();
+  if (tint != 0xFFFFFFFFu &&
+      static_cast<size_t>(t.w) * t.h < static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0)) {
+    tinted_.resize(t.px.size());
+    for (size_t i = 0; i < t.px.size(); ++i) tinted_[i] = t.px[i] ? Tint(t.px[i], tint) : 0;
+    px = tinted_.data();
+    tint = 0xFFFFFFFFu;
   }
   if (!turned) {
     // Scaled only: one source row per destination row, columns from the table.
+    colMap_.resize(static_cast<size_t>(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx) {
+      int u = static_cast<int>((dx + 0.5f - x) * sx);
+      if (w < 0) u = t.w - 1 - u;
+      colMap_[dx - x0] = (u >= 0 && u < t.w) ? u : -1;
+    }
+    const int* cols = colMap_.data();
     for (int py = y0; py < y1; ++py) {
       int v = static_cast<int>((py + 0.5f - y) * sy);
       if (h < 0) v = t.h - 1 - v;
       if (v < 0 || v >= t.h) continue;
       uint32_t* drow = Row(py);
-      const uint32_t* srow = t.px.data() + static_cast<size_t>(v) * t.w;
-      for (int px = x0; px < x1; ++px) {
-        int u = colMap[px - x0];
-        if (u < 0) continue;
-        uint32_t p = srow[u];
-        if (!p) continue;
-        if (tint != 0xFFFFFFFFu) p = Tint(p, tint);
-        drow[px] = (p >> 24) == 255 ? p : Over(p, drow[px]);
+      const uint32_t* srow = px + static_cast<size_t>(v) * t.w;
+      if (tint == 0xFFFFFFFFu) {
+        for (int dx = x0; dx < x1; ++dx) {
+          int u = cols[dx - x0];
+          if (u < 0) continue;
+          uint32_t p = srow[u];
+          if (!p) continue;
+          drow[dx] = (p >> 24) == 255 ? p : Over(p, drow[dx]);
+        }
+      } else {
+        for (int dx = x0; dx < x1; ++dx) {
+          int u = cols[dx - x0];
+          if (u < 0) continue;
+          uint32_t p = srow[u];
+          if (!p) continue;
+          p = Tint(p, tint);
+          drow[dx] = (p >> 24) == 255 ? p : Over(p, drow[dx]);
+        }
       }
     }
     return;
   }
   for (int py = y0; py < y1; ++py) {
     uint32_t* drow = Row(py);
-    for (int px = x0; px < x1; ++px) {
+    for (int dx = x0; dx < x1; ++dx) {
       // Back into the unturned rectangle (the picture turns clockwise on screen).
-      float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
-      float lx = c * dx + s * dy, ly = -s * dx + c * dy;
+      float ox = dx + 0.5f - cx, oy = py + 0.5f - cy;
+      float lx = c * ox + s * oy, ly = -s * ox + c * oy;
       int u = static_cast<int>(std::floor((lx + aw / 2) * sx));
       int v = static_cast<int>(std::floor((ly + ah / 2) * sy));
       if (w < 0) u = t.w - 1 - u;
       if (h < 0) v = t.h - 1 - v;
       if (u < 0 || u >= t.w || v < 0 || v >= t.h) continue;
-      uint32_t p = t.px[static_cast<size_t>(v) * t.w + u];
+      uint32_t p = px[static_cast<size_t>(v) * t.w + u];
       if (!p) continue;
       p = Tint(p, tint);
-      drow[px] = Over(p, drow[px]);
+      drow[dx] = Over(p, drow[dx]);
     }
   }
 }

@@ -61,6 +61,8 @@ class SoftCanvas {
   std::vector<uint32_t> frame_;
   uint32_t* buf_ = nullptr;
   std::unordered_map<uint32_t, Texture> textures_;
+  std::vector<int> colMap_;       // DrawMapped's source column of each destination column
+  std::vector<uint32_t> tinted_;  // DrawMapped's tinted copy of a small picture
 };
 
 }  // namespace eng
