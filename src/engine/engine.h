@@ -144,7 +144,8 @@ class Engine : public Stacked<Engine> {
   void MakeHidden();
   static constexpr int kHiddenPicturesPerFrame = 3;
   std::vector<std::tuple<std::string, int, int>> hidden_;  // pictures under the cover, to make ahead
-  void DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look);
+  // `parent`: the world pose of t's parent; null for a root.
+  void DrawUI(Transform* t, const Transform::Pose* parent, std::vector<DrawCmd>& out, Color look);
   using PictureKey = std::tuple<std::string, int, int>;
   // The texture of a picture at exactly pw x ph, made from the generator when it is not cached.
   TextureId PictureTexture(const std::string& name, int pw, int ph);

@@ -149,10 +149,13 @@ void Engine::ReloadPictures(const std::function<bool(const std::string&)>& match
   drawnOnce_ = false;
 }
 
-void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
+void Engine::DrawUI(Transform* t, const Transform::Pose* parent, std::vector<DrawCmd>& out, Color look) {
   GameObject* go = t->gameObject();
   if (!go->activeSelf()) return;
   if (auto* cv = go->GetComponent<Canvas>(); cv && !cv->enabled) return;
+  // The world pose from the parent's, carried down the walk (the sums Transform::WorldPose does).
+  const Transform::Pose pose =
+      parent ? t->PoseUnder(*parent) : Transform::Pose{t->localPosition, t->localRotation, t->localScale};
   // A button that cannot be used is faded; a held one is darkened.
   if (auto* b = go->GetComponent<Button>()) {
     if (!b->interactable)
@@ -163,10 +166,10 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
   auto tinted = [&](Color c) { return Color{c.r * look.r, c.g * look.g, c.b * look.b, c.a * look.a}; };
   auto* rt = go->GetComponent<RectTransform>();
   if (rt) {
-    Vec3 p = t->position();
-    Vec3 s = t->lossyScale();
+    Vec3 p = pose.position;
+    Vec3 s = pose.scale;
     float w = rt->sizeDelta.x * s.x, h = rt->sizeDelta.y * s.y;
-    float angle = t->rotation().ZAngle();
+    float angle = pose.rotation.ZAngle();
     if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
       if (img->sprite) {
         int pw = static_cast<int>(std::lround(std::fabs(w))),
@@ -194,7 +197,7 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
           {1, tx->text, px, static_cast<int>(tx->align), cx, p.y, 0, 0, 0, tinted(tx->color), tx->face});
     }
   }
-  for (auto* ch : t->children()) DrawUI(ch, out, look);
+  for (auto* ch : t->children()) DrawUI(ch, &pose, out, look);
 }
 
 // Drops pictures that an opaque card drawn later covers exactly (the stacked stock, a gathered deck).
@@ -268,7 +271,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) DrawUI(c, out, Color{1, 1, 1, 1});
+  for (auto* c : canvases) DrawUI(c, nullptr, out, Color{1, 1, 1, 1});
   DropHidden(out);
 }
 
