@@ -271,10 +271,12 @@ def draw_burst(args, display, clicks=40, gap=0.1):
     get = lambda line, k: int(re.search(k + r"=(\d+)", line).group(1))
     pressing = (get(ended[-1], "cpu_ns") - get(began[0], "cpu_ns")) / 1e9
     cpu = c1 - c0
+    shown = get(ended[-1], "shown") - get(began[0], "shown")
+    pixels = get(ended[-1], "pixels") - get(began[0], "pixels")
     print("draw burst of %d clicks %.2f s apart: CPU %.0f ms over %.1f s until settled (%.2f ms a click; "
-          "%.0f ms from the first press to the last release), %d frames shown while pressing"
-          % (clicks, gap, 1000 * cpu, t1 - t0, 1000 * cpu / clicks, 1000 * pressing,
-             get(ended[-1], "shown") - get(began[0], "shown")))
+          "%.0f ms from the first press to the last release), %d frames shown while pressing, %.1f%% of the "
+          "window sent per shown frame" % (clicks, gap, 1000 * cpu, t1 - t0, 1000 * cpu / clicks, 1000 * pressing,
+                                           shown, 100 * pixels / shown / (w * h) if shown else 0))
     shutil.rmtree(data, ignore_errors=True)
     return cpu
 

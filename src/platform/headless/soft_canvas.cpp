@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -23,6 +26,35 @@ inline uint32_t Scale(uint32_t d, uint32_t k) {
 }
 
 inline uint32_t Over(uint32_t src, uint32_t dst) { return src + Scale(dst, 255 - (src >> 24)); }
+
+// dst[i] = Over(src[i], dst[i]) for n pixels. Over leaves dst as it is under a clear pixel and takes an
+// opaque one whole, so every pixel can go through it; with SSE2, four at a time by the same sums.
+void OverRow(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi32(255);
+  auto scale = [&](__m128i t) {  // (t + 128 + (t >> 8)) >> 8 in each 16-bit lane
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, half), _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i k = _mm_sub_epi32(full, _mm_srli_epi32(sp, 24));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(k, full)) == 0xFFFF) continue;  // all four clear
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(k, zero)) == 0xFFFF) {  // all four opaque
+      _mm_storeu_si128(at, sp);
+      continue;
+    }
+    k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    __m128i dp = _mm_loadu_si128(at);
+    __m128i lo = scale(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), _mm_unpacklo_epi32(k, k)));
+    __m128i hi = scale(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), _mm_unpackhi_epi32(k, k)));
+    _mm_storeu_si128(at, _mm_add_epi32(sp, _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (src[i]) dst[i] = Over(src[i], dst[i]);
+}
 
 // Premultiplied source times a premultiplied tint (per channel).
 inline uint32_t Tint(uint32_t s, uint32_t tint) {
@@ -122,7 +154,7 @@ void SoftCanvas::BlitExact(const Texture& t, int dx, int dy) {
       if (run.opaque) {
         std::memcpy(drow + dx + a, srow + a, static_cast<size_t>(b - a) * 4);
       } else {
-        for (int x = a; x < b; ++x) drow[dx + x] = Over(srow[x], drow[dx + x]);
+        OverRow(drow + dx + a, srow + a, b - a);
       }
     }
   }
@@ -161,30 +193,25 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
       colMap_[dx - x0] = (u >= 0 && u < t.w) ? u : -1;
     }
     const int* cols = colMap_.data();
+    // Each destination row gathers its source row (tinted) once, then blends it in one pass; rows
+    // that read the same source row (a picture drawn taller than it is) share the gathered row.
+    const int n = x1 - x0;
+    rowBuf_.resize(static_cast<size_t>(n));
+    uint32_t* gathered = rowBuf_.data();
+    int have = -1;
     for (int py = y0; py < y1; ++py) {
       int v = static_cast<int>((py + 0.5f - y) * sy);
       if (h < 0) v = t.h - 1 - v;
       if (v < 0 || v >= t.h) continue;
-      uint32_t* drow = Row(py);
-      const uint32_t* srow = px + static_cast<size_t>(v) * t.w;
-      if (tint == 0xFFFFFFFFu) {
-        for (int dx = x0; dx < x1; ++dx) {
-          int u = cols[dx - x0];
-          if (u < 0) continue;
-          uint32_t p = srow[u];
-          if (!p) continue;
-          drow[dx] = (p >> 24) == 255 ? p : Over(p, drow[dx]);
+      if (v != have) {
+        const uint32_t* srow = px + static_cast<size_t>(v) * t.w;
+        for (int i = 0; i < n; ++i) {
+          uint32_t p = cols[i] < 0 ? 0 : srow[cols[i]];
+          gathered[i] = p && tint != 0xFFFFFFFFu ? Tint(p, tint) : p;
         }
-      } else {
-        for (int dx = x0; dx < x1; ++dx) {
-          int u = cols[dx - x0];
-          if (u < 0) continue;
-          uint32_t p = srow[u];
-          if (!p) continue;
-          p = Tint(p, tint);
-          drow[dx] = (p >> 24) == 255 ? p : Over(p, drow[dx]);
-        }
+        have = v;
       }
+      OverRow(Row(py) + x0, gathered, n);
     }
     return;
   }
