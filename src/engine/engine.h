@@ -199,9 +199,10 @@ class Engine : public Stacked<Engine> {
     size_t bytes;
     uint64_t used;  // the rendered frame that drew it last
   };
-  std::map<PictureKey, Picture> pictures_;
+  // Both looked up by a key made of references (std::less<>): no copy of the name for a lookup.
+  std::map<PictureKey, Picture, std::less<>> pictures_;
   size_t pictureBytes_ = 0;
-  std::map<PictureKey, uint64_t> asked_;  // sizes drawn by a stand-in, and the frame that asked
+  std::map<PictureKey, uint64_t, std::less<>> asked_;  // sizes drawn by a stand-in, and the frame that asked
   bool drewStandIn_ = false;
 
  public:
@@ -216,7 +217,8 @@ class Engine : public Stacked<Engine> {
     int w, h;
     uint64_t lastUsed;
   };
-  std::map<std::string, TextTex> texts_;
+  // By face, pixel size and text.
+  std::map<std::tuple<int, int, std::string>, TextTex, std::less<>> texts_;
   std::vector<DrawCmd> lastDraw_, drawScratch_;
   // BuildDrawList's world pictures before sorting, kept between frames for their memory.
   struct DrawItem {

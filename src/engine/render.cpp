@@ -11,22 +11,21 @@
 namespace eng {
 
 TextureId Engine::PictureTexture(const std::string& name, int pw, int ph) {
-  auto key = std::make_tuple(name, pw, ph);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
+  if (auto it = pictures_.find(std::forward_as_tuple(name, pw, ph)); it != pictures_.end()) {
     it->second.used = static_cast<uint64_t>(renderedFrames_);
     return it->second.id;
   }
   TextureId id = 0;
   if (generator_ && pw > 0 && ph > 0) id = platform_->CreateTexture(generator_(name, pw, ph));
   size_t bytes = id ? static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4 : 0;
-  pictures_[key] = {id, bytes, static_cast<uint64_t>(renderedFrames_)};
+  pictures_[PictureKey{name, pw, ph}] = {id, bytes, static_cast<uint64_t>(renderedFrames_)};
   pictureBytes_ += bytes;
   return id;
 }
 
 TextureId Engine::DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn) {
   const uint64_t now = static_cast<uint64_t>(renderedFrames_);
-  auto key = std::make_tuple(c.key, c.pw, c.ph);
+  auto key = std::forward_as_tuple(c.key, c.pw, c.ph);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.used = now;
     return it->second.id;
@@ -46,7 +45,10 @@ TextureId Engine::DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn) 
       if (best == pictures_.end() || score < bestScore) best = it, bestScore = score;
     }
     if (best != pictures_.end()) {
-      asked_[key] = now;
+      if (ask != asked_.end())
+        ask->second = now;
+      else
+        asked_.emplace(PictureKey{c.key, c.pw, c.ph}, now);
       best->second.used = now;
       *standIn = true;
       return best->second.id;
@@ -81,7 +83,8 @@ void Engine::DropPictures() {
 }
 
 TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
-  std::string key = std::to_string(static_cast<int>(c.face)) + ":" + std::to_string(c.pw) + ":" + c.key;
+  const int face = static_cast<int>(c.face);
+  auto key = std::forward_as_tuple(face, c.pw, c.key);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     *w = it->second.w;
@@ -90,7 +93,7 @@ TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
   }
   TextTex t{0, 0, 0, frame_};
   t.id = platform_->TextTexture(c.key, c.face, c.pw, Color{1, 1, 1, 1}, &t.w, &t.h);
-  texts_[key] = t;
+  texts_.emplace(std::make_tuple(face, c.pw, c.key), t);
   *w = t.w;
   *h = t.h;
   return t.id;
