@@ -172,6 +172,16 @@ TEST(SoftCanvasBlending, EachPixelOverTheBackgroundWhateverItsNeighbours) {
     EXPECT_EQ(canvas.pixels()[(th * c.scale) * canvas.stride() + 2] | 0xFF000000u, 0xFF336699u)
         << "below the picture";
   }
+  // A translucent fill, 7 pixels wide from the clip's edge.
+  SoftCanvas canvas;
+  canvas.Resize(16, 2);
+  canvas.Clear(background);
+  canvas.SetClip(3, 0, 16, 2);
+  canvas.Fill(0, 0, 10, 1, Color{1, 0, 0, 0.5f});
+  for (int x = 0; x < 16; ++x)
+    EXPECT_TRUE(
+        near(canvas.pixels()[x] | 0xFF000000u, x >= 3 && x < 10 ? expect(0xFFFF0000u, 0.5f) : 0xFF336699u))
+        << "fill at " << x;
 }
 
 TEST(HeadlessPlatformDrawing, BadIdsAndBitmapsAreIgnored) {

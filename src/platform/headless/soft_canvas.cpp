@@ -71,6 +71,27 @@ uint32_t PremulTint(Color c) {
   return (a << 24) | (Channel(c.r * c.a) << 16) | (Channel(c.g * c.a) << 8) | Channel(c.b * c.a);
 }
 
+// dst[i] = Over(p, dst[i]) for n pixels of one colour p, translucent.
+void OverFill(uint32_t* dst, uint32_t p, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+  const __m128i k = _mm_set1_epi16(static_cast<int16_t>(255 - (p >> 24)));
+  const __m128i src = _mm_set1_epi32(static_cast<int32_t>(p));
+  auto scale = [&](__m128i t) {  // (t + 128 + (t >> 8)) >> 8 in each 16-bit lane
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, half), _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    __m128i dp = _mm_loadu_si128(at);
+    __m128i lo = scale(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), k));
+    __m128i hi = scale(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), k));
+    _mm_storeu_si128(at, _mm_add_epi32(src, _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = Over(p, dst[i]);
+}
+
 }  // namespace
 
 void SoftCanvas::Resize(int w, int h) {
@@ -263,7 +284,7 @@ void SoftCanvas::Fill(float x, float y, float w, float h, Color c) {
     if (p >> 24 == 255)
       std::fill(row + x0, row + x1, p);
     else
-      for (int px = x0; px < x1; ++px) row[px] = Over(p, row[px]);
+      OverFill(row + x0, p, x1 - x0);
   }
 }
 
