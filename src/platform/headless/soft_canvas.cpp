@@ -236,22 +236,52 @@ void SoftCanvas::DrawMapped(const Texture& t, float x, float y, float w, float h
     }
     return;
   }
+  // Turned: each destination pixel back into the unturned rectangle (the picture turns clockwise on
+  // screen), its source pixel gathered (tinted) into a row, and the row blended in one pass. With SSE2
+  // the coordinates of four pixels at a time, by the same single-precision sums.
+  const int n = x1 - x0;
+  rowBuf_.resize(static_cast<size_t>(n));
+  uint32_t* gathered = rowBuf_.data();
+  const float halfW = aw / 2, halfH = ah / 2, ns = -s;
+  auto fetch = [&](int u, int v) -> uint32_t {
+    if (w < 0) u = t.w - 1 - u;
+    if (h < 0) v = t.h - 1 - v;
+    if (u < 0 || u >= t.w || v < 0 || v >= t.h) return 0;
+    uint32_t p = px[static_cast<size_t>(v) * t.w + u];
+    return p ? Tint(p, tint) : 0;
+  };
   for (int py = y0; py < y1; ++py) {
-    uint32_t* drow = Row(py);
-    for (int dx = x0; dx < x1; ++dx) {
-      // Back into the unturned rectangle (the picture turns clockwise on screen).
-      float ox = dx + 0.5f - cx, oy = py + 0.5f - cy;
-      float lx = c * ox + s * oy, ly = -s * ox + c * oy;
-      int u = static_cast<int>(std::floor((lx + aw / 2) * sx));
-      int v = static_cast<int>(std::floor((ly + ah / 2) * sy));
-      if (w < 0) u = t.w - 1 - u;
-      if (h < 0) v = t.h - 1 - v;
-      if (u < 0 || u >= t.w || v < 0 || v >= t.h) continue;
-      uint32_t p = px[static_cast<size_t>(v) * t.w + u];
-      if (!p) continue;
-      p = Tint(p, tint);
-      drow[dx] = Over(p, drow[dx]);
+    const float oy = py + 0.5f - cy;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s), vns = _mm_set1_ps(ns), half = _mm_set1_ps(0.5f);
+    const __m128 vcx = _mm_set1_ps(cx), vhw = _mm_set1_ps(halfW), vhh = _mm_set1_ps(halfH);
+    const __m128 vsx = _mm_set1_ps(sx), vsy = _mm_set1_ps(sy), voy = _mm_set1_ps(oy);
+    auto floorInt = [&](__m128 f) {  // floor for values within int range, as (int)std::floor
+      __m128i t0 = _mm_cvttps_epi32(f);
+      __m128 back = _mm_cvtepi32_ps(t0);
+      return _mm_sub_epi32(t0, _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(back, f)), one));
+    };
+    alignas(16) int us[4], vs4[4];
+    for (; i + 4 <= n; i += 4) {
+      const int dx = x0 + i;
+      __m128 fx = _mm_cvtepi32_ps(_mm_setr_epi32(dx, dx + 1, dx + 2, dx + 3));
+      __m128 ox = _mm_sub_ps(_mm_add_ps(fx, half), vcx);
+      __m128 lx = _mm_add_ps(_mm_mul_ps(vc, ox), _mm_mul_ps(vs, voy));
+      __m128 ly = _mm_add_ps(_mm_mul_ps(vns, ox), _mm_mul_ps(vc, voy));
+      _mm_store_si128(reinterpret_cast<__m128i*>(us), floorInt(_mm_mul_ps(_mm_add_ps(lx, vhw), vsx)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(vs4), floorInt(_mm_mul_ps(_mm_add_ps(ly, vhh), vsy)));
+      for (int k = 0; k < 4; ++k) gathered[i + k] = fetch(us[k], vs4[k]);
     }
+#endif
+    for (; i < n; ++i) {
+      const float ox = (x0 + i) + 0.5f - cx;
+      const float lx = c * ox + s * oy, ly = ns * ox + c * oy;
+      gathered[i] = fetch(static_cast<int>(std::floor((lx + halfW) * sx)),
+                          static_cast<int>(std::floor((ly + halfH) * sy)));
+    }
+    OverRow(Row(py) + x0, gathered, n);
   }
 }
 
