@@ -1,5 +1,6 @@
 // A whole game auto-played headless at a quick player's pace (a move every 0.25 s of game time), from the
-// first move to the end of the game: the process's CPU (user and kernel) it takes, saving included.
+// first move to the end of the game: the process's CPU (user and kernel) it takes, saving included. The
+// session has signed in before the first move (the game service's store is opened once a session).
 // file_ms is the share spent in the file system replacing files (the saves, the deal code; the records
 // built and encoded are not in it), game_ms all the rest.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "engine/time.h"
 #include "game/pyramid_manager.h"
 #include "savefmt/file_store.h"
+#include "services/social_wrap.h"
 
 namespace {
 
@@ -42,7 +44,10 @@ void BM_AutoPlayedGameCpu(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return;
       }
-      app.RunSeconds(3);  // the title has handed over and the deal is under way
+      // The title has handed over, the deal is under way and the session has signed in to the game
+      // service (which opens its store once a session, after the first deal): from here on, a game.
+      app.RunSeconds(3);
+      for (int i = 0; i < 600 && !SocialWrap::IsLogin(); ++i) app.RunFrames(1);
       rusage r0{}, r1{};
       getrusage(RUSAGE_SELF, &r0);
       int w0 = app.pm().StateWrites, n = 0;

@@ -236,6 +236,51 @@ def drag(args, display):
     return pct
 
 
+def draw_burst(args, display, clicks=40, gap=0.1):
+    """CPU of a burst of clicks on the Draw button (the stock's slides and flips, a re-deck when it is
+    empty), from the first press until the last card has settled (1.5 s after the last click)."""
+    if not shutil.which("xdotool"):
+        print("draw burst: skipped (no xdotool)")
+        return None
+    proc, data, _ = start_game(args, display, "wait 40\nquit\n")
+    env = dict(os.environ, DISPLAY=display)
+    os.environ["DISPLAY"] = display
+    origin = window_origin(proc.pid)
+    if not origin:
+        stop(proc)
+        print("draw burst: skipped (window not found)")
+        return None
+    x0, y0, w, h = origin
+    time.sleep(6)  # the deal settles
+    # The Draw button of the portrait board (the re-deck button takes its place on an empty stock).
+    bx, by = x0 + int(w * 0.50), y0 + int(h * 0.736)
+    cmd = ["xdotool", "mousemove", str(bx), str(by)]
+    for _ in range(clicks):
+        cmd += ["click", "1", "sleep", str(gap)]
+    c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+    subprocess.run(cmd, env=env)
+    time.sleep(1.5)
+    c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+    stop(proc)
+    lines = trace_lines(data)
+    began = [l for l in lines if "touch-began" in l]
+    ended = [l for l in lines if "touch-ended" in l]
+    if len(began) < clicks or not ended:
+        print("draw burst: the game saw %d of %d presses" % (len(began), clicks))
+        return None
+    get = lambda line, k: int(re.search(k + r"=(\d+)", line).group(1))
+    pressing = (get(ended[-1], "cpu_ns") - get(began[0], "cpu_ns")) / 1e9
+    cpu = c1 - c0
+    shown = get(ended[-1], "shown") - get(began[0], "shown")
+    pixels = get(ended[-1], "pixels") - get(began[0], "pixels")
+    print("draw burst of %d clicks %.2f s apart: CPU %.0f ms over %.1f s until settled (%.2f ms a click; "
+          "%.0f ms from the first press to the last release), %d frames shown while pressing, %.1f%% of the "
+          "window sent per shown frame" % (clicks, gap, 1000 * cpu, t1 - t0, 1000 * cpu / clicks, 1000 * pressing,
+                                           shown, 100 * pixels / shown / (w * h) if shown else 0))
+    shutil.rmtree(data, ignore_errors=True)
+    return cpu
+
+
 def auto_play(args, display):
     # Auto-play stops where the board takes no input (the end of a game); a new game goes on.
     proc, data, _ = start_game(args, display, "auto 400\nbutton NewGameButton\nframes 30\n" * 2000 + "quit\n")
@@ -336,6 +381,7 @@ def main():
     ap.add_argument("--peers", action="store_true", help="only the side-by-side run with Aisleriot")
     ap.add_argument("--peer-rounds", type=int, default=3)
     ap.add_argument("--skip-play", action="store_true")
+    ap.add_argument("--draw-burst", action="store_true", help="only the burst of Draw clicks")
     args = ap.parse_args()
     args.bin = os.path.abspath(args.bin)
     xvfb, display = None, args.display
@@ -349,9 +395,14 @@ def main():
         if args.peers:
             peers(args, display)
             return 0
+        if args.draw_burst:
+            for _ in range(max(1, args.rounds)):
+                draw_burst(args, display)
+            return 0
         first_paint(args, display)
         rest_and_idle(args, display)
         drag(args, display)
+        draw_burst(args, display)
         if not args.skip_play:
             auto_play(args, display)
     finally:

@@ -55,10 +55,17 @@ bool Rendered::Same(const SpriteRenderer* sr, uint64_t view) const {
     if (i >= depth_) return false;
     // Straight from the transform: a copy first would be read back before its stores have landed.
     const Level& l = levels_[i];
-    if (std::memcmp(&t->localPosition, &l.position, sizeof l.position) != 0 ||
-        std::memcmp(&t->localRotation, &l.rotation, sizeof l.rotation) != 0 ||
-        std::memcmp(&t->localScale, &l.scale, sizeof l.scale) != 0)
+    // The three fields lie side by side in both (the compiler knows, and folds the test): one comparison.
+    const char* at = reinterpret_cast<const char*>(&t->localPosition);
+    if (reinterpret_cast<const char*>(&t->localRotation) == at + sizeof(Vec3) &&
+        reinterpret_cast<const char*>(&t->localScale) == at + sizeof(Vec3) + sizeof(Quat) &&
+        sizeof(Level) == 2 * sizeof(Vec3) + sizeof(Quat)) {
+      if (std::memcmp(at, &l, sizeof(Level)) != 0) return false;
+    } else if (std::memcmp(&t->localPosition, &l.position, sizeof l.position) != 0 ||
+               std::memcmp(&t->localRotation, &l.rotation, sizeof l.rotation) != 0 ||
+               std::memcmp(&t->localScale, &l.scale, sizeof l.scale) != 0) {
       return false;
+    }
   }
   return i == depth_;
 }

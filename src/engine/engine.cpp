@@ -215,17 +215,20 @@ void Engine::StartBehaviours() {
 
 std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::vector<GameObject*> hits;
-  // Each world pose from its parent's, carried down the walk (the sums Transform::WorldPose does).
-  auto visit = [&](auto& self, Transform* t, const Transform::Pose& world) -> void {
+  // Each world pose from its parent's, carried down the walk (the sums Transform::WorldPose does), and
+  // worked out only where it is used: a target's rectangle, or a parent's for its children.
+  auto visit = [&](auto& self, Transform* t, const Transform::Pose* parent) -> void {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled) return;
     auto* g = go->GetComponent<Graphic>();
     auto* rt = go->GetComponent<RectTransform>();
-    if (g && g->enabled && g->raycastTarget && rt &&
-        rt->ScreenRectAt(world.position, world.scale).Contains(p))
-      hits.push_back(go);
-    for (auto* ch : t->children()) self(self, ch, ch->PoseUnder(world));
+    const bool target = g && g->enabled && g->raycastTarget && rt;
+    if (!target && t->children().empty()) return;
+    const Transform::Pose world =
+        parent ? t->PoseUnder(*parent) : Transform::Pose{t->localPosition, t->localRotation, t->localScale};
+    if (target && rt->ScreenRectAt(world.position, world.scale).Contains(p)) hits.push_back(go);
+    for (auto* ch : t->children()) self(self, ch, &world);
   };
   // Canvases in drawing order, as the renderer sorts them.
   std::vector<Transform*> canvases;
@@ -234,7 +237,7 @@ std::vector<GameObject*> Engine::RaycastUI(Vec2 p) const {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) visit(visit, c, {c->localPosition, c->localRotation, c->localScale});
+  for (auto* c : canvases) visit(visit, c, nullptr);
   std::reverse(hits.begin(), hits.end());  // later drawn = on top
   return hits;
 }

@@ -149,11 +149,12 @@ class Engine : public Stacked<Engine> {
   void MakeHidden();
   static constexpr int kHiddenPicturesPerFrame = 3;
   std::vector<std::tuple<std::string, int, int>> hidden_;  // pictures under the cover, to make ahead
-  void DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look);
   // The mask of a graphic clipped to its parent: the parent's screen rectangle, or nothing without one.
   static std::optional<Mask> ParentRectMask(const Transform& t);
   // Where a sprite renderer's picture lands on the screen: its box (a turned one's bounding box).
   Rect SpriteScreenBox(const SpriteRenderer& sr, float ppu) const;
+  // `parent`: the world pose of t's parent; null for a root.
+  void DrawUI(Transform* t, const Transform::Pose* parent, std::vector<DrawCmd>& out, Color look);
   using PictureKey = std::tuple<std::string, int, int>;
   // The texture of a picture at exactly pw x ph, made from the generator when it is not cached.
   TextureId PictureTexture(const std::string& name, int pw, int ph);
@@ -219,9 +220,10 @@ class Engine : public Stacked<Engine> {
     size_t bytes;
     uint64_t used;  // the rendered frame that drew it last
   };
-  std::map<PictureKey, Picture> pictures_;
+  // Both looked up by a key made of references (std::less<>): no copy of the name for a lookup.
+  std::map<PictureKey, Picture, std::less<>> pictures_;
   size_t pictureBytes_ = 0;
-  std::map<PictureKey, uint64_t> asked_;  // sizes drawn by a stand-in, and the frame that asked
+  std::map<PictureKey, uint64_t, std::less<>> asked_;  // sizes drawn by a stand-in, and the frame that asked
   bool drewStandIn_ = false;
 
  public:
@@ -236,9 +238,17 @@ class Engine : public Stacked<Engine> {
     int w, h;
     uint64_t lastUsed;
   };
-  std::map<std::string, TextTex> texts_;
+  // By face, pixel size and text.
+  std::map<std::tuple<int, int, std::string>, TextTex, std::less<>> texts_;
   std::vector<DrawCmd> lastDraw_, drawScratch_;
   std::vector<TextPiece> pieceScratch_;
+  // BuildDrawList's world pictures before sorting, kept between frames for their memory.
+  struct DrawItem {
+    SpriteRenderer* sr;
+    Transform::Pose pose;
+    size_t idx;
+  };
+  std::vector<DrawItem> drawItems_;
   bool drawnOnce_ = false;
 };
 

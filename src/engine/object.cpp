@@ -105,8 +105,10 @@ void Transform::SetPosition(Vec3 p) {
     localPosition = p;
     return;
   }
-  Vec3 d = Rotate(Inverse(parent_->rotation()), p - parent_->position());
-  Vec3 s = parent_->lossyScale();
+  // The parent's pose in one walk: the same sums as its rotation(), position() and lossyScale().
+  const Pose world = parent_->WorldPose();
+  Vec3 d = Rotate(Inverse(world.rotation), p - world.position);
+  Vec3 s = world.scale;
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

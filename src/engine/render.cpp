@@ -11,22 +11,21 @@
 namespace eng {
 
 TextureId Engine::PictureTexture(const std::string& name, int pw, int ph) {
-  auto key = std::make_tuple(name, pw, ph);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
+  if (auto it = pictures_.find(std::forward_as_tuple(name, pw, ph)); it != pictures_.end()) {
     it->second.used = static_cast<uint64_t>(renderedFrames_);
     return it->second.id;
   }
   TextureId id = 0;
   if (generator_ && pw > 0 && ph > 0) id = platform_->CreateTexture(generator_(name, pw, ph));
   size_t bytes = id ? static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4 : 0;
-  pictures_[key] = {id, bytes, static_cast<uint64_t>(renderedFrames_)};
+  pictures_[PictureKey{name, pw, ph}] = {id, bytes, static_cast<uint64_t>(renderedFrames_)};
   pictureBytes_ += bytes;
   return id;
 }
 
 TextureId Engine::DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn) {
   const uint64_t now = static_cast<uint64_t>(renderedFrames_);
-  auto key = std::make_tuple(c.key, c.pw, c.ph);
+  auto key = std::forward_as_tuple(c.key, c.pw, c.ph);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.used = now;
     return it->second.id;
@@ -46,7 +45,10 @@ TextureId Engine::DrawTextureFor(const DrawCmd& c, bool settled, bool* standIn) 
       if (best == pictures_.end() || score < bestScore) best = it, bestScore = score;
     }
     if (best != pictures_.end()) {
-      asked_[key] = now;
+      if (ask != asked_.end())
+        ask->second = now;
+      else
+        asked_.emplace(PictureKey{c.key, c.pw, c.ph}, now);
       best->second.used = now;
       *standIn = true;
       return best->second.id;
@@ -81,7 +83,8 @@ void Engine::DropPictures() {
 }
 
 TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
-  std::string key = std::to_string(static_cast<int>(c.face)) + ":" + std::to_string(c.pw) + ":" + c.key;
+  const int face = static_cast<int>(c.face);
+  auto key = std::forward_as_tuple(face, c.pw, c.key);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     *w = it->second.w;
@@ -90,7 +93,7 @@ TextureId Engine::TextTexture(const DrawCmd& c, int* w, int* h) {
   }
   TextTex t{0, 0, 0, frame_};
   t.id = platform_->TextTexture(c.key, c.face, c.pw, Color{1, 1, 1, 1}, &t.w, &t.h);
-  texts_[key] = t;
+  texts_.emplace(std::make_tuple(face, c.pw, c.key), t);
   *w = t.w;
   *h = t.h;
   return t.id;
@@ -204,10 +207,13 @@ void Engine::ReloadPictures(const std::function<bool(const std::string&)>& match
   drawnOnce_ = false;
 }
 
-void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
+void Engine::DrawUI(Transform* t, const Transform::Pose* parent, std::vector<DrawCmd>& out, Color look) {
   GameObject* go = t->gameObject();
   if (!go->activeSelf()) return;
   if (auto* cv = go->GetComponent<Canvas>(); cv && !cv->enabled) return;
+  // The world pose from the parent's, carried down the walk (the sums Transform::WorldPose does).
+  const Transform::Pose pose =
+      parent ? t->PoseUnder(*parent) : Transform::Pose{t->localPosition, t->localRotation, t->localScale};
   // A button that cannot be used is faded; a held one is darkened.
   if (auto* b = go->GetComponent<Button>()) {
     if (!b->interactable)
@@ -218,10 +224,10 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
   auto tinted = [&](Color c) { return Color{c.r * look.r, c.g * look.g, c.b * look.b, c.a * look.a}; };
   auto* rt = go->GetComponent<RectTransform>();
   if (rt) {
-    Vec3 p = t->position();
-    Vec3 s = t->lossyScale();
+    Vec3 p = pose.position;
+    Vec3 s = pose.scale;
     float w = rt->sizeDelta.x * s.x, h = rt->sizeDelta.y * s.y;
-    float angle = t->rotation().ZAngle();
+    float angle = pose.rotation.ZAngle();
     if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
       if (img->sprite) {
         int pw = static_cast<int>(std::lround(std::fabs(w))),
@@ -252,7 +258,7 @@ void Engine::DrawUI(Transform* t, std::vector<DrawCmd>& out, Color look) {
       if (tx->clipToParent) out.back().mask = ParentRectMask(*t);
     }
   }
-  for (auto* ch : t->children()) DrawUI(ch, out, look);
+  for (auto* ch : t->children()) DrawUI(ch, &pose, out, look);
 }
 
 std::optional<Mask> Engine::ParentRectMask(const Transform& t) {
@@ -308,31 +314,29 @@ void Engine::CullCovered(std::vector<DrawCmd>& list, size_t from) {
 void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
   out.clear();
   if (!mainCamera) return;
-  struct Item {
-    SpriteRenderer* sr;
-    float z;
-    size_t idx;
-  };
-  std::vector<Item> items;
+  // Each picture's world pose in one walk up its parents (the same sums as position(), rotation() and
+  // lossyScale() one by one).
+  using Item = DrawItem;
+  std::vector<Item>& items = drawItems_;
+  items.clear();
   const auto& objs = scene_->objects();
   for (size_t i = 0; i < objs.size(); ++i) {
     GameObject* go = objs[i];
     auto* sr = go->GetComponent<SpriteRenderer>();
     if (!sr || !sr->enabled || !sr->sprite || sr->sprite->name.empty() || !go->activeInHierarchy()) continue;
-    items.push_back({sr, go->transform.position().z, i});
+    items.push_back({sr, go->transform.WorldPose(), i});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
-    if (a.z != b.z) return a.z > b.z;
+    if (a.pose.position.z != b.pose.position.z) return a.pose.position.z > b.pose.position.z;
     return a.idx < b.idx;
   });
   float ppu = mainCamera->PixelsPerUnit();
   size_t firstWorld = out.size();
   for (auto& it : items) {
-    Transform& t = it.sr->gameObject->transform;
-    Quat q = t.rotation();
-    Vec3 s = t.lossyScale();
-    Vec3 p = t.position();
+    Quat q = it.pose.rotation;
+    Vec3 s = it.pose.scale;
+    Vec3 p = it.pose.position;
     Vec3 sp = mainCamera->WorldToScreenPoint({p.x + it.sr->offset.x, p.y + it.sr->offset.y, p.z});
     float w = it.sr->sprite->size.x * ppu * std::fabs(s.x), h = it.sr->sprite->size.y * ppu * std::fabs(s.y);
     int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
@@ -343,7 +347,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
     out.push_back({0, it.sr->sprite->name, pw, ph, sp.x, sp.y, dw, static_cast<float>(ph), q.ZAngle(),
                    it.sr->color, kFontLatin, it.sr->sprite->occluder && it.sr->color.a >= 1});
     if (it.sr->clipToParent) {
-      const Transform* parent = t.parent();
+      const Transform* parent = it.sr->gameObject->transform.parent();
       auto* host = parent ? parent->gameObject()->GetComponentInParent<SpriteRenderer>() : nullptr;
       if (host && host->sprite) {
         Mask m{SpriteScreenBox(*host, ppu)};
@@ -361,7 +365,7 @@ void Engine::BuildDrawList(std::vector<DrawCmd>& out) {
   std::stable_sort(canvases.begin(), canvases.end(), [](Transform* a, Transform* b) {
     return a->gameObject()->GetComponent<Canvas>()->order < b->gameObject()->GetComponent<Canvas>()->order;
   });
-  for (auto* c : canvases) DrawUI(c, out, Color{1, 1, 1, 1});
+  for (auto* c : canvases) DrawUI(c, nullptr, out, Color{1, 1, 1, 1});
   DropHidden(out);
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -117,6 +119,75 @@ TEST(HeadlessPlatformDrawing, AMaskKeepsDrawsAndFillsToItsPixels) {
   auto p = Headless(100, 100);
   ASSERT_TRUE(p);
   ExpectMasksHonoured(*p);
+}
+
+// Blending, pixel by pixel: clear, opaque and half-covering pixels side by side in rows of odd lengths,
+// drawn at their own size, stretched and tinted, each over a coloured background, partly clipped.
+TEST(SoftCanvasBlending, EachPixelOverTheBackgroundWhateverItsNeighbours) {
+  const uint32_t kClear = 0x00FFFFFF, kHalfRed = 0x80FF0000, kOpaqueGreen = 0xFF00FF00,
+                 kQuarterBlue = 0x400000FF;
+  const std::vector<uint32_t> pattern = {kClear, kOpaqueGreen, kHalfRed, kHalfRed,
+                                         kClear, kOpaqueGreen, kHalfRed, kQuarterBlue,
+                                         kClear, kOpaqueGreen, kHalfRed};
+  const int tw = static_cast<int>(pattern.size()), th = 3;
+  Bitmap bmp{tw, th, {}};
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) bmp.pixels.push_back(pattern[(x + y * 3) % pattern.size()]);
+  const Color background = Color::RGB(0x336699);
+  // Straight-alpha source over an opaque background, per channel, with a tint's alpha.
+  auto expect = [&](uint32_t src, float tintAlpha) {
+    float a = (src >> 24) / 255.0f * tintAlpha;
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+      float s = ((src >> shift) & 0xFF) / 255.0f, d = ((0x336699u >> shift) & 0xFF) / 255.0f;
+      out |= static_cast<uint32_t>(std::lround((s * a + d * (1 - a)) * 255)) << shift;
+    }
+    return out;
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {16, 8, 0})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1)
+        return false;
+    return true;
+  };
+  struct Case {
+    const char* name;
+    int scale;
+    float tintAlpha;
+  };
+  for (const Case& c :
+       {Case{"own size", 1, 1}, Case{"twice as wide and tall", 2, 1},
+        Case{"five times, tinted to a third", 5, 1.0f / 3}, Case{"own size, tinted", 1, 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    SoftCanvas canvas;
+    canvas.Resize(64, 20);
+    ASSERT_TRUE(canvas.CreateTexture(1, bmp));
+    canvas.Clear(background);
+    canvas.SetClip(1, 0, 63, 20);  // the first column stays as it is
+    canvas.Draw(1, 0, 0, static_cast<float>(tw * c.scale), static_cast<float>(th * c.scale), 0,
+                Color{1, 1, 1, c.tintAlpha});
+    canvas.ResetClip();
+    for (int y = 0; y < th * c.scale; ++y)
+      for (int x = 0; x < tw * c.scale; ++x) {
+        uint32_t want =
+            x == 0 ? 0xFF336699u : expect(bmp.pixels[(y / c.scale) * tw + x / c.scale], c.tintAlpha);
+        uint32_t got = canvas.pixels()[y * canvas.stride() + x] | 0xFF000000u;
+        ASSERT_TRUE(near(got, want)) << std::hex << "at " << std::dec << x << "," << y << ": 0x" << std::hex
+                                     << got << ", want 0x" << want;
+      }
+    EXPECT_EQ(canvas.pixels()[(th * c.scale) * canvas.stride() + 2] | 0xFF000000u, 0xFF336699u)
+        << "below the picture";
+  }
+  // A translucent fill, 7 pixels wide from the clip's edge.
+  SoftCanvas canvas;
+  canvas.Resize(16, 2);
+  canvas.Clear(background);
+  canvas.SetClip(3, 0, 16, 2);
+  canvas.Fill(0, 0, 10, 1, Color{1, 0, 0, 0.5f});
+  for (int x = 0; x < 16; ++x)
+    EXPECT_TRUE(
+        near(canvas.pixels()[x] | 0xFF000000u, x >= 3 && x < 10 ? expect(0xFFFF0000u, 0.5f) : 0xFF336699u))
+        << "fill at " << x;
 }
 
 TEST(HeadlessPlatformDrawing, BadIdsAndBitmapsAreIgnored) {

@@ -61,6 +61,9 @@ class SoftCanvas {
   std::vector<uint32_t> frame_;
   uint32_t* buf_ = nullptr;
   std::unordered_map<uint32_t, Texture> textures_;
+  std::vector<int> colMap_;       // DrawMapped's source column of each destination column
+  std::vector<uint32_t> tinted_;  // DrawMapped's tinted copy of a small picture
+  std::vector<uint32_t> rowBuf_;  // DrawMapped's source pixels of one destination row
 };
 
 }  // namespace eng
