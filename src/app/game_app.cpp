@@ -50,6 +50,7 @@ GameApp::~GameApp() {
   SocialWrap::Init(nullptr);
   backend_.gameService.reset();
   backend_.dialog.reset();
+  if (backend_.settleAudio) backend_.settleAudio();
   backend_.platform.reset();
 }
 
@@ -177,6 +178,11 @@ void GameApp::TraceFrame() {
     firstShown_ = true;
     std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s cpu_ns=%lld\n",
                  ClockNs(CLOCK_MONOTONIC), window->rendererName(), ClockNs(CLOCK_PROCESS_CPUTIME_ID));
+  }
+  // The frames after the first run at once or at the moving rate: nothing may hold the second one up.
+  if (firstShown_ && !secondTraced_ && engine_->frame() >= 2) {
+    secondTraced_ = true;
+    std::fprintf(stderr, "kelbrin-trace second-frame monotonic_ns=%lld\n", ClockNs(CLOCK_MONOTONIC));
   }
   // The first frame with content: at least 16 colours (a flat cover has one or two).
   if (!contentShown_ && st.framesShown > countedFrame_) {

@@ -66,7 +66,7 @@ class GameApp {
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;
   bool audioStarted_ = false;
-  bool trace_ = false, firstShown_ = false, contentShown_ = false;
+  bool trace_ = false, firstShown_ = false, contentShown_ = false, secondTraced_ = false;
   uint64_t countedFrame_ = 0;
   void KeepTitleFadeBrisk();
   void ReturnFreedMemory();
