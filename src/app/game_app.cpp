@@ -219,13 +219,16 @@ void GameApp::KeepTitleFadeBrisk() {
 }
 
 // The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
-// next use; when a window's board comes to rest they go back to the system, at most every few seconds.
+// next use; when a window's board comes to rest they go back to the system, at most every few seconds,
+// with the pictures the resting board does not show beyond a small reserve.
 void GameApp::ReturnFreedMemory() {
-#if defined(__GLIBC__)
   if (!pacer_ || engine_->quietFrames() != app_tuning::kQuietTrusted) return;
   const double now = eng::Time::realtimeSinceStartup();
   if (now - lastTrim_ < kTrimEverySeconds) return;
   lastTrim_ = now;
+  engine_->ReleaseUndrawnPictures(kUndrawnPictureBytes);
+  backend_.platform->Rest();
+#if defined(__GLIBC__)
   malloc_trim(0);
 #endif
 }

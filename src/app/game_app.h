@@ -72,6 +72,7 @@ class GameApp {
   void ReturnFreedMemory();
   double lastTrim_ = -1e9;
   static constexpr double kTrimEverySeconds = 5;
+  static constexpr size_t kUndrawnPictureBytes = 256 * 1024;
   eng::ObjectRef titleCover_;   // the title's fading cover, while it fades
   bool titleFadeDone_ = false;  // the last shown frame whose colours were counted
   static constexpr int kContentColours = 16;

@@ -72,6 +72,14 @@ TEST_F(FontCacheTest, SecondStartTakesTheRememberedFilesWithoutFontconfig) {
   EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
   EXPECT_TRUE(book->FontconfigStarted());
   EXPECT_FALSE(Book()->FontconfigStarted());
+  // At rest fontconfig goes; the faces found stay, and a new one loads it again.
+  book->Rest();
+  EXPECT_FALSE(book->FontconfigStarted());
+  EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
+  EXPECT_FALSE(book->Render("Quit game?", eng::kFontLatin, 24, {1, 1, 1, 1}, false).pixels.empty());
+  EXPECT_FALSE(book->FontconfigStarted());
+  EXPECT_EQ(book->ResolveFont(eng::kFontKorean, false), Fresh(eng::kFontKorean, false));
+  EXPECT_TRUE(book->FontconfigStarted());
 }
 
 // Each damage, written over a good cache: the book gives fontconfig's pick, draws, and writes a good

@@ -43,6 +43,9 @@ class FontBook {
   Bitmap Render(const std::string& utf8, FontFace face, int pixelSize, Color color, bool bold);
   // Whether fontconfig was loaded (or is loading): false while every face came from the cache file.
   bool FontconfigStarted() const { return fcTried_ || loading_.valid(); }
+  // Frees fontconfig's configuration (its font lists and mapped caches, a megabyte) once it has answered:
+  // the faces found so far are kept, and a face not yet looked up loads it again.
+  void Rest();
 
  private:
   FontBook() = default;
