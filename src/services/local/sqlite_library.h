@@ -5,12 +5,12 @@
 
 namespace local {
 
+// clang-format off
 #define KELBRIN_SQLITE_FUNCTIONS(X)                                                                  \
-  X(open_v2)                                                                                         \
-  X(close)                                                                                           \
-  X(errcode) X(prepare_v2) X(finalize) X(reset) X(clear_bindings) X(step) X(bind_text) X(bind_int64) \
-      X(column_int64) X(column_text) X(column_type) X(exec) X(busy_timeout) X(get_autocommit)        \
-          X(file_control) X(db_config) X(backup_init) X(backup_step) X(backup_finish)
+  X(open_v2) X(close) X(errcode) X(prepare_v2) X(finalize) X(reset) X(clear_bindings) X(step)        \
+  X(bind_text) X(bind_int64) X(column_int64) X(column_text) X(column_type) X(exec) X(busy_timeout)   \
+  X(get_autocommit) X(file_control) X(db_config) X(backup_init) X(backup_step) X(backup_finish)
+// clang-format on
 
 struct SqliteApi {
 #define KELBRIN_SQLITE_POINTER(name) decltype(&sqlite3_##name) name = nullptr;
