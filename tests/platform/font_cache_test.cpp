@@ -72,8 +72,10 @@ TEST_F(FontCacheTest, SecondStartTakesTheRememberedFilesWithoutFontconfig) {
   EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
   EXPECT_TRUE(book->FontconfigStarted());
   EXPECT_FALSE(Book()->FontconfigStarted());
-  // At rest fontconfig goes; the faces found stay, and a new one loads it again.
+  // At rest the faces close and fontconfig goes; the files found stay, and a new face loads it again.
+  ASSERT_GT(book->OpenFaces(), 0u);
   book->Rest();
+  EXPECT_EQ(book->OpenFaces(), 0u);
   EXPECT_FALSE(book->FontconfigStarted());
   EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
   EXPECT_FALSE(book->Render("Quit game?", eng::kFontLatin, 24, {1, 1, 1, 1}, false).pixels.empty());

@@ -199,6 +199,9 @@ FcConfig* FontBook::Config() {
 }
 
 void FontBook::Rest() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  lastUse_.clear();
   if (!fcTried_) return;  // never asked, or still loading for a first lookup
   if (fcConfig_) FcConfigDestroy(fcConfig_);
   fcConfig_ = nullptr;
