@@ -6,8 +6,9 @@ side (skipped when Aisleriot or Xvfb is missing).
   bench/window_bench.py [--bin build/kelbrin] [--play-seconds 300] [--rounds 7] [--peers]
 
 Starts its own Xvfb (1080x1920x24) on a free display unless --display is given. Needs xdotool for the
-drag. Budgets (no GPU): start to the first frame with content (16 colours or more) <= 40 ms; RSS <= 36 MiB at 10 s and <= 34 MiB after 5 min of play;
-CPU during a drag <= 3 % of a core; idle: no wake-ups beyond the one-second look.
+drag. Budgets (no GPU): start to the first frame with content (16 colours or more) <= 40 ms; RSS <= 36 MiB
+and PSS <= 14 MiB at 10 s, RSS <= 34 MiB after 5 min of play; CPU during a drag <= 3 % of a core; idle: no
+wake-ups beyond the one-second look.
 """
 import argparse
 import os
@@ -57,6 +58,17 @@ def status(pid, key, task=None):
 
 def rss_mib(pid):
     return status(pid, "VmRSS") / 1024.0
+
+
+def smaps_kib(pid):
+    """The process's proportional (PSS) and unshared (USS: private clean and dirty) memory, in KiB."""
+    fields = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and parts[2] == "kB":
+                fields[parts[0].rstrip(":")] = int(parts[1])
+    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
 
 
 def cpu_seconds(pid):
@@ -117,6 +129,7 @@ def first_paint(args, display):
     # Each round: a first start on an empty data folder that stays until the board shows (3 s), then a
     # normal start on the folder it left (its settings, its remembered font files).
     runs = {"first start": ([], [], [], [], []), "normal start": ([], [], [], [], [])}
+    gaps = {"first start": [], "normal start": []}
     renderer = "?"
     for _ in range(args.rounds):
         data = tempfile.mkdtemp(prefix="kelbrin_wbench_")
@@ -141,6 +154,9 @@ def first_paint(args, display):
             if not c:
                 print("  first content: no trace (%s)" % out.stderr.strip()[:200])
                 return None
+            second = re.search(r"second-frame monotonic_ns=(\d+)", out.stderr)
+            if second:
+                gaps[kind].append((int(second.group(1)) - int(m.group(1))) / 1e6)
             first.append((int(m.group(1)) - t0) / 1e6)
             paint.append((int(c.group(1)) - t0) / 1e6)
             frames.append(int(c.group(2)))
@@ -157,6 +173,9 @@ def first_paint(args, display):
                  "; to exit %.1f ms" % statistics.median(exits) if exits else ""))
         print("  first frame shown: median %.1f ms; the content came on frame %s" %
               (statistics.median(first), "/".join(str(f) for f in sorted(set(frames)))))
+        if gaps[kind]:  # nothing slow (a sound device's opening, say) between the first two frames
+            print("  first to second frame: median %.1f ms, slowest %.1f ms" %
+                  (statistics.median(gaps[kind]), max(gaps[kind])))
         if cpu:  # all threads' CPU by the first frame: steadier than the clock on a busy machine
             print("  CPU by the first frame: median %.1f ms (min %.1f)" % (statistics.median(cpu), min(cpu)))
     return statistics.median(runs["normal start"][0])
@@ -166,12 +185,16 @@ def rest_and_idle(args, display):
     proc, data, _ = start_game(args, display, "wait 40\nquit\n")
     time.sleep(10)
     rss10 = rss_mib(proc.pid)
+    pss10, uss10 = smaps_kib(proc.pid)
     threads = status(proc.pid, "Threads")
     w0, wa0, c0 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
     time.sleep(10)
     w1, wa1, c1 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
     stop(proc)
     print("resident memory 10 s after start: %.1f MiB   budget <= 36 MiB   (threads: %d)" % (rss10, threads))
+    # PSS counts the pages of a library another process maps at a share: it falls as the machine gets busier.
+    print("proportional memory (PSS) 10 s after start: %.1f MiB, unshared %.1f MiB   budget <= 14 MiB"
+          % (pss10 / 1024.0, uss10 / 1024.0))
     print("idle board, 10 s: main thread %.1f wake-ups/s (all threads %.1f/s), CPU %.2f %% of a core   "
           "budget: the one-second look only" % ((w1 - w0) / 10, (wa1 - wa0) / 10, (c1 - c0) * 10))
     shutil.rmtree(data, ignore_errors=True)
@@ -334,11 +357,12 @@ def outside_measures(cmd, display, env_extra, name, seconds=10):
     mapped = (time.monotonic() - t0) * 1000
     time.sleep(max(0, seconds - (time.monotonic() - t0)))
     rss, threads = rss_mib(proc.pid), status(proc.pid, "Threads")
+    pss = smaps_kib(proc.pid)[0] / 1024.0
     w0, c0 = wakeups(proc.pid, False), cpu_seconds(proc.pid)
     time.sleep(5)
     w1, c1 = wakeups(proc.pid, False), cpu_seconds(proc.pid)
     stop(proc)
-    row = {"name": name, "mapped_ms": mapped if found else float("nan"), "rss": rss,
+    row = {"name": name, "mapped_ms": mapped if found else float("nan"), "rss": rss, "pss": pss,
            "threads": threads, "wakeups": (w1 - w0) / 5, "cpu": (c1 - c0) * 20}
     return row
 
@@ -366,6 +390,7 @@ def peers(args, display):
     print("\nside by side under Xvfb 1080x1920, median of %d interleaved rounds" % args.peer_rounds)
     print("%-34s %12s %12s %8s" % ("measure", "kelbrin", "aisleriot", "ratio"))
     for key, label in [("mapped_ms", "start to visible window (ms)"), ("rss", "resident memory at 10 s (MiB)"),
+                       ("pss", "PSS at 10 s (MiB)"),
                        ("threads", "threads"), ("wakeups", "idle wake-ups per second"),
                        ("cpu", "idle CPU (% of a core)")]:
         a, b = med("kelbrin", key), med("aisleriot", key)

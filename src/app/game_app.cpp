@@ -50,6 +50,7 @@ GameApp::~GameApp() {
   SocialWrap::Init(nullptr);
   backend_.gameService.reset();
   backend_.dialog.reset();
+  if (backend_.settleAudio) backend_.settleAudio();
   backend_.platform.reset();
 }
 
@@ -178,6 +179,11 @@ void GameApp::TraceFrame() {
     std::fprintf(stderr, "kelbrin-trace first-frame monotonic_ns=%lld renderer=%s cpu_ns=%lld\n",
                  ClockNs(CLOCK_MONOTONIC), window->rendererName(), ClockNs(CLOCK_PROCESS_CPUTIME_ID));
   }
+  // The frames after the first run at once or at the moving rate: nothing may hold the second one up.
+  if (firstShown_ && !secondTraced_ && engine_->frame() >= 2) {
+    secondTraced_ = true;
+    std::fprintf(stderr, "kelbrin-trace second-frame monotonic_ns=%lld\n", ClockNs(CLOCK_MONOTONIC));
+  }
   // The first frame with content: at least 16 colours (a flat cover has one or two).
   if (!contentShown_ && st.framesShown > countedFrame_) {
     countedFrame_ = st.framesShown;
@@ -213,13 +219,16 @@ void GameApp::KeepTitleFadeBrisk() {
 }
 
 // The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
-// next use; when a window's board comes to rest they go back to the system, at most every few seconds.
+// next use; when a window's board comes to rest they go back to the system, at most every few seconds,
+// with the pictures the resting board does not show beyond a small reserve.
 void GameApp::ReturnFreedMemory() {
-#if defined(__GLIBC__)
   if (!pacer_ || engine_->quietFrames() != app_tuning::kQuietTrusted) return;
   const double now = eng::Time::realtimeSinceStartup();
   if (now - lastTrim_ < kTrimEverySeconds) return;
   lastTrim_ = now;
+  engine_->ReleaseUndrawnPictures(kUndrawnPictureBytes);
+  backend_.platform->Rest();
+#if defined(__GLIBC__)
   malloc_trim(0);
 #endif
 }

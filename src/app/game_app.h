@@ -66,12 +66,13 @@ class GameApp {
   PyramidManager* pm_ = nullptr;
   bool quit_ = false;
   bool audioStarted_ = false;
-  bool trace_ = false, firstShown_ = false, contentShown_ = false;
+  bool trace_ = false, firstShown_ = false, contentShown_ = false, secondTraced_ = false;
   uint64_t countedFrame_ = 0;
   void KeepTitleFadeBrisk();
   void ReturnFreedMemory();
   double lastTrim_ = -1e9;
   static constexpr double kTrimEverySeconds = 5;
+  static constexpr size_t kUndrawnPictureBytes = 256 * 1024;
   eng::ObjectRef titleCover_;   // the title's fading cover, while it fades
   bool titleFadeDone_ = false;  // the last shown frame whose colours were counted
   static constexpr int kContentColours = 16;

@@ -116,6 +116,9 @@ class Engine : public Stacked<Engine> {
   // Drops every cached named picture whose name `match` accepts, so it is drawn again from the generator
   // (after a change of what the art draws); the next frame is drawn in full.
   void ReloadPictures(const std::function<bool(const std::string&)>& match);
+  // At rest: frees the cached pictures the last frame did not draw, least recently drawn first, until
+  // those left total at most `keepBytes` (the title's logo, a card face drawn a deal ago).
+  void ReleaseUndrawnPictures(size_t keepBytes);
 
  private:
   struct DrawCmd {

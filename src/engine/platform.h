@@ -117,6 +117,9 @@ class Platform {
   // Input and lifecycle; called once per frame.
   virtual void PollEvents(PlatformEvents& out) = 0;
   virtual void SetTargetFrameRate(int /*fps*/) {}
+  // The board is at rest: let go of what only a change would need again (open fonts, a font lookup's
+  // configuration).
+  virtual void Rest() {}
   // Sleeps until an input event is waiting or `timeoutMs` has passed (the frame loop's pacing), so a
   // touch is answered at once even at a low frame rate.
   virtual void WaitEvents(int timeoutMs);

@@ -75,6 +75,26 @@ void Engine::TrimPictures() {
   }
 }
 
+void Engine::ReleaseUndrawnPictures(size_t keepBytes) {
+  if (renderedFrames_ == 0) return;
+  const uint64_t last = static_cast<uint64_t>(renderedFrames_) - 1;  // the frame on screen
+  std::vector<std::pair<uint64_t, std::map<PictureKey, Picture>::iterator>> undrawn;
+  size_t bytes = 0;
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+    if (it->second.used < last) {
+      undrawn.emplace_back(it->second.used, it);
+      bytes += it->second.bytes;
+    }
+  std::sort(undrawn.begin(), undrawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : undrawn) {
+    if (bytes <= keepBytes) break;
+    platform_->DestroyTexture(it->second.id);
+    bytes -= it->second.bytes;
+    pictureBytes_ -= it->second.bytes;
+    pictures_.erase(it);
+  }
+}
+
 void Engine::DropPictures() {
   for (auto& [k, p] : pictures_) platform_->DestroyTexture(p.id);
   pictures_.clear();

@@ -472,3 +472,31 @@ TEST_F(EngineRenderTest, EachLineOfACentredTextIsPlacedOnItsOwn) {
   }
   EXPECT_EQ(engine.MeasureText("NOUVELLE\nPARTIE", kFontLatin, 40), 80.0f);
 }
+
+TEST_F(EngineRenderTest, AtRestOnlyTheDrawnPicturesAndAReserveOfTheLatestOthersStay) {
+  const size_t card = 192 * 288 * 4;
+  std::vector<SpriteRenderer*> cards;
+  for (int i = 0; i < 5; ++i) cards.push_back(Sprite("c" + std::to_string(i), i, {float(i), 0, 0}));
+  for (auto* c : cards) c->enabled = false;
+  for (int i = 0; i < 4; ++i) {  // c0 .. c3 drawn in turn, then c4 alone
+    cards[static_cast<size_t>(i)]->enabled = true;
+    engine.Frame();
+    cards[static_cast<size_t>(i)]->enabled = false;
+  }
+  cards[4]->enabled = true;
+  engine.Frame();
+  ASSERT_EQ(engine.pictureCount(), 5u);
+  engine.ReleaseUndrawnPictures(2 * card);
+  EXPECT_EQ(engine.pictureCount(), 3u);
+  EXPECT_EQ(engine.pictureBytes(), 3 * card);
+  generated.clear();
+  cards[4]->enabled = false;
+  for (int i : {2, 3, 4}) cards[static_cast<size_t>(i)]->enabled = true;  // kept
+  engine.Frame();
+  EXPECT_EQ(Join(generated), "");
+  cards[0]->enabled = true;  // the oldest went first
+  engine.Frame();
+  EXPECT_EQ(Join(generated), "c0:192x288");
+  engine.ReleaseUndrawnPictures(0);  // everything on screen stays
+  EXPECT_EQ(engine.pictureCount(), 4u);
+}

@@ -72,6 +72,16 @@ TEST_F(FontCacheTest, SecondStartTakesTheRememberedFilesWithoutFontconfig) {
   EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
   EXPECT_TRUE(book->FontconfigStarted());
   EXPECT_FALSE(Book()->FontconfigStarted());
+  // At rest the faces close and fontconfig goes; the files found stay, and a new face loads it again.
+  ASSERT_GT(book->OpenFaces(), 0u);
+  book->Rest();
+  EXPECT_EQ(book->OpenFaces(), 0u);
+  EXPECT_FALSE(book->FontconfigStarted());
+  EXPECT_EQ(book->ResolveFont(eng::kFontJapanese, false), Fresh(eng::kFontJapanese, false));
+  EXPECT_FALSE(book->Render("Quit game?", eng::kFontLatin, 24, {1, 1, 1, 1}, false).pixels.empty());
+  EXPECT_FALSE(book->FontconfigStarted());
+  EXPECT_EQ(book->ResolveFont(eng::kFontKorean, false), Fresh(eng::kFontKorean, false));
+  EXPECT_TRUE(book->FontconfigStarted());
 }
 
 // Each damage, written over a good cache: the book gives fontconfig's pick, draws, and writes a good

@@ -150,4 +150,40 @@ TEST(SdlAudioRender, ALoopAskedForWhileTheClipsRenderStartsOnceTheyAreReadyAndAn
   EXPECT_GT(TakePeak(file), 3000);
 }
 
+// A device opened on the worker: the loop asked for before the device is open is heard once it is; with
+// no device to be had, the reason comes once and every sound answers 0.
+TEST(SdlAudioOpenLater, ALoopAskedForWhileTheDeviceOpensIsHeardAndAMissingDeviceSaysWhy) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already opened in this process";
+  std::string file =
+      std::filesystem::temp_directory_path() / ("kelbrin_disk_later_" + std::to_string(getpid()));
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> why;
+    auto device = eng::SdlAudio::OpenLater({"Draw"}, &art::RenderClip,
+                                           [&](const std::string& err) { why.push_back(err); });
+    ASSERT_TRUE(device);
+    device->WaitOpened();
+    device->WaitClips();
+    EXPECT_EQ(why.size(), 1u);
+    EXPECT_EQ(device->Play("Draw", 1, false), 0);
+    EXPECT_FALSE(device->DeviceOpen());
+  }
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  bool failed = false;
+  {
+    auto device = eng::SdlAudio::OpenLater({"BGM_Result"}, &art::RenderClip,
+                                           [&](const std::string&) { failed = true; });
+    const int loop = device->Play("BGM_Result", 1, true);
+    device->WaitOpened();
+    if (failed) GTEST_SKIP() << "no disk audio driver";
+    ASSERT_GT(loop, 0);
+    device->WaitClips();
+    EXPECT_TRUE(device->DeviceOpen());
+    EXPECT_TRUE(device->IsPlaying(loop));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver mixes in real time
+  }
+  EXPECT_GT(TakePeak(file), 3000);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "services/local/local_game_service.h"
+#include "services/local/sqlite_library.h"
 #include "services/service_ids.h"
 
 namespace {
@@ -220,6 +221,33 @@ TEST_F(StoreFixture, AFullDiskKeepsTheStoreAndWritesTheReportsLater) {
     FaultyDisk::full = false;
   }
   EXPECT_FALSE(fs::exists(db + ".damaged"));
+}
+
+// A store with nothing waiting is closed after its rest time, with SQLite let go; one whose reports wait
+// for room stays open until they are written; each use opens it again with all it held.
+TEST_F(StoreFixture, AnIdleStoreClosesAndOpensAgainAtItsNextUse) {
+  FillStore();
+  FaultyDisk disk;
+  LocalGameService s(db);
+  s.restAfter = std::chrono::milliseconds(0);
+  SignIn(s);
+  s.Pump();
+  EXPECT_FALSE(local::SqliteLoaded());
+  ExpectFilled(s, 0, false, 30);
+  FaultyDisk::full = true;
+  s.ReportScore(ServiceIds::leaderboard_high_score, 500, nullptr);
+  for (int i = 0; i < 50; ++i) s.Pump();
+  EXPECT_GT(s.Queued(), 0u);
+  EXPECT_TRUE(local::SqliteLoaded()) << "closed while a report waits for room";
+  FaultyDisk::full = false;
+  for (int i = 0; i < 2000 && s.Queued(); ++i) s.Pump();
+  EXPECT_EQ(s.Queued(), 0u);
+  s.Pump();
+  EXPECT_FALSE(local::SqliteLoaded());
+  s.Increment(ServiceIds::achievement_total_draw_200, 2, nullptr);
+  s.Pump();
+  ExpectFilled(s, 2, false, 500);
+  EXPECT_FALSE(s.WasReset());
 }
 
 // Whichever single write fails, made or not, the reports around it reach the store once: no increment

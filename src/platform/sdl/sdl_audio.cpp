@@ -109,43 +109,93 @@ class AlsaHush {
 };
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRenderer render,
-                                         std::string* error) {
+namespace {
+// The dummy driver asked for (the tests, a player's SDL_AUDIODRIVER=dummy): silence is what was wanted.
+bool SilentOnPurpose() {
+  const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+  return driver && SDL_strcasecmp(driver, "dummy") == 0;
+}
+}  // namespace
+
+bool SdlAudio::OpenDevice(std::string* error) {
+  // The dummy driver plays into nothing: its device would only keep a thread waking once a buffer (45
+  // times a second) to mix silence that no one hears. Without a device the game plays through the null
+  // one, which answers as the dummy did (nothing plays); the mixer and its codecs are not even loaded.
+  if (SilentOnPurpose()) {
+    sdl_detail::SetError(error, "audio: the dummy driver has nothing to play to");
+    return false;
+  }
   if (!LoadMixer()) {
     sdl_detail::SetError(error, sdl_detail::WithSdlError("mixer library"));
-    return nullptr;
+    return false;
   }
   AlsaHush hush;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     sdl_detail::SetError(error, sdl_detail::WithSdlError("audio"));
-    return nullptr;
+    return false;
   }
-  // The dummy driver plays into nothing: its device would only keep a thread waking once a buffer (45
-  // times a second) to mix silence that no one hears. Without a device the game plays through the null
-  // one, which answers as the dummy did (nothing plays).
   if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
     sdl_detail::SetError(error, "audio: the dummy driver has nothing to play to");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
   if (Mix().OpenAudio(kClipRate, AUDIO_S16SYS, 2, 1024) != 0) {
     sdl_detail::SetError(error, sdl_detail::WithSdlError("mixer"));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
-  std::unique_ptr<SdlAudio> a(new SdlAudio());
-  a->open_ = true;
-  Mix().QuerySpec(&a->deviceFreq_, &a->deviceFormat_, &a->deviceChannels_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  audioUp_ = true;
+  Mix().QuerySpec(&deviceFreq_, &deviceFormat_, &deviceChannels_);
   Mix().AllocateChannels(kChannels);
-  a->channelVoice_.assign(kChannels, 0);
-  Mix().HookMusic(&SdlAudio::MixLoops, a.get());
+  channelVoice_.assign(kChannels, 0);
+  Mix().HookMusic(&SdlAudio::MixLoops, this);
+  open_ = true;
+  opening_ = false;
+  return true;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRenderer render,
+                                         std::string* error) {
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  if (!a->OpenDevice(error)) return nullptr;
   a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
   return a;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::OpenLater(std::vector<std::string> names, ClipRenderer render,
+                                              std::function<void(const std::string&)> failed) {
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  a->opening_ = true;
+  a->openedDone_ = a->opened_.get_future().share();
+  a->worker_ = std::thread([self = a.get(), names = std::move(names), render = std::move(render),
+                            failed = std::move(failed)]() mutable {
+    std::string err;
+    bool up = self->OpenDevice(&err);
+    if (!up) {
+      std::lock_guard<std::mutex> lock(self->mutex_);
+      self->opening_ = false;
+      self->failed_ = true;
+      self->voices_.clear();  // the loops that waited for the device
+    }
+    self->opened_.set_value();
+    if (!up) {
+      if (failed) failed(err);
+      return;
+    }
+    self->Render(std::move(names), std::move(render));
+  });
+  return a;
+}
+
+void SdlAudio::WaitOpened() {
+  if (openedDone_.valid()) openedDone_.wait();
 }
 
 SdlAudio::~SdlAudio() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
+  if (!audioUp_) return;
   CloseMixer();
   for (auto& [name, c] : chunks_) Mix().FreeChunk(c);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -311,14 +361,15 @@ int SdlAudio::Play(const std::string& clip, float volume, bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
   Sounding();
   bool known = Chunk(clip) || (loop && loops_.count(clip));
-  if (!known && (ready_ || !loop)) return 0;
-  if (!open_ && !Reopen()) return 0;
+  if (failed_ || (!known && (ready_ || !loop))) return 0;
+  if (!open_ && !opening_ && !Reopen()) return 0;
   quietSinceMs_ = -1;
   int id = nextVoice_++;
   Voice& v = voices_[id];
   v.clip = clip;
   v.volume = volume;
   v.loop = loop;
+  if (opening_) return id;  // a loop: it starts once the device is open and its clip made
   StartVoice(id, v);
   if (v.channel < 0 && ready_) {
     voices_.erase(id);
@@ -402,32 +453,28 @@ std::unique_ptr<SdlAudio>& ProcessDevice() {
 }
 }  // namespace
 
-namespace {
-// The dummy driver asked for (the tests, a player's SDL_AUDIODRIVER=dummy): silence is what was wanted.
-bool SilentOnPurpose() {
-  const char* driver = SDL_getenv("SDL_AUDIODRIVER");
-  return driver && SDL_strcasecmp(driver, "dummy") == 0;
-}
-}  // namespace
-
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
-  static bool tried = false, opened = false;
+  static bool tried = false;
   if (!tried) {
     tried = true;
-    std::string err;
-    ProcessDevice() = SdlAudio::Open(std::move(names), std::move(render), &err);
-    opened = ProcessDevice() != nullptr;
-    if (!opened && !SilentOnPurpose())
+    if (SilentOnPurpose()) return false;
+    // Opened on the worker that then makes the clips: finding a device takes from a few milliseconds
+    // to a tenth of a second (a sound server to ask, ALSA's cards to probe), which the frames after the
+    // first do not wait for. Until then the device plays nothing and a loop waits.
+    ProcessDevice() = SdlAudio::OpenLater(std::move(names), std::move(render), [](const std::string& err) {
       std::fprintf(stderr, "kelbrin: no sound device (%s); playing silently\n", err.c_str());
-    if (opened) {
-      SetAudioDevice(ProcessDevice().get());
-      std::atexit([] {
-        SetAudioDevice(nullptr);
-        if (ProcessDevice()) ProcessDevice()->Silence();
-      });
-    }
+    });
+    SetAudioDevice(ProcessDevice().get());
+    std::atexit([] {
+      SetAudioDevice(nullptr);
+      if (ProcessDevice()) ProcessDevice()->Silence();
+    });
   }
-  return opened;
+  return ProcessDevice() != nullptr;
+}
+
+void FinishSdlAudioStart() {
+  if (ProcessDevice()) ProcessDevice()->WaitOpened();
 }
 
 void RestSdlAudio() {

@@ -7,13 +7,15 @@
 //    busy the oldest one-shot is cut). Loops are kept compact (mono, kLoopRate) and streamed through
 //    the mixer's music hook, resampled to the device; up to kLoopVoices sound at once.
 //  - SDL_AUDIODRIVER picks the device as usual: "disk" writes SDL_DISKAUDIOFILE; "dummy", which plays
-//    nothing, opens no device at all (the game plays through the null device).
+//    nothing, opens no device at all and loads no mixer (the game plays through the null device).
 //  - A device with nothing to play for kRestAfterMs (no loop, no effect still sounding) is closed, so
 //    its thread stops waking once a buffer; the next Play opens it again in the same format. Rest()
 //    is what looks, once a frame.
 #pragma once
 #include <array>
 #include <atomic>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,13 @@ class SdlAudio : public AudioDevice {
   // Null with a message when no audio device opens. `names`: the clips to render with `render`.
   static std::unique_ptr<SdlAudio> Open(std::vector<std::string> names, ClipRenderer render,
                                         std::string* error);
+  // The same, with the device opened on the worker before the clips: the device is returned at once
+  // and plays nothing until then (a loop waits). When no device opens, `failed` is called on the worker
+  // with the reason and every Play answers 0.
+  static std::unique_ptr<SdlAudio> OpenLater(std::vector<std::string> names, ClipRenderer render,
+                                             std::function<void(const std::string&)> failed);
+  // Blocks until a device OpenLater asked for is open or known to be missing.
+  void WaitOpened();
   ~SdlAudio() override;
 
   int Play(const std::string& clip, float volume, bool loop) override;
@@ -69,6 +78,7 @@ class SdlAudio : public AudioDevice {
     float volume = 1;
     int voice = 0;  // 0: free
   };
+  bool OpenDevice(std::string* error);  // loads the mixer and opens the default device
   void Render(std::vector<std::string> names, ClipRenderer render);
   void StartVoice(int id, Voice& v);  // mutex_ held
   bool Sounding();                    // mutex_ held; forgets the voices whose one-shot has ended
@@ -80,7 +90,11 @@ class SdlAudio : public AudioDevice {
   mutable std::mutex mutex_;
   std::thread worker_;
   std::atomic<bool> ready_{false}, quitting_{false};
-  bool open_ = false;
+  std::atomic<bool> open_{false};
+  bool opening_ = false, failed_ = false;  // mutex_ held, once OpenLater's worker runs
+  bool audioUp_ = false;                   // SDL's audio and the mixer were started
+  std::promise<void> opened_;              // OpenLater's opening, tried
+  std::shared_future<void> openedDone_;
   int64_t quietSinceMs_ = -1, reopenFailedMs_ = -1;
   int deviceFreq_ = 0, deviceChannels_ = 0;
   uint16_t deviceFormat_ = 0;
@@ -98,6 +112,8 @@ class SdlAudio : public AudioDevice {
 // Opens the process's audio device once, renders the game's clips with `render`, and installs it as
 // eng::Audio() for the life of the process. Later calls return whether the first one succeeded.
 bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
+// Waits for the process device's opening, when it is still being opened (before SDL is shut down).
+void FinishSdlAudioStart();
 // The process device's Rest(), when there is one.
 void RestSdlAudio();
 // Closes that device and goes back to the null device; StartSdlAudio does not open another (benchmarks

@@ -111,6 +111,7 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   const char* rendererName() const override;
   int ColoursShown(int upTo) const override;
   FontLocation ResolveFont(FontFace face, bool bold) { return fonts_->ResolveFont(face, bold); }
+  void Rest() override { fonts_->Rest(); }
   // What the last OpenURL / SetClipboard asked for.
   const std::string& lastOpenedURL() const { return lastURL_; }
   const std::string& lastClipboard() const { return lastClipboard_; }

@@ -18,6 +18,7 @@ void AddDesktopParts(Backend& b, const DesktopStandIns& standIns) {
     return StartSdlAudio(std::move(clips), std::move(render));
   };
   b.restAudio = [] { RestSdlAudio(); };
+  b.settleAudio = [] { FinishSdlAudioStart(); };
 }
 
 }  // namespace eng

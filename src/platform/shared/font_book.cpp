@@ -198,6 +198,17 @@ FcConfig* FontBook::Config() {
   return fcConfig_;
 }
 
+void FontBook::Rest() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  lastUse_.clear();
+  if (!fcTried_) return;  // never asked, or still loading for a first lookup
+  if (fcConfig_) FcConfigDestroy(fcConfig_);
+  fcConfig_ = nullptr;
+  fcTried_ = false;
+  loading_ = {};
+}
+
 FontBook::~FontBook() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();

@@ -43,6 +43,12 @@ class FontBook {
   Bitmap Render(const std::string& utf8, FontFace face, int pixelSize, Color color, bool bold);
   // Whether fontconfig was loaded (or is loading): false while every face came from the cache file.
   bool FontconfigStarted() const { return fcTried_ || loading_.valid(); }
+  // At rest: closes the open faces (FreeType's and HarfBuzz's tables and glyph caches, most of a
+  // megabyte; a face opens again in well under a millisecond) and frees fontconfig's configuration (its
+  // font lists and mapped caches, a megabyte) once it has answered. The files found so far are kept; a
+  // face not yet looked up loads fontconfig again.
+  void Rest();
+  size_t OpenFaces() const { return fonts_.size(); }
 
  private:
   FontBook() = default;

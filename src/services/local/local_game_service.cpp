@@ -1,9 +1,8 @@
 // The local game service over SQLite: prepared statements only, every write in a transaction.
 #include "services/local/local_game_service.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <random>
 
 #include "services/local/catalog.h"
+#include "services/local/sqlite_library.h"
 
 namespace {
 
@@ -33,46 +33,46 @@ bool IsDamage(int rc) {
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
-    rc_ = db ? sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) : SQLITE_MISUSE;
+    rc_ = db ? local::Sqlite().prepare_v2(db, sql, -1, &st_, nullptr) : SQLITE_MISUSE;
     if (rc_ != SQLITE_OK) {
-      sqlite3_finalize(st_);
+      if (st_) local::Sqlite().finalize(st_);
       st_ = nullptr;
     }
   }
   explicit Statement(sqlite3_stmt* kept, int rc = SQLITE_ERROR)
       : st_(kept), owned_(false), rc_(rc == SQLITE_OK ? SQLITE_ERROR : rc) {}
   ~Statement() {
-    if (owned_) {
-      sqlite3_finalize(st_);
+    if (owned_ && st_) {
+      local::Sqlite().finalize(st_);
     } else if (st_) {
-      sqlite3_reset(st_);  // no read stays open
-      sqlite3_clear_bindings(st_);
+      local::Sqlite().reset(st_);  // no read stays open
+      local::Sqlite().clear_bindings(st_);
     }
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   explicit operator bool() const { return st_ != nullptr; }
   Statement& Bind(int i, const std::string& s) {
-    if (st_) sqlite3_bind_text(st_, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (st_) local::Sqlite().bind_text(st_, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Bind(int i, int64_t v) {
-    if (st_) sqlite3_bind_int64(st_, i, v);
+    if (st_) local::Sqlite().bind_int64(st_, i, v);
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error (the preparation's, when it failed).
-  int Step() { return st_ ? sqlite3_step(st_) : rc_; }
+  int Step() { return st_ ? local::Sqlite().step(st_) : rc_; }
   void Reset() {
-    if (st_) sqlite3_reset(st_);
+    if (st_) local::Sqlite().reset(st_);
   }
-  int64_t Int(int col) const { return sqlite3_column_int64(st_, col); }
+  int64_t Int(int col) const { return local::Sqlite().column_int64(st_, col); }
   std::string Text(int col) const {
-    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    auto* p = reinterpret_cast<const char*>(local::Sqlite().column_text(st_, col));
     return p ? p : "";
   }
-  bool IsNull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
-  bool IsInt(int col) const { return sqlite3_column_type(st_, col) == SQLITE_INTEGER; }
-  bool IsText(int col) const { return sqlite3_column_type(st_, col) == SQLITE_TEXT; }
+  bool IsNull(int col) const { return local::Sqlite().column_type(st_, col) == SQLITE_NULL; }
+  bool IsInt(int col) const { return local::Sqlite().column_type(st_, col) == SQLITE_INTEGER; }
+  bool IsText(int col) const { return local::Sqlite().column_type(st_, col) == SQLITE_TEXT; }
 
  private:
   sqlite3_stmt* st_ = nullptr;
@@ -157,6 +157,7 @@ LocalGameService::LocalGameService(std::string path) : path_(std::move(path)) {
 
 // The store is opened at its first use, not at start-up: the first frame does not wait for it.
 bool LocalGameService::EnsureOpen() const {
+  lastUse_ = std::chrono::steady_clock::now();
   if (!triedOpen_) const_cast<LocalGameService*>(this)->OpenStore();
   return db_ != nullptr;
 }
@@ -209,12 +210,13 @@ std::string LocalGameService::SetAside() {
 
 void LocalGameService::Recover(const std::string& from) {
   sqlite3* old = nullptr;
-  if (sqlite3_open_v2(from.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(old);
+  if (local::Sqlite().open_v2(from.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    local::Sqlite().close(old);
     return;
   }
   int unused = 0;
-  sqlite3_db_config(old, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);  // the set-aside file stays as found
+  local::Sqlite().db_config(old, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
+                            &unused);  // the set-aside file stays as found
   struct Row {
     std::string id;
     int64_t a = 0, b = 0;
@@ -239,7 +241,7 @@ void LocalGameService::Recover(const std::string& from) {
   ReadableRows(old, "SELECT rowid, batch FROM applied WHERE rowid > ?1 ORDER BY rowid", [&](Statement& q) {
     if (q.IsInt(1)) applied = q.Int(1);
   });
-  sqlite3_close(old);
+  local::Sqlite().close(old);
   if (achievements.empty() && scores.empty() && !applied) return;
   if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return;
   bool ok = true;
@@ -273,18 +275,20 @@ LocalGameService::~LocalGameService() {
 }
 
 void LocalGameService::Close() {
-  for (auto& [sql, st] : kept_) sqlite3_finalize(st);
+  for (auto& [sql, st] : kept_) local::Sqlite().finalize(st);
   kept_.clear();
-  if (db_) sqlite3_close(db_);
+  if (db_) local::Sqlite().close(db_);
   db_ = nullptr;
+  if (holdingLibrary_) local::ReleaseSqlite();
+  holdingLibrary_ = false;
 }
 
 sqlite3_stmt* LocalGameService::Kept(const char* sql) const {
   auto it = kept_.find(sql);
   if (it != kept_.end()) return it->second;
   sqlite3_stmt* st = nullptr;
-  if (db_ && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
+  if (db_ && local::Sqlite().prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
+    local::Sqlite().finalize(st);
     st = nullptr;
   }
   if (st) kept_.emplace(sql, st);
@@ -293,15 +297,16 @@ sqlite3_stmt* LocalGameService::Kept(const char* sql) const {
 
 int LocalGameService::Run(const char* sql) const {
   sqlite3_stmt* kept = Kept(sql);
-  Statement st(kept, db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE);
+  Statement st(kept, db_ ? local::Sqlite().errcode(db_) : SQLITE_MISUSE);
   int rc = st.Step();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int LocalGameService::Open(const std::string& path) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (!holdingLibrary_ && !(holdingLibrary_ = local::HoldSqlite())) return SQLITE_CANTOPEN;
+  int rc = local::Sqlite().open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_timeout(db_, 200);
+  local::Sqlite().busy_timeout(db_, 200);
   {
     // Finalized before the journal mode changes: an unfinished statement keeps a read open, and the
     // store would stay in rollback-journal mode, flushing the device at every commit.
@@ -316,7 +321,7 @@ int LocalGameService::Open(const std::string& path) {
 }
 
 int LocalGameService::Exec(const char* sql) const {
-  return db_ ? sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+  return db_ ? local::Sqlite().exec(db_, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
 }
 
 // Drops the board's scores that are neither among its best (as the screens order them) nor among its
@@ -326,7 +331,7 @@ int LocalGameService::Prune(const std::string& board) const {
   {
     Statement q(Kept("SELECT score, at, rowid FROM scores WHERE board = ?1"
                      " ORDER BY score DESC, at ASC, rowid ASC LIMIT 1 OFFSET ?2"),
-                sqlite3_errcode(db_));
+                local::Sqlite().errcode(db_));
     int rc = q.Bind(1, board).Bind(2, int64_t{kBestKept - 1}).Step();
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;  // fewer rows than are kept
     score = q.Int(0);
@@ -335,14 +340,14 @@ int LocalGameService::Prune(const std::string& board) const {
   }
   {
     Statement q(Kept("SELECT rowid FROM scores WHERE board = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2"),
-                sqlite3_errcode(db_));
+                local::Sqlite().errcode(db_));
     int rc = q.Bind(1, board).Bind(2, int64_t{kRecentKept - 1}).Step();
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;
     recent = q.Int(0);
   }
   Statement del(Kept("DELETE FROM scores WHERE board = ?1 AND rowid < ?2 AND (score < ?3 OR (score = ?3 AND"
                      " (at > ?4 OR (at = ?4 AND rowid > ?5))))"),
-                sqlite3_errcode(db_));
+                local::Sqlite().errcode(db_));
   int rc = del.Bind(1, board).Bind(2, recent).Bind(3, score).Bind(4, at).Bind(5, best).Step();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -361,7 +366,7 @@ int LocalGameService::Migrate() {
     bool current = true;
     for (auto& a : local::Achievements()) {
       Statement q(Kept("SELECT title, description, target FROM achievements WHERE id = ?1"),
-                  sqlite3_errcode(db_));
+                  local::Sqlite().errcode(db_));
       int rc = q.Bind(1, a.id).Step();
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
       if (rc == SQLITE_DONE || q.Text(0) != a.title || q.Text(1) != a.description || q.Int(2) != a.target) {
@@ -371,7 +376,7 @@ int LocalGameService::Migrate() {
     }
     for (auto& b : local::Leaderboards()) {
       if (!current) break;
-      Statement q(Kept("SELECT title FROM leaderboards WHERE id = ?1"), sqlite3_errcode(db_));
+      Statement q(Kept("SELECT title FROM leaderboards WHERE id = ?1"), local::Sqlite().errcode(db_));
       int rc = q.Bind(1, b.id).Step();
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
       current = rc == SQLITE_ROW && q.Text(0) == b.title;
@@ -444,6 +449,13 @@ void LocalGameService::Pump() {
   }
   for (auto& f : due) f();
   if ((waiting_ || tried_ || !queued_.Empty()) && --retryIn_ <= 0) RetryNow();
+  // Nothing waits for the store: a while after its last use it is closed and SQLite let go; the next
+  // use opens it again (a few milliseconds).
+  if (db_ && !waiting_ && !tried_ && queued_.Empty() && pending_.empty() &&
+      std::chrono::steady_clock::now() - lastUse_ >= restAfter) {
+    Close();
+    triedOpen_ = false;
+  }
 }
 
 size_t LocalGameService::Queued() const {
@@ -499,7 +511,8 @@ bool LocalGameService::Accept(Batch&& b) {
 
 // Whether the batch `id` was the last written (`known`: the store could be read).
 bool LocalGameService::BatchApplied(int64_t id, bool& known) const {
-  Statement q(Kept("SELECT batch FROM applied WHERE one = 1"), db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE);
+  Statement q(Kept("SELECT batch FROM applied WHERE one = 1"),
+              db_ ? local::Sqlite().errcode(db_) : SQLITE_MISUSE);
   int rc = q.Step();
   known = rc == SQLITE_ROW || rc == SQLITE_DONE;
   return rc == SQLITE_ROW && q.Int(0) == id;
@@ -509,21 +522,21 @@ bool LocalGameService::BatchApplied(int64_t id, bool& known) const {
 // to a new file where the store belongs, which is then the store.
 void LocalGameService::Rehome() {
   int moved = 0;
-  if (path_ == ":memory:" || sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
-      !moved)
+  if (path_ == ":memory:" ||
+      local::Sqlite().file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
     return;
   std::error_code ec;
   fs::create_directories(fs::path(path_).parent_path(), ec);
   if (!fs::exists(path_, ec)) {
     sqlite3* to = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = local::Sqlite().open_v2(path_.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_backup* copy = sqlite3_backup_init(to, "main", db_, "main");
-      rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(to);
-      if (copy) sqlite3_backup_finish(copy);
+      sqlite3_backup* copy = local::Sqlite().backup_init(to, "main", db_, "main");
+      rc = copy ? local::Sqlite().backup_step(copy, -1) : local::Sqlite().errcode(to);
+      if (copy) local::Sqlite().backup_finish(copy);
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    sqlite3_close(to);
+    local::Sqlite().close(to);
     if (rc != SQLITE_OK) {
       fs::remove(path_, ec);
       return;  // the open store serves on; tried again at the next write
@@ -590,7 +603,7 @@ int LocalGameService::Write(const Batch& b) {
   // Nothing is written when the rows hold what the batch asks already.
   bool changes = !b.scores.empty();
   for (auto it = b.achievements.begin(); !changes && it != b.achievements.end(); ++it) {
-    Statement get(Kept(kGet), sqlite3_errcode(db_));
+    Statement get(Kept(kGet), local::Sqlite().errcode(db_));
     int rc = get.Bind(1, it->first).Step();
     if (rc == SQLITE_ROW) {
       Outcome o;
@@ -604,7 +617,7 @@ int LocalGameService::Write(const Batch& b) {
   if (rc != SQLITE_OK) return rc;
   for (auto& [id, ask] : b.achievements) {
     if (rc != SQLITE_OK) break;
-    Statement get(Kept(kGet), sqlite3_errcode(db_));
+    Statement get(Kept(kGet), local::Sqlite().errcode(db_));
     rc = get.Bind(1, id).Step();
     if (rc == SQLITE_DONE) {
       rc = SQLITE_OK;  // gone from the store: nothing to do
@@ -618,14 +631,15 @@ int LocalGameService::Write(const Batch& b) {
         Kept("UPDATE achievements SET steps = ?2,"
              " unlocked_at = CASE WHEN unlocked_at IS NULL AND ?2 >= target THEN ?3 ELSE unlocked_at END,"
              " hidden = CASE WHEN ?4 OR ?2 >= target THEN 0 ELSE hidden END WHERE id = ?1"),
-        sqlite3_errcode(db_));
+        local::Sqlite().errcode(db_));
     rc = set.Bind(1, id).Bind(2, o.steps).Bind(3, Now()).Bind(4, int64_t{o.reveal}).Step();
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
   std::vector<std::string> boards;
   for (auto& sc : b.scores) {
     if (rc != SQLITE_OK) break;
-    Statement add(Kept("INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)"), sqlite3_errcode(db_));
+    Statement add(Kept("INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)"),
+                  local::Sqlite().errcode(db_));
     rc = add.Bind(1, sc.board).Bind(2, sc.score).Bind(3, sc.at).Step();
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     if (std::find(boards.begin(), boards.end(), sc.board) == boards.end()) boards.push_back(sc.board);
@@ -636,12 +650,12 @@ int LocalGameService::Write(const Batch& b) {
   if (rc == SQLITE_OK) {
     Statement mark(
         Kept("INSERT INTO applied(one, batch) VALUES(1, ?1) ON CONFLICT(one) DO UPDATE SET batch = ?1"),
-        sqlite3_errcode(db_));
+        local::Sqlite().errcode(db_));
     rc = mark.Bind(1, b.id).Step();
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
   if (rc == SQLITE_OK) rc = Run("COMMIT");
-  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Run("ROLLBACK");
+  if (rc != SQLITE_OK && !local::Sqlite().get_autocommit(db_)) Run("ROLLBACK");
   return rc;
 }
 

@@ -1,6 +1,8 @@
 // The desktop's game service: a local profile's achievements and leaderboards kept in SQLite in the
 // private data folder, answering on a later frame as a real SDK does. Owned by the app for the run.
+// The store (and SQLite itself) is open only around its uses.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,6 +79,8 @@ class LocalGameService : public GameServiceSdk {
   static constexpr int kBestKept = 10, kRecentKept = 20;
   // Reports waiting for the store at most (beyond it the oldest scores that are no board's best go).
   static constexpr size_t kQueuedScoresMax = 256;
+  // How long an open store with nothing waiting stays open after its last use.
+  std::chrono::milliseconds restAfter{2000};
 
  private:
   // What reports ask of the store, merged: per achievement the highest share, a reveal and the steps
@@ -125,6 +129,8 @@ class LocalGameService : public GameServiceSdk {
   bool authenticated_ = false;
   bool wasReset_ = false;
   bool triedOpen_ = false;
+  bool holdingLibrary_ = false;  // SQLite is loaded while the store is open
+  mutable std::chrono::steady_clock::time_point lastUse_{};
   bool waiting_ = false;  // the store could not be opened or written: tried again later
   int retryIn_ = 0, retryEvery_ = 0;
   Batch queued_;                // not yet tried
