@@ -226,14 +226,19 @@ void GameApp::ReturnFreedMemory() {
 
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
-    if (pacer_) pacer_->WaitForFrame();
+    if (pacer_) {
+      pacer_->WaitForFrame();
+      // Input the engine does not count (a worker's news, the mouse resting somewhere new) is looked at.
+      if (pacer_->wokeByInput()) engine_->Stir();
+    }
     engine_->Frame();
     KeepTitleFadeBrisk();
     ReturnFreedMemory();
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
-    if (backend_.restAudio) backend_.restAudio();
+    if (backend_.restAudio)
+      if (int ms = backend_.restAudio(); ms >= 0) engine_->WakeAt(engine_->clock().NowNs() + ms * 1000000LL);
     if (engine_->quitRequested) {
       quit_ = true;
       pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move
@@ -354,6 +359,7 @@ void GameApp::KeepWindowFrame(bool atQuit) {
   eng::WindowFrame f;
   std::optional<WindowSettings> write;
   if (backend_.window->Frame(&f)) write = windowKeeper_.Observe(f, engine_->clock().NowNs() / 1e9);
+  if (auto due = windowKeeper_.DueAt()) engine_->WakeAt(static_cast<int64_t>(std::ceil(*due * 1e9)));
   if (atQuit && !write) write = windowKeeper_.Flush();
   if (write && !write->Save(windowFolder_))
     std::fprintf(stderr, "kelbrin: cannot write the window file in %s\n", windowFolder_.c_str());

@@ -198,8 +198,14 @@ Sequence PyramidManager::SetIsShowDialog() {
 void PyramidManager::Update() {
   NoteSceneTime();
   SettleCombo();
-  if (HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board)
+  const bool counting = HasFocus && IsCanStart && UIController::SceneDiv() == Define::UIScene::Board;
+  if (counting) {
     ElapsedSeconds += eng::Time::deltaTime();
+    // A frame after the loop slept on a still board stands for the whole sleep, which was counted
+    // time when the last frame counted too.
+    if (elapsedCounting_) ElapsedSeconds += eng::Time::realDeltaTime() - eng::Time::deltaTime();
+  }
+  elapsedCounting_ = counting;
   auto* e = eng::Engine::Current();
   UpdateStockCount();
   if (!e->backKeyPressed()) {

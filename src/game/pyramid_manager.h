@@ -378,6 +378,7 @@ class PyramidManager : public eng::Behaviour {
   // The combo chain and where its banner was last shown (the award's banner goes under it).
   rules::ComboChain comboChain_;
   float comboY_ = 0, comboBarHeight_ = 0;
+  bool elapsedCounting_ = false;  // the last frame counted play time
   void SettleCombo();
   void ShowComboAward(const rules::ComboAward& award);
   void StartOwnNewGame();  // the player's own new game (the button, a deal code), after the question

@@ -11,7 +11,8 @@
 //  [ ] gameService, ads: the platform's game service SDK and ad network, or the desktop's stand-ins
 //      (the local game service in the private files folder; the house ads as `DesktopStandIns` says).
 //  [ ] wake: ends the frame loop's wait from any thread (a worker with news); null where nothing waits.
-//  [ ] startAudio / restAudio: open the sound device once with the game's clips; rest it once a frame.
+//  [ ] startAudio / restAudio: open the sound device once with the game's clips; rest it once a frame
+//      (it says when it wants the next look: a still board's loop sleeps).
 //  [ ] the optional capabilities below, where the backend has them; null otherwise:
 //      inputWait: a real-time event queue; the app paces frames on it (no inputWait: frames run back to
 //        back, as a manual clock wants);
@@ -60,7 +61,7 @@ struct Backend {
   std::unique_ptr<AdProvider> ads;
   std::function<void()> wake;
   std::function<bool(std::vector<std::string> clips, ClipRenderer render)> startAudio;
-  std::function<void()> restAudio;
+  std::function<int()> restAudio;  // the milliseconds until it wants to rest again; -1: none due
 
   // Capabilities, owned by `platform`.
   InputWait* inputWait = nullptr;
