@@ -203,13 +203,26 @@ void GameApp::TraceFrame() {
 
 // The title's cover fades by the frame time: in a window its frames come at the moving rate, so the
 // title shows through within a moving frame, not a resting one.
-void GameApp::KeepTitleFadeBrisk() {
-  if (!pacer_ || titleFadeDone_) return;
+bool GameApp::TitleFading() const {
   eng::GameObject* cover = titleCover_.Get();
   auto* img = cover ? cover->GetComponent<eng::Image>() : nullptr;
-  bool fading = img && img->enabled && img->color.a > 0;
+  return img && img->enabled && img->color.a > 0;
+}
+
+void GameApp::KeepTitleFadeBrisk() {
+  if (!pacer_ || titleFadeDone_) return;
+  bool fading = TitleFading();
   pacer_->SetBriskFrameRate(fading ? app_tuning::kInputFrameRate : 0);
   titleFadeDone_ = !fading;
+}
+
+bool GameApp::Still() const {
+  if (engine_->quietFrames() < app_tuning::kQuietTrusted ||
+      engine_->frameTime.targetFrameRate > app_tuning::kIdleMaxFrameRate || TitleFading())
+    return false;
+  const int64_t sequences = engine_->scheduler().NextTimeDue();
+  if (sequences == eng::Scheduler::kDueAnyFrame) return false;
+  return std::min(sequences, engine_->wakeAsked()) > engine_->clock().NowNs();
 }
 
 // The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
