@@ -7,8 +7,8 @@ side (skipped when Aisleriot or Xvfb is missing).
 
 Starts its own Xvfb (1080x1920x24) on a free display unless --display is given. Needs xdotool for the
 drag. Budgets (no GPU): start to the first frame with content (16 colours or more) <= 40 ms; RSS <= 36 MiB
-and PSS <= 14 MiB at 10 s, RSS <= 34 MiB after 5 min of play; CPU during a drag <= 3 % of a core; idle: no
-wake-ups beyond the one-second look.
+and PSS <= 14 MiB at 10 s, RSS <= 34 MiB after 5 min of play; CPU during a drag <= 3 % of a core; idle: at
+most 0.2 wake-ups a second of the main thread over a still minute (--idle-seconds).
 """
 import argparse
 import os
@@ -182,23 +182,24 @@ def first_paint(args, display):
 
 
 def rest_and_idle(args, display):
-    proc, data, _ = start_game(args, display, "wait 40\nquit\n")
+    idle = args.idle_seconds
+    proc, data, _ = start_game(args, display, "wait %d\nquit\n" % (idle + 30))
     time.sleep(10)
     rss10 = rss_mib(proc.pid)
     pss10, uss10 = smaps_kib(proc.pid)
     threads = status(proc.pid, "Threads")
     w0, wa0, c0 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
-    time.sleep(10)
+    time.sleep(idle)
     w1, wa1, c1 = wakeups(proc.pid, True), wakeups(proc.pid, False), cpu_seconds(proc.pid)
     stop(proc)
     print("resident memory 10 s after start: %.1f MiB   budget <= 36 MiB   (threads: %d)" % (rss10, threads))
     # PSS counts the pages of a library another process maps at a share: it falls as the machine gets busier.
     print("proportional memory (PSS) 10 s after start: %.1f MiB, unshared %.1f MiB   budget <= 14 MiB"
           % (pss10 / 1024.0, uss10 / 1024.0))
-    print("idle board, 10 s: main thread %.1f wake-ups/s (all threads %.1f/s), CPU %.2f %% of a core   "
-          "budget: the one-second look only" % ((w1 - w0) / 10, (wa1 - wa0) / 10, (c1 - c0) * 10))
+    print("idle board, %.0f s: main thread %.2f wake-ups/s (all threads %.2f/s), CPU %.3f %% of a core   "
+          "budget <= 0.2/s" % (idle, (w1 - w0) / idle, (wa1 - wa0) / idle, (c1 - c0) * 100 / idle))
     shutil.rmtree(data, ignore_errors=True)
-    return rss10, (w1 - w0) / 10.0
+    return rss10, (w1 - w0) / idle
 
 
 def window_origin(pid):
@@ -407,6 +408,7 @@ def main():
     ap.add_argument("--peer-rounds", type=int, default=3)
     ap.add_argument("--skip-play", action="store_true")
     ap.add_argument("--draw-burst", action="store_true", help="only the burst of Draw clicks")
+    ap.add_argument("--idle-seconds", type=float, default=60, help="the still spell the idle wake-ups are counted over")
     args = ap.parse_args()
     args.bin = os.path.abspath(args.bin)
     xvfb, display = None, args.display

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "app/frame_pacing.h"
@@ -19,7 +20,10 @@ class EngineBoard : public FramePacer::Board {
   explicit EngineBoard(eng::Engine& e) : e_(e) {}
   int TargetFrameRate() const override { return eng::Application::targetFrameRate(); }
   int QuietFrames() const override { return e_.quietFrames(); }
-  int64_t NextTimeDue() const override { return e_.scheduler().NextTimeDue(); }
+  int64_t NextTimeDue() const override {
+    const int64_t sequences = e_.scheduler().NextTimeDue();
+    return sequences == eng::Scheduler::kDueAnyFrame ? sequences : std::min(sequences, e_.wakeAsked());
+  }
   bool OnlySequencesResumed() const override { return e_.onlySequencesResumed(); }
 
  private:
@@ -47,30 +51,25 @@ std::unique_ptr<FramePacer> FramePacer::ForEngine(eng::Engine& engine, eng::Inpu
 
 // A frame is due one frame time (1 / targetFrameRate) after the last one started; input may start it
 // sooner, but not sooner than a moving frame time (events the backend ignores do not wake the wait at
-// all). A board at rest with no sequence alive needs nothing until input or the engine's next
-// one-second look: the pacer sleeps until then and lets the quiet frames up to the look run back to
-// back, in one wake-up. Sequences that wait for a time shorten that sleep to the frame they are due in;
-// one that waits for a frame or a condition keeps the resting frame rate.
+// all). A board at rest sleeps until input (a worker's news among it), the first time something is due
+// (a sequence waiting for its time, a behaviour's ask for a frame: `Board::NextTimeDue`) or a script's
+// deadline, and sleeps for as long as it takes when nothing is due. A sequence that waits for a frame or
+// a condition keeps the resting frame rate.
 void FramePacer::WaitForFrame() {
   using namespace app_tuning;
+  wokeByInput_ = false;
   if (lastFrameNs_ == 0) {
     lastFrameNs_ = std::max<int64_t>(1, waits_->NowNs());
     return;
   }
-  if (burst_ > 0) {
-    --burst_;
-    if (board_->QuietFrames() >= kQuietTrusted) return;
-    burst_ = 0;
-  }
   const int fps = std::max({1, board_->TargetFrameRate(), briskFps_});
   const int64_t interval = 1000000000LL / fps;
   const int quiet = board_->QuietFrames();
-  // Sequences that only wait for a time let the loop sleep up to the first of them.
   const int64_t timeDue = board_->NextTimeDue();
-  constexpr int64_t kDueAnyFrame = eng::Scheduler::kDueAnyFrame;
-  // A sequence woke for its time and went back to waiting for one (the ads' ten-second look at the
-  // network): the frames that let behaviours react before the quiet is trusted run back to back, in
-  // the same wake-up, each standing for a frame time.
+  constexpr int64_t kDueAnyFrame = eng::Scheduler::kDueAnyFrame, kNothingDue = eng::Scheduler::kNothingDue;
+  // Something woke for its time, or the loop for news, and nothing else stirred (the ads' look at the
+  // network): the frames that let behaviours react before the quiet is trusted run back to back, in the
+  // same wake-up, each standing for a frame time.
   if (quiet == 0) checkingWake_ = board_->OnlySequencesResumed();
   if (checkingWake_ && quiet < kQuietTrusted && fps <= kIdleMaxFrameRate && timeDue != kDueAnyFrame &&
       timeDue > lastFrameNs_ + interval) {
@@ -78,18 +77,12 @@ void FramePacer::WaitForFrame() {
     return;
   }
   const bool idle = fps <= kIdleMaxFrameRate && quiet >= kQuietTrusted && timeDue != kDueAnyFrame;
-  int framesToLook = 1;
-  if (idle) {
-    framesToLook = kLookEvery - quiet % kLookEvery;
-    if (timeDue < lastFrameNs_ + interval * framesToLook)  // the first frame at or past it
-      framesToLook = static_cast<int>(
-          std::clamp<int64_t>((timeDue - lastFrameNs_ + interval - 1) / interval, 1, framesToLook));
-  }
-  int64_t due = lastFrameNs_ + interval * framesToLook;
-  if (deadlineNs_ > 0 && due > deadlineNs_) {
-    due = std::max<int64_t>(lastFrameNs_ + interval, deadlineNs_);
-    framesToLook = 1;
-  }
+  int64_t due = lastFrameNs_ + interval;
+  if (idle && timeDue == kNothingDue)
+    due = kNothingDue;
+  else if (idle && timeDue > due)  // the first frame at or past it
+    due = lastFrameNs_ + (timeDue - lastFrameNs_ + interval - 1) / interval * interval;
+  if (deadlineNs_ > 0 && due > deadlineNs_) due = std::max<int64_t>(lastFrameNs_ + interval, deadlineNs_);
   const int64_t earliest = std::min<int64_t>(due, lastFrameNs_ + 1000000000LL / kInputFrameRate);
   bool input = false;
   for (;;) {
@@ -100,9 +93,12 @@ void FramePacer::WaitForFrame() {
       waits_->Sleep(earliest - now);
       continue;
     }
-    input = waits_->WaitForInput(static_cast<int>((due - now + 999999) / 1000000));
+    const int timeoutMs = due == kNothingDue
+                              ? -1
+                              : static_cast<int>(std::min<int64_t>((due - now + 999999) / 1000000, INT_MAX));
+    input = waits_->WaitForInput(timeoutMs);
   }
-  if (idle && !input) burst_ = framesToLook - 1;
+  wokeByInput_ = input;
   // Keep the cadence of frames on time; a late or early one starts a new one.
   int64_t now = waits_->NowNs();
   lastFrameNs_ = (!input && now - due < interval) ? due : now;

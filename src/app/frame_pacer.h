@@ -19,8 +19,9 @@ class FramePacer {
     virtual int TargetFrameRate() const = 0;
     // Frames in a row in which nothing stirred (Engine::quietFrames).
     virtual int QuietFrames() const = 0;
-    // When the first sequence waiting for a time is due, in clock time (Scheduler::NextTimeDue:
-    // kDueAnyFrame when one waits for a frame or a condition, kNothingDue when none is alive).
+    // When the first thing waiting for a time is due, in clock time: a sequence (Scheduler::NextTimeDue:
+    // kDueAnyFrame when one waits for a frame or a condition) or a behaviour's ask for a frame
+    // (Engine::wakeAsked); kNothingDue when nothing waits.
     virtual int64_t NextTimeDue() const = 0;
     // The last frame's only stir was sequences resuming (Engine::onlySequencesResumed).
     virtual bool OnlySequencesResumed() const = 0;
@@ -30,7 +31,7 @@ class FramePacer {
    public:
     virtual ~Waits() = default;
     virtual int64_t NowNs() = 0;
-    // Sleeps until input is queued or `timeoutMs` has passed; true when input came.
+    // Sleeps until input is queued or `timeoutMs` has passed (< 0: no limit); true when input came.
     virtual bool WaitForInput(int timeoutMs) = 0;
     virtual void Sleep(int64_t ns) = 0;
   };
@@ -49,6 +50,8 @@ class FramePacer {
   void SetBriskFrameRate(int fps) { briskFps_ = fps; }
   // When the last frame started (clock time), 0 before the first.
   int64_t lastFrameNs() const { return lastFrameNs_; }
+  // The last wait was ended by input (or a worker's news) rather than by time.
+  bool wokeByInput() const { return wokeByInput_; }
 
  private:
   std::unique_ptr<Board> board_;
@@ -56,6 +59,6 @@ class FramePacer {
   int64_t lastFrameNs_ = 0;
   int64_t deadlineNs_ = 0;
   int briskFps_ = 0;
-  bool checkingWake_ = false;  // the frames after a sequence woke for its time run back to back
-  int burst_ = 0;              // quiet frames still to run back to back up to the one-second look
+  bool checkingWake_ = false;  // the frames after a timed wake or news run back to back
+  bool wokeByInput_ = false;
 };

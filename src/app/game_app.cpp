@@ -209,13 +209,26 @@ void GameApp::TraceFrame() {
 
 // The title's cover fades by the frame time: in a window its frames come at the moving rate, so the
 // title shows through within a moving frame, not a resting one.
-void GameApp::KeepTitleFadeBrisk() {
-  if (!pacer_ || titleFadeDone_) return;
+bool GameApp::TitleFading() const {
   eng::GameObject* cover = titleCover_.Get();
   auto* img = cover ? cover->GetComponent<eng::Image>() : nullptr;
-  bool fading = img && img->enabled && img->color.a > 0;
+  return img && img->enabled && img->color.a > 0;
+}
+
+void GameApp::KeepTitleFadeBrisk() {
+  if (!pacer_ || titleFadeDone_) return;
+  bool fading = TitleFading();
   pacer_->SetBriskFrameRate(fading ? app_tuning::kInputFrameRate : 0);
   titleFadeDone_ = !fading;
+}
+
+bool GameApp::Still() const {
+  if (engine_->quietFrames() < app_tuning::kQuietTrusted ||
+      engine_->frameTime.targetFrameRate > app_tuning::kIdleMaxFrameRate || TitleFading())
+    return false;
+  const int64_t sequences = engine_->scheduler().NextTimeDue();
+  if (sequences == eng::Scheduler::kDueAnyFrame) return false;
+  return std::min(sequences, engine_->wakeAsked()) > engine_->clock().NowNs();
 }
 
 // The heap keeps the blocks the last motion freed (pictures made, texts, the frame's lists) for its
@@ -235,14 +248,19 @@ void GameApp::ReturnFreedMemory() {
 
 void GameApp::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
-    if (pacer_) pacer_->WaitForFrame();
+    if (pacer_) {
+      pacer_->WaitForFrame();
+      // Input the engine does not count (a worker's news, the mouse resting somewhere new) is looked at.
+      if (pacer_->wokeByInput()) engine_->Stir();
+    }
     engine_->Frame();
     KeepTitleFadeBrisk();
     ReturnFreedMemory();
     TraceFrame();
     KeepWindowFrame(false);
     StartAudioOnce();
-    if (backend_.restAudio) backend_.restAudio();
+    if (backend_.restAudio)
+      if (int ms = backend_.restAudio(); ms >= 0) engine_->WakeAt(engine_->clock().NowNs() + ms * 1000000LL);
     if (engine_->quitRequested) {
       quit_ = true;
       pm_->FlushPendingSave();  // closing within the save's debounce keeps the last move
@@ -363,6 +381,7 @@ void GameApp::KeepWindowFrame(bool atQuit) {
   eng::WindowFrame f;
   std::optional<WindowSettings> write;
   if (backend_.window->Frame(&f)) write = windowKeeper_.Observe(f, engine_->clock().NowNs() / 1e9);
+  if (auto due = windowKeeper_.DueAt()) engine_->WakeAt(static_cast<int64_t>(std::ceil(*due * 1e9)));
   if (atQuit && !write) write = windowKeeper_.Flush();
   if (write && !write->Save(windowFolder_))
     std::fprintf(stderr, "kelbrin: cannot write the window file in %s\n", windowFolder_.c_str());

@@ -43,6 +43,10 @@ class GameApp {
   bool ResizeScreen(int w, int h);
   // Ends the run after this frame; a save still waiting for its debounce is written first.
   void Quit();
+  // A frame now would change nothing: the board's quiet is trusted at its resting rate, the title's
+  // cover has faded and nothing is due yet. Input is the caller's to look for (the browser's loop
+  // skips such frames).
+  bool Still() const;
 
   eng::Engine& engine() { return *engine_; }
   PyramidManager& pm() { return *pm_; }
@@ -69,6 +73,7 @@ class GameApp {
   bool trace_ = false, firstShown_ = false, contentShown_ = false, secondTraced_ = false;
   uint64_t countedFrame_ = 0;
   void KeepTitleFadeBrisk();
+  bool TitleFading() const;
   void ReturnFreedMemory();
   double lastTrim_ = -1e9;
   static constexpr double kTrimEverySeconds = 5;

@@ -1,5 +1,6 @@
 // Entry point of the browser build: the page's main loop runs one frame of the game per animation frame
 // and returns to the browser; a test script from the page's address is stepped across those frames.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -104,8 +105,20 @@ void StepScript(WebRun& r) {
   }
 }
 
+// Nothing for the game's frame to do: no script line in progress, the board still (GameApp::Still) and no
+// event queued (input, a resize, a worker's news).
+bool Idle(const WebRun& r) {
+  const bool scriptDone = r.failed || r.next >= r.script.size();
+  return scriptDone && r.framesLeft == 0 && r.waitUntil < 0 && r.movesLeft == 0 && r.app.Still() &&
+         !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 void Frame() {
   WebRun& r = *gRun;
+  static bool started = false;
+  // A still board spends the browser's animation frames on this test alone.
+  if (started && Idle(r)) return;
+  started = true;
   StepScript(r);
   r.app.RunFrames(1);
   static bool shown = false;

@@ -15,6 +15,11 @@ class WindowKeeper {
   std::optional<WindowSettings> Observe(const eng::WindowFrame& frame, double now);
   // What the window opened with: a window that opens maximized comes back to its size and place.
   void Opened(const WindowSettings& s) { opened_ = s; }
+  // When a change seen is due to be written (seconds, Observe's clock); none when all is written.
+  std::optional<double> DueAt() const {
+    if (!seen_ || current_ == written_) return std::nullopt;
+    return changedAt_ + kDebounceSeconds;
+  }
   // At quit: what has changed and is not written yet.
   std::optional<WindowSettings> Flush();
 

@@ -44,8 +44,11 @@ inline constexpr double kRippleOldGone = 0.25;      // a new ripple ends the hos
 inline constexpr float kRippleSpeed = 4.0f;         // a button ripple's rate (fraction of the way per second)
 inline constexpr float kShareNotice = 3.0f;         // the desktop's "picture saved" notice stays this long
 inline constexpr float kLinkNotice = 8.0f;  // a link or mail that did not open: its address shows this long
-inline constexpr double kAfterCoinGrant = 0.2;   // the coin banner has gone, then the board takes input
-inline constexpr double kCoinButtonCheck = 3;    // how often the coin button looks for something to offer
+inline constexpr double kAfterCoinGrant = 0.2;  // the coin banner has gone, then the board takes input
+inline constexpr double kCoinButtonCheck =
+    0.5;  // how often a move in progress is looked at before the bonus shows
+inline constexpr long long kCoinBonusLookAtMost =
+    3600;                                        // the coin button reads the clock again at least this often
 inline constexpr double kBackKeyGuard = 1;       // a second back key within this is ignored
 inline constexpr double kSaveDebounce = 0.5;     // moves within this of each other give one write
 inline constexpr double kSocialCacheWait = 0.5;  // for the game service's achievement list to arrive
@@ -69,12 +72,11 @@ inline constexpr double kQuitAdPoll = 0.1;    // asks whether the interstitial s
 inline constexpr double kQuitAdClosed = 0.2;  // after it closed, before the end
 
 // Ads.
-inline constexpr double kReachabilityRefresh = 10;  // the device's reachability is read again
-inline constexpr double kAdRetryWait = 10;          // a failed load looks for the network this often
-inline constexpr double kAdShowLimit = 12;          // an ad still showing after this is taken down
-inline constexpr double kRewardGrace = 0.5;         // a reward may still arrive this long after the close
-inline constexpr double kHouseVideo = 5;            // a house video counts down this long
-inline constexpr double kHouseInterstitial = 8;     // a house interstitial closes itself after this
-inline constexpr double kHouseLoad = 1;             // a house ad takes this long to load
+inline constexpr double kAdRetryWait = 10;       // a failed load looks for the network this often
+inline constexpr double kAdShowLimit = 12;       // an ad still showing after this is taken down
+inline constexpr double kRewardGrace = 0.5;      // a reward may still arrive this long after the close
+inline constexpr double kHouseVideo = 5;         // a house video counts down this long
+inline constexpr double kHouseInterstitial = 8;  // a house interstitial closes itself after this
+inline constexpr double kHouseLoad = 1;          // a house ad takes this long to load
 
 }  // namespace Timing

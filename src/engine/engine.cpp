@@ -34,10 +34,14 @@ Engine::~Engine() {
 
 double Time::time() { return Engine::Current() ? Engine::Current()->frameTime.time : 0; }
 float Time::deltaTime() { return Engine::Current() ? Engine::Current()->frameTime.deltaTime : 0; }
+float Time::realDeltaTime() { return Engine::Current() ? Engine::Current()->frameTime.realDeltaTime : 0; }
 double Time::realtimeSinceStartup() {
   return Engine::Current() ? Engine::Current()->frameTime.realtimeSinceStartup : 0;
 }
 uint64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->frameTime.frameCount : 0; }
+void Time::WakeAt(double time) {
+  if (Engine* e = Engine::Current()) e->WakeAt(static_cast<int64_t>(std::ceil(time * 1e9)));
+}
 
 int& Application::targetFrameRate() {
   if (Engine* e = Engine::Current()) return e->frameTime.targetFrameRate;
@@ -423,8 +427,15 @@ void Engine::Frame() {
   float dt = frame_ == 0 && !clock_->IsManual()
                  ? 1.0f / static_cast<float>(std::max(1, frameTime.targetFrameRate))
                  : std::min(0.1f, static_cast<float>((now - lastNs_) / 1e9));
+  // Unclamped, for what counts real time (the board's play time over a frame after a long sleep).
+  frameTime.realDeltaTime =
+      frame_ == 0 && !clock_->IsManual() ? dt : static_cast<float>((now - lastNs_) / 1e9);
   lastNs_ = now;
   ++frame_;
+  // A time a behaviour asked to be woken for has come, or the loop woke for news: this frame is stirred.
+  const bool woken = stirred_ || (wakeAsked_ != Scheduler::kNothingDue && now >= wakeAsked_);
+  stirred_ = false;
+  wakeAsked_ = Scheduler::kNothingDue;
   frameTime.time = now / 1e9;
   frameTime.deltaTime = dt;
   frameTime.realtimeSinceStartup = now / 1e9;
@@ -452,12 +463,13 @@ void Engine::Frame() {
   scheduler_.Tick();
   const bool others =
       input || physicsMoved_ || scene_->objects().size() != objectsBefore || frameTime.targetFrameRate > 15;
-  const bool resumed = scheduler_.resumes() != resumesBefore;
+  const bool resumed = woken || scheduler_.resumes() != resumesBefore;
   bool active = others || resumed;
   onlyResumed_ = resumed && !others;
   quietFrames_ = active ? 0 : quietFrames_ + 1;
   // Behaviours react to a change in the frame after it; a quiet spell is trusted from the third frame,
-  // and looked at again once a second all the same.
+  // and looked at again every 15th all the same (quiet frames keep coming only while a sequence waits
+  // for a frame or a condition; a still board's loop sleeps).
   bool look = quietFrames_ < 3 || quietFrames_ % 15 == 0;
   if (look) UpdateRendered();
   if (renderEveryFrame && look) Render();

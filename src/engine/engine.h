@@ -57,6 +57,16 @@ class Engine : public Stacked<Engine> {
   // The last frame was busy only because sequences resumed (no input, motion, new or gone objects, or a
   // moving frame rate).
   bool onlySequencesResumed() const { return onlyResumed_; }
+  // A behaviour that watches the time in its Update asks for the frame it must see: the loop that
+  // sleeps between frames wakes no later than `ns` (clock time). An ask made in a frame, or between it
+  // and the next, holds until that next frame starts, so a behaviour asks again in each frame while it
+  // still waits. A frame that starts at or past a time asked for counts as stirred (its changes are drawn).
+  void WakeAt(int64_t ns) { wakeAsked_ = std::min(wakeAsked_, ns); }
+  // The first time asked for since the last frame started (Scheduler::kNothingDue: none).
+  int64_t wakeAsked() const { return wakeAsked_; }
+  // The next frame counts as stirred, for a change the engine does not see (the frame loop woke for a
+  // worker's news): it is drawn and the quiet is trusted again only from its third frame.
+  void Stir() { stirred_ = true; }
   bool worldPointerDispatch = true;
   float dragThreshold = 5;
 
@@ -194,6 +204,8 @@ class Engine : public Stacked<Engine> {
   float physicsAccum_ = 0;
   int quietFrames_ = 0;
   bool onlyResumed_ = false;
+  int64_t wakeAsked_ = Scheduler::kNothingDue;
+  bool stirred_ = false;
   bool physicsMoved_ = false;
   int renderedFrames_ = 0;
 

@@ -23,7 +23,7 @@ struct SeqState : std::enable_shared_from_this<SeqState> {
   WaitKind wait = WaitKind::None;
   uint64_t waitFrame = 0;           // eligible only in frames after this one
   int64_t wakeNs = 0;               // for Time
-  std::function<bool()> pred;       // for Until
+  std::function<bool()> pred;       // for Until, and SecondsOr's beside its time
   std::shared_ptr<SeqState> child;  // for Child
   bool ownsChild = false;
   std::vector<std::weak_ptr<SeqState>> waiters;
@@ -152,6 +152,17 @@ void Until::await_suspend(std::coroutine_handle<>) {
   }
 }
 
+void SecondsOr::await_suspend(std::coroutine_handle<>) {
+  Scheduler* sch = Scheduler::Current();
+  if (SeqState* s = SeqAccess::Running(sch)) {
+    s->wait = WaitKind::Time;
+    s->waitFrame = sch->frame();
+    int64_t ns = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e9)) : 0;
+    s->wakeNs = sch->nowNs() + ns;
+    s->pred = std::move(pred);
+  }
+}
+
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const {
   Scheduler* sch = Scheduler::Current();
   if (SeqState* s = SeqAccess::Running(sch)) {
@@ -259,7 +270,7 @@ bool Scheduler::Due(SeqState* s, bool endOfFrame) const {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::Time:
-      return nowNs_ >= s->wakeNs;
+      return nowNs_ >= s->wakeNs || (s->pred && s->pred());
     case WaitKind::Until:
       return s->pred && s->pred();
     default:

@@ -148,6 +148,18 @@ struct Until {
   void await_resume() const noexcept {}
 };
 
+// Resumes once `seconds` have passed, or sooner in a frame in which the predicate holds. Unlike Until it
+// keeps no frame coming: a sleeping frame loop wakes for it at its time only, so the predicate is for
+// what turns true in a frame that runs anyway (an event handled, input).
+struct SecondsOr {
+  SecondsOr(double s, std::function<bool()> p) : seconds(s), pred(std::move(p)) {}
+  double seconds;
+  std::function<bool()> pred;
+  bool await_ready() const { return pred(); }
+  void await_suspend(std::coroutine_handle<>);
+  void await_resume() const noexcept {}
+};
+
 struct EndOfFrame : WaitBase {
   void await_suspend(std::coroutine_handle<>) const;
 };

@@ -48,8 +48,9 @@ class ManualClock : public Clock {
 
 // What the engine's frame time holds: each engine keeps its own (Engine::frameTime).
 struct FrameTime {
-  double time = 0;      // scene time in seconds
-  float deltaTime = 0;  // clamped to 0.1 s
+  double time = 0;          // scene time in seconds
+  float deltaTime = 0;      // clamped to 0.1 s
+  float realDeltaTime = 0;  // the same, not clamped
   double realtimeSinceStartup = 0;
   uint64_t frameCount = 0;
   // The engine's default until the game sets it: the board's resting rate, so a restored board that
@@ -61,8 +62,11 @@ struct FrameTime {
 struct Time {
   static double time();
   static float deltaTime();
+  static float realDeltaTime();
   static double realtimeSinceStartup();
   static uint64_t frameCount();
+  // Asks the current engine for a frame at scene time `time` (Engine::WakeAt); with no engine, nothing.
+  static void WakeAt(double time);
 };
 
 struct Application {

@@ -27,6 +27,7 @@ Sequence PyramidManager::SetComboScore(float y, int comboScore, eng::Color col, 
 
 void PyramidManager::SettleCombo() {
   if (auto award = comboChain_.Settle(board_, eng::Time::time())) ShowComboAward(*award);
+  if (auto due = comboChain_.DueAt()) eng::Time::WakeAt(*due);  // a still board wakes to settle it
 }
 
 void PyramidManager::ShowComboAward(const rules::ComboAward& award) {

@@ -106,7 +106,7 @@ void WinnableBadge::Update() {
     Show(state_);
 }
 
-// A board at rest draws only once a second; a few frames of sequence keep the new look from waiting.
+// A board at rest draws only when stirred; a few frames of sequence stir it, so the new look is drawn.
 eng::Sequence WinnableBadge::Redraw() {
   co_await eng::NextFrame{};
   co_await eng::NextFrame{};

@@ -12,7 +12,8 @@
 //      (the local game service in the private files folder; the house ads as `DesktopStandIns` says).
 //  [ ] wake: ends the frame loop's wait from any thread (a worker with news); null where nothing waits.
 //  [ ] startAudio / restAudio / settleAudio: open the sound device once with the game's clips; rest it
-//      once a frame; wait for an opening still under way before the platform goes.
+//      once a frame (it says when it wants the next look: a still board's loop sleeps); wait for an
+//      opening still under way before the platform goes.
 //  [ ] the optional capabilities below, where the backend has them; null otherwise:
 //      inputWait: a real-time event queue; the app paces frames on it (no inputWait: frames run back to
 //        back, as a manual clock wants);
@@ -61,7 +62,7 @@ struct Backend {
   std::unique_ptr<AdProvider> ads;
   std::function<void()> wake;
   std::function<bool(std::vector<std::string> clips, ClipRenderer render)> startAudio;
-  std::function<void()> restAudio;
+  std::function<int()> restAudio;  // the milliseconds until it wants to rest again; -1: none due
   // Waits for a sound device still being opened: called before the platform shuts SDL down.
   std::function<void()> settleAudio;
 

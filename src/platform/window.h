@@ -36,7 +36,7 @@ class InputWait {
  public:
   virtual ~InputWait() = default;
   // True as soon as an event the game acts on is queued (it stays queued for PollEvents); false when
-  // `timeoutMs` passed without one.
+  // `timeoutMs` passed without one (< 0: no limit).
   virtual bool WaitForInput(int timeoutMs) = 0;
 };
 

@@ -76,6 +76,11 @@ bool IsDailyBonusDue(const std::optional<std::string>& taken, const LocalTime& n
   return SecondsBetween(*t, now) / 86400 > 0;
 }
 
+long long SecondsUntilDailyBonus(const std::optional<std::string>& taken, const LocalTime& now) {
+  if (IsDailyBonusDue(taken, now)) return 0;
+  return 86400 - SecondsBetween(*ParseBonusTime(*taken), now);
+}
+
 LocalTime LocalTimeOf(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);

@@ -22,6 +22,8 @@ long long SecondsBetween(const LocalTime& from, const LocalTime& to);
 // The bonus is due when at least one whole day has passed since it was taken. A stored time that is
 // missing or does not parse counts as due, so a damaged record cannot keep the bonus away for good.
 bool IsDailyBonusDue(const std::optional<std::string>& taken, const LocalTime& now);
+// Seconds from `now` until the bonus is due: 0 when it is due now.
+long long SecondsUntilDailyBonus(const std::optional<std::string>& taken, const LocalTime& now);
 
 // The device's local time for a moment, and now.
 LocalTime LocalTimeOf(std::time_t t);

@@ -6,6 +6,7 @@
 #include "common/timing.h"
 #include "game/pyramid_manager.h"
 #include "persistence/save_manager.h"
+#include "rules/daily_bonus.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/menu_manager.h"
@@ -140,17 +141,37 @@ Sequence CoinKeeper::GetCoinSequence() {
   pm_.StartSequence(CoinButtonCheckCroutine());
 }
 
+// Enables the coin button once it has something to offer (a loaded video or the bonus) and shows the
+// bonus the moment it comes back. It sleeps until then: a video's load and the settings' arrival are
+// seen in the frames they bring.
 Sequence CoinKeeper::CoinButtonCheckCroutine() {
   auto* button = pm_.CoinButton ? pm_.CoinButton->GetComponent<eng::Button>() : nullptr;
   if (!button) co_return;
+  check_.Stop();  // one watch at a time
+  check_ = eng::CurrentSequence();
   eng::ObjectRef ref(pm_.CoinButton), canvas(pm_.mainCanvasGo);
   button->interactable = false;
   for (;;) {
     if (!canvas || !ref) co_return;
-    if (AdManager::IsRewardVideoLoaded() || pm_.IsCanGetDailyBounus) {
-      button->interactable = true;
-      co_return;
+    if (AdManager::IsRewardVideoLoaded() || pm_.IsCanGetDailyBounus) button->interactable = true;
+    if (pm_.IsCanGetDailyBounus) co_return;
+    // A bonus due already is the start's or a focus change's to show; one still to come is shown at
+    // its moment. The wall clock is read again at least hourly, so one set forward is followed.
+    const bool loaded = pm_.SettingsLoaded();
+    long long left = loaded ? rules::SecondsUntilDailyBonus(
+                                  pm_.menuManager->OnMemorySettingState->DailyBounusGetTime, pm_.LocalNow())
+                            : 0;
+    const bool comes = left > 0 && left <= Timing::kCoinBonusLookAtMost;
+    if (!comes) left = Timing::kCoinBonusLookAtMost;
+    const bool offered = button->interactable;
+    co_await eng::SecondsOr(static_cast<double>(left), [this, loaded, offered] {
+      return pm_.IsCanGetDailyBounus || pm_.SettingsLoaded() != loaded ||
+             (!offered && AdManager::IsRewardVideoLoaded());
+    });
+    if (comes && !pm_.IsCanGetDailyBounus) {
+      // The bonus is back: shown once no move is under way.
+      while (PyramidManager::IsMoving()) co_await eng::Seconds(Timing::kCoinButtonCheck);
+      pm_.CheckDailyBounus();
     }
-    co_await eng::Seconds(Timing::kCoinButtonCheck);
   }
 }

@@ -27,4 +27,5 @@ class CoinKeeper {
 
  private:
   PyramidManager& pm_;
+  eng::SequenceHandle check_;  // the coin button's watch
 };

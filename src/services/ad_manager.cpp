@@ -4,6 +4,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "common/timing.h"
@@ -77,6 +80,7 @@ bool AdManager::IsRewardVideoLoaded() {
 
 void AdManager::RequestRewardVideo() {
   if (IsRewardVideoLoaded()) return;
+  NetworkReachability() = DeviceReachability();  // read when a video is wanted, not on a timer
   if (!IsLoadVideoOK()) {
     IsRewardVideoRetry() = true;
     return;
@@ -164,7 +168,7 @@ void AdManager::CloseOverdue() {
 }
 
 void AdManager::Start() {
-  StartSequence(UpdateNetworkReachability());
+  NetworkReachability() = DeviceReachability();
   DeleteMediationCache();
 }
 
@@ -190,19 +194,25 @@ void AdManager::Update() {
     IsRewardVideoRetry() = false;
     StartSequence(WaitConnect(AdKind::RewardVideo));
   }
+  WakeWhenDue();
 }
 
-eng::Sequence AdManager::UpdateNetworkReachability() {
-  for (;;) {
-    NetworkReachability() = DeviceReachability();
-    co_await eng::Seconds(Timing::kReachabilityRefresh);
-  }
+// The frame loop sleeps on a still board: the frames this needs are asked for.
+void AdManager::WakeWhenDue() {
+  // Events handled a frame later; a close that stays away too long; the provider's own times.
+  double due = State().pending.empty() ? std::numeric_limits<double>::infinity() : Now();
+  if (IsInterstitialShowing()) due = std::min(due, State().interstitialShownAt + ShowLimit());
+  if (IsRewardVideoShowing()) due = std::min(due, State().videoShownAt + ShowLimit());
+  if (State().provider) due = std::min(due, State().provider->NextDue());
+  if (std::isfinite(due)) eng::Time::WakeAt(due);
 }
 
+// Runs only while an ad is wanted and could not load: the network is read again before each try.
 eng::Sequence AdManager::WaitConnect(AdKind kind) {
   for (;;) {
     co_await eng::Seconds(Timing::kAdRetryWait);
-    if (DeviceReachability() == Reachability::NotReachable) continue;
+    NetworkReachability() = DeviceReachability();
+    if (NetworkReachability() == Reachability::NotReachable) continue;
     if (kind == AdKind::Interstitial)
       RequestInterstitial();
     else

@@ -89,6 +89,6 @@ class AdManager : public eng::Behaviour {
   using Pending = AdManagerState::Pending;
   static void Handle(AdKind kind, AdEvent event);
   static void CloseOverdue();
-  eng::Sequence UpdateNetworkReachability();
+  static void WakeWhenDue();
   eng::Sequence WaitConnect(AdKind kind);
 };

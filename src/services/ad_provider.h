@@ -3,6 +3,7 @@
 // hands each event to its handlers on a later frame.
 #pragma once
 #include <functional>
+#include <limits>
 
 enum class AdKind { Interstitial, RewardVideo };
 enum class AdEvent { Loaded, FailedToLoad, Opening, Started, Rewarded, Closed };
@@ -22,4 +23,7 @@ class AdProvider {
   virtual void Dismiss(AdKind /*kind*/) {}
   // Called once a frame with the real time since start.
   virtual void Update(double /*now*/) {}
+  // The first later time (the same clock) at which Update has something to do (a load answers, a
+  // countdown moves); infinity when nothing is due without a call.
+  virtual double NextDue() const { return std::numeric_limits<double>::infinity(); }
 };

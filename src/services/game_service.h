@@ -36,4 +36,6 @@ class GameServiceSdk {
   virtual void ShowLeaderboardsUI() = 0;
   // Delivers the answers that are due.
   virtual void Pump() = 0;
+  // Answers wait for a later pump: the wrapper asks for the next frame (a still board's loop sleeps).
+  virtual bool AnswersWaiting() const { return false; }
 };

@@ -1,7 +1,9 @@
 // House ads: timed loads, the countdown and the close.
 #include "services/house_ads.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void HouseAds::Load(AdKind kind) {
   if (!config_.enabled) return;
@@ -81,4 +83,15 @@ void HouseAds::Update(double now) {
   } else if (elapsed >= config_.interstitialSeconds) {
     Close();
   }
+}
+
+double HouseAds::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& [kind, until] : loadingUntil_) due = std::min(due, until);
+  if (!showing_) return due;
+  if (showingKind_ != AdKind::RewardVideo) return std::min(due, shownAt_ + config_.interstitialSeconds);
+  // The count shows whole seconds left: it moves when the time left reaches the next whole second down.
+  const double left = config_.videoSeconds - (now_ - shownAt_);
+  const double step = left > 1 ? std::ceil(left) - 1 : 0;
+  return std::min(due, shownAt_ + config_.videoSeconds - step);
 }

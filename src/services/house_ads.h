@@ -37,6 +37,7 @@ class HouseAds : public AdProvider {
   bool Show(AdKind kind) override;
   void Dismiss(AdKind kind) override;
   void Update(double now) override;
+  double NextDue() const override;
   // The close button: ends the showing card; a video not run out pays nothing.
   void Close();
   bool IsShowing() const { return showing_; }

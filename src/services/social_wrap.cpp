@@ -21,7 +21,9 @@ void SocialWrap::Awake() {
 }
 
 void SocialWrap::Update() {
-  if (State().sdk) State().sdk->Pump();
+  if (!State().sdk) return;
+  State().sdk->Pump();
+  if (State().sdk->AnswersWaiting()) eng::Time::WakeAt(eng::Time::time());
 }
 
 void SocialWrap::Clear() {

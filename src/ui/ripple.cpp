@@ -151,7 +151,10 @@ void Ripple::Update() {
 
 void RippleTimer::Update() {
   const double now = eng::Time::time();
-  if (now - T < Rate) return;
+  if (now - T < Rate) {
+    eng::Time::WakeAt(T + Rate);
+    return;
+  }
   auto* host = gameObject->GetComponent<UIRipple>();
   if (!host) return;
   host->CreateRipple(Offset, false, UIRipple::KeepMaxSizeMagDef);

@@ -428,6 +428,7 @@ void ServiceScreen::Update() {
     ScrollBy(velocity_ * dt);
     velocity_ *= std::exp(-5.0f * dt);
     if (std::fabs(velocity_) < 40) velocity_ = 0;
+    if (velocity_ != 0) eng::Time::WakeAt(eng::Time::time());  // a still board's loop would sleep through it
   }
   for (int key : e->keysPressed()) {
     switch (key) {

@@ -39,17 +39,27 @@ TEST(DailyBonusTest, DueAfterAWholeDayOnly) {
   struct Case {
     long long after;  // seconds since the bonus was taken
     bool due;
+    long long left;  // seconds until it is due
   } cases[] = {
-      {0, false},   {23 * 3600 + 59 * 60, false}, {86399, false}, {86400, true}, {3 * 86400, true},
-      {-60, false}, {-3 * 86400, false},  // a clock set back
+      {0, false, 86400},
+      {23 * 3600 + 59 * 60, false, 60},
+      {86399, false, 1},
+      {86400, true, 0},
+      {3 * 86400, true, 0},
+      {-60, false, 86460},  // a clock set back: a day from when it was taken
+      {-3 * 86400, false, 4 * 86400},
   };
-  for (auto& c : cases)
-    EXPECT_EQ(rules::IsDailyBonusDue(stored, rules::AddSeconds(taken, c.after)), c.due) << c.after;
+  for (auto& c : cases) {
+    const LocalTime now = rules::AddSeconds(taken, c.after);
+    EXPECT_EQ(rules::IsDailyBonusDue(stored, now), c.due) << c.after;
+    EXPECT_EQ(rules::SecondsUntilDailyBonus(stored, now), c.left) << c.after;
+  }
   EXPECT_EQ(rules::AddSeconds(taken, 86400), (LocalTime{2025, 1, 1, 22, 30, 0}));
   // A first start stores two days back; a missing or damaged time counts as due.
   EXPECT_TRUE(rules::IsDailyBonusDue(rules::FormatBonusTime(rules::AddSeconds(taken, -2 * 86400)), taken));
   EXPECT_TRUE(rules::IsDailyBonusDue(std::nullopt, taken));
   EXPECT_TRUE(rules::IsDailyBonusDue(std::string("garbage"), taken));
+  EXPECT_EQ(rules::SecondsUntilDailyBonus(std::string("garbage"), taken), 0);
   EXPECT_TRUE(rules::IsDailyBonusDue(std::string("20241331000000"), taken));
 }
 

@@ -337,6 +337,33 @@ TEST_F(CoinFixture, TheDailyBonusPaysOnceADaySavedAtOnce) {
   EXPECT_EQ(UIController::GetSceneDiv(), Define::UIScene::Board);
 }
 
+// The coin button's watch sleeps until the bonus comes back, 24 hours after it was taken: a board that
+// runs no frame until then shows it in the first frame after, and not in one a second before.
+TEST_F(CoinFixture, TheBonusComesBackAtItsMomentAfterTheBoardSlept) {
+  ASSERT_NE(pm->CoinButton, nullptr);
+  menu->OnMemorySettingState->DailyBounusGetTime =
+      rules::FormatBonusTime(rules::AddSeconds(now, -86400 + 30));
+  pm->CheckDailyBounus();
+  ASSERT_FALSE(pm->IsCanGetDailyBounus);
+  const int64_t t0 = clock_->ns;
+  pm->StartSequence(pm->CoinButtonCheckCroutine());
+  Settle();
+  auto* button = pm->CoinButton->GetComponent<eng::Button>();
+  EXPECT_FALSE(button->interactable) << "nothing to offer yet";
+  const rules::LocalTime start = now;
+  struct Step {
+    int64_t sleptMs;  // from the watch's start, with no frame in between
+    bool shown;
+  } steps[] = {{29000, false}, {30100, true}};
+  for (const Step& st : steps) {
+    clock_->ns = t0 + st.sleptMs * 1000000 - clock_->step;  // the frame's own step comes on top
+    now = rules::AddSeconds(start, st.sleptMs / 1000);
+    Frames(1);
+    EXPECT_EQ(pm->IsCanGetDailyBounus, st.shown) << st.sleptMs << " ms";
+    EXPECT_EQ(button->interactable, st.shown) << st.sleptMs << " ms";
+  }
+}
+
 TEST_F(CoinFixture, TheCoinCounterNeverShowsANegativeValue) {
   for (auto [give, want] : {std::pair{-5, 0}, {0, 0}, {42, 42}, {INT_MIN, 0}}) {
     pm->SetCoin(give, true);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "common/timing.h"
+#include "services/house_ads.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -67,7 +70,7 @@ class AdFixture : public ::testing::Test {
 TEST_F(AdFixture, WifiOnlyHoldsVideosOnCarrierDataAndLoadsWithin20sOfWifi) {
   settings.IsVideoAdLoadOnlyWifi = true;
   reach = Reachability::CarrierData;
-  Seconds(10.5);  // the refresh has read carrier data
+  Seconds(10.5);
   AdManager::RequestRewardVideo();
   Seconds(60);
   EXPECT_EQ(Loads(AdKind::RewardVideo), 0);
@@ -226,4 +229,52 @@ TEST(AdManagerReachability, WiredAndWirelessAreTheLocalAreaNetwork) {
   EXPECT_EQ(AdManager::LinkOf("enx00e04c680001", IFF_UP), L::Wired);
   EXPECT_EQ(AdManager::LinkOf("rmnet_data0", IFF_UP), L::Cellular);
   EXPECT_EQ(AdManager::LinkOf("ppp0", IFF_UP), L::Cellular);
+}
+
+// A still board calls the house ads only at the times they say they are due: a load answers, a video's
+// count shows every whole second and pays when it runs out, an interstitial closes itself, and with
+// nothing left nothing is due.
+TEST(HouseAdsDue, UpdatedOnlyWhenDueTheyMissNothing) {
+  std::vector<int> counts;
+  int shown = 0, hidden = 0;
+  HouseAds::View view;
+  view.show = [&](HouseCard, bool, std::function<void()>) { ++shown; };
+  view.countdown = [&](int left) { counts.push_back(left); };
+  view.hide = [&] { ++hidden; };
+  HouseAdsConfig config;
+  config.loadDelay = 1;
+  config.videoSeconds = 5;
+  config.interstitialSeconds = 8;
+  HouseAds ads(config, view);
+  std::vector<std::pair<AdKind, AdEvent>> events;
+  ads.SetListener([&](AdKind k, AdEvent e) { events.push_back({k, e}); });
+  const double inf = std::numeric_limits<double>::infinity();
+  double now = 100;
+  ads.Update(now);
+  EXPECT_EQ(ads.NextDue(), inf) << "nothing asked for";
+  ads.Load(AdKind::RewardVideo);
+  ads.Load(AdKind::Interstitial);
+  EXPECT_DOUBLE_EQ(ads.NextDue(), now + 1);
+  now = ads.NextDue();
+  ads.Update(now);
+  EXPECT_TRUE(ads.IsLoaded(AdKind::RewardVideo) && ads.IsLoaded(AdKind::Interstitial));
+  EXPECT_EQ(ads.NextDue(), inf) << "loaded and not showing";
+  const double shownAt = now;
+  ASSERT_TRUE(ads.Show(AdKind::RewardVideo));
+  for (int wakes = 0; wakes < 10 && ads.IsShowing(); ++wakes) {
+    now = ads.NextDue();
+    ASSERT_LT(now, inf);
+    ads.Update(now);
+  }
+  EXPECT_FALSE(ads.IsShowing());
+  EXPECT_DOUBLE_EQ(now, shownAt + 5) << "paid when the count ran out, not later";
+  EXPECT_EQ(counts, (std::vector<int>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(std::count(events.begin(), events.end(), std::pair{AdKind::RewardVideo, AdEvent::Rewarded}), 1);
+  ASSERT_TRUE(ads.Show(AdKind::Interstitial));
+  EXPECT_DOUBLE_EQ(ads.NextDue(), now + 8);
+  ads.Update(ads.NextDue());
+  EXPECT_FALSE(ads.IsShowing()) << "the interstitial closed itself at its time";
+  EXPECT_EQ(ads.NextDue(), inf);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(hidden, 2);
 }

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/sdl/sdl_platform.h"
 #include "platform/shared/sdl_util.h"
 
 namespace eng {
@@ -228,19 +229,24 @@ bool SdlAudio::Sounding() {
   return any;
 }
 
-void SdlAudio::Rest() {
-  // Not while clips are still being made: the worker loads them into the open mixer.
-  if (!open_ || !ready_) return;
+int SdlAudio::Rest() {
+  // Not while clips are still being made: the worker loads them into the open mixer (and wakes the
+  // frame loop when it is done).
+  if (!open_ || !ready_) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   const int64_t now = NowMs();
   if (Sounding()) {
     quietSinceMs_ = -1;
-    return;
+    // A loop is stopped by the game; an effect's end is looked for.
+    for (const auto& [id, v] : voices_)
+      if (!v.loop) return kEffectLookMs;
+    return -1;
   }
   if (quietSinceMs_ < 0) quietSinceMs_ = now;
-  if (now - quietSinceMs_ < restAfterMs) return;
+  if (now - quietSinceMs_ < restAfterMs) return static_cast<int>(quietSinceMs_ + restAfterMs - now);
   quietSinceMs_ = -1;
   CloseMixer();  // no voice is left: Sounding forgot every ended one and its channel
+  return -1;
 }
 
 bool SdlAudio::Reopen() {
@@ -309,6 +315,7 @@ void SdlAudio::Render(std::vector<std::string> names, ClipRenderer render) {
     if (v.channel < 0) waiting.push_back(id);
   for (int id : waiting)
     if (auto it = voices_.find(id); it != voices_.end()) StartVoice(id, it->second);
+  SdlPlatform::WakeFromAnyThread();  // the frame loop may sleep: the device's rest is timed from here
 }
 
 void SdlAudio::Silence() {
@@ -477,9 +484,7 @@ void FinishSdlAudioStart() {
   if (ProcessDevice()) ProcessDevice()->WaitOpened();
 }
 
-void RestSdlAudio() {
-  if (ProcessDevice()) ProcessDevice()->Rest();
-}
+int RestSdlAudio() { return ProcessDevice() ? ProcessDevice()->Rest() : -1; }
 
 void StopSdlAudio() {
   if (!ProcessDevice()) return;

@@ -52,11 +52,13 @@ class SdlAudio : public AudioDevice {
   bool IsPlaying(int voice) const override;
 
   // Called once a frame from the main thread: closes the device once nothing has sounded for
-  // restAfterMs (real time).
-  void Rest();
+  // restAfterMs (real time). Returns the milliseconds until it wants to be called again (-1: only
+  // after a sound is played or stopped).
+  int Rest();
   bool DeviceOpen() const { return open_; }
   int restAfterMs = kRestAfterMs;
   static constexpr int kRestAfterMs = 5000;
+  static constexpr int kEffectLookMs = 250;  // how often Rest looks whether the effects have ended
 
   bool ClipsReady() const { return ready_; }
   void WaitClips();  // blocks until every clip is rendered (tests, benchmarks)
@@ -115,7 +117,7 @@ bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render);
 // Waits for the process device's opening, when it is still being opened (before SDL is shut down).
 void FinishSdlAudioStart();
 // The process device's Rest(), when there is one.
-void RestSdlAudio();
+int RestSdlAudio();
 // Closes that device and goes back to the null device; StartSdlAudio does not open another (benchmarks
 // that measure without audio after one with it).
 void StopSdlAudio();

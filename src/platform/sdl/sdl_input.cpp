@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/input.h"
 #include "platform/sdl/sdl_platform.h"
@@ -115,7 +116,8 @@ bool SdlPlatform::WaitForInput(int timeoutMs) {
   // Only drivers that can block on their event source wait well; the others would poll every
   // millisecond, so they sleep and then look.
   bool blocking = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-  Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, timeoutMs));
+  const Uint64 end =
+      timeoutMs < 0 ? std::numeric_limits<Uint64>::max() : SDL_GetTicks64() + static_cast<Uint64>(timeoutMs);
   SDL_Event queued[32];
   bool hoverPending = false;  // a mouse move was held back: wake when its time comes
   for (;;) {
@@ -134,12 +136,12 @@ bool SdlPlatform::WaitForInput(int timeoutMs) {
       return true;
     }
     if (now >= end) return false;
-    int left = static_cast<int>(end - now);
+    int left = static_cast<int>(std::min<Uint64>(end - now, std::numeric_limits<int>::max()));
     if (hoverPending) left = std::min(left, static_cast<int>(lastHoverWake_ + kHoverWakeMs - now));
     if (blocking) {
       if (SDL_WaitEventTimeout(nullptr, left) == 0 && SDL_GetTicks64() >= end) return false;
     } else {
-      Platform::WaitEvents(left);
+      Platform::WaitEvents(std::min(left, kSleepLookMs));  // a pushed event is seen at the next look
     }
   }
 }

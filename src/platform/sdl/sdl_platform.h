@@ -128,6 +128,8 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   // the pointer to rest), the last move of a burst included.
   bool HoverWake(const SDL_Event& e, uint64_t now, bool* pending);
   static constexpr uint64_t kHoverWakeMs = 100;
+  // Drivers that cannot block on their events sleep at most this long before they look again.
+  static constexpr int kSleepLookMs = 250;
   // The window's size in window units (the real one divided by a fake scale).
   void WindowUnits(int* w, int* h) const;
 

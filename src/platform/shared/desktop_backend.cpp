@@ -17,7 +17,7 @@ void AddDesktopParts(Backend& b, const DesktopStandIns& standIns) {
   b.startAudio = [](std::vector<std::string> clips, ClipRenderer render) {
     return StartSdlAudio(std::move(clips), std::move(render));
   };
-  b.restAudio = [] { RestSdlAudio(); };
+  b.restAudio = [] { return RestSdlAudio(); };
   b.settleAudio = [] { FinishSdlAudioStart(); };
 }
 

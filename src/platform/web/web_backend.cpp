@@ -17,9 +17,10 @@ Backend MakeWebBackend(const BackendOptions& options, std::string* error) {
   Backend b;
   std::unique_ptr<SdlPlatform> sdl = SdlPlatform::Create(so, error);
   if (!sdl) return b;
-  // inputWait, window, resize and wake stay unset: the frames run one per animation frame, never
-  // waiting; a worker's news is seen at the next one.
+  // inputWait, window and resize stay unset: the frames run one per animation frame, never waiting. A
+  // worker's news is an event in the queue, so a still board, whose frames the page skips, takes it.
   b.platform = std::move(sdl);
+  b.wake = [] { SdlPlatform::WakeFromAnyThread(); };
   b.clock = std::make_unique<SystemClock>();
   AddDesktopParts(b, options.standIns);
   return b;

@@ -52,6 +52,7 @@ class LocalGameService : public GameServiceSdk {
     if (onShowLeaderboards) onShowLeaderboards();
   }
   void Pump() override;
+  bool AnswersWaiting() const override { return !pending_.empty(); }
   int showAchievementsRequests = 0, showLeaderboardsRequests = 0;
   // What opens the service's screens (the app sets them; unset: the requests are only counted).
   std::function<void()> onShowAchievements, onShowLeaderboards;
