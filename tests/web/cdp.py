@@ -60,6 +60,7 @@ class Page:
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
+        self.loaded = 0  # the first event of the page now shown
 
     def send(self, method, **params):
         self.next_id += 1
@@ -74,6 +75,10 @@ class Page:
             if "method" in msg:
                 self.events.append(msg)
 
+    def navigate(self, url):
+        self.loaded = len(self.events)
+        self.send("Page.navigate", url=url)
+
     def evaluate(self, expression):
         r = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
         if "exceptionDetails" in r:
@@ -87,8 +92,16 @@ class Page:
             v = self.evaluate(expression)
             if v:
                 return v
+            if self.aborted():
+                return None
             time.sleep(step)
         return None
+
+    def aborted(self):
+        """Whether the program of the page now shown has aborted (an uncaught "Aborted(...)"): it will not
+        come back, so a wait for it can stop."""
+        return any(e["method"] == "Runtime.exceptionThrown" and "Aborted(" in json.dumps(e["params"])
+                   for e in self.events[self.loaded:])
 
     def errors(self):
         """Page errors and console errors seen so far, as text."""
@@ -99,6 +112,22 @@ class Page:
                 out.append(d.get("exception", {}).get("description") or d.get("text", "exception"))
             elif e["method"] == "Runtime.consoleAPICalled" and e["params"]["type"] == "error":
                 out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
+        return out
+
+    def console(self, since=0):
+        """The page's console messages and uncaught exceptions from event `since` on, as lines of text."""
+        out = []
+        for e in self.events[since:]:
+            if e["method"] == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                text = d.get("exception", {}).get("description") or d.get("text", "exception")
+                out.append(f"exception: {text} ({d.get('url', '')}:{d.get('lineNumber', '?')})")
+            elif e["method"] == "Runtime.consoleAPICalled":
+                args = " ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"])
+                out.append(f"console.{e['params']['type']}: {args}")
+            elif e["method"] == "Log.entryAdded":
+                entry = e["params"]["entry"]
+                out.append(f"log.{entry.get('level')}: {entry.get('text')} {entry.get('url', '')}".rstrip())
         return out
 
     def close(self):

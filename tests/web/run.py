@@ -72,12 +72,13 @@ class Phone:
         self.page = page
         page.send("Runtime.enable")
         page.send("Page.enable")
+        page.send("Log.enable")
         page.send("Network.enable")
         page.send("Emulation.setDeviceMetricsOverride", **PHONE)
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def open(self, url, timeout):
-        self.page.send("Page.navigate", url=url)
+        self.page.navigate(url)
         return self.page.wait_for(READY, timeout)
 
     def dump(self):
@@ -86,7 +87,7 @@ class Phone:
     def board(self, timeout):
         """The dump once the board takes input (the title gone, nothing moving); None after `timeout`."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and not self.page.aborted():
             if self.page.evaluate(READY):
                 d = self.dump()
                 if d.get("SceneDiv") == BOARD and d.get("MovingCount") == 0 and d.get("IsStartEnd"):
@@ -167,13 +168,21 @@ def main():
 
     site = tempfile.mkdtemp(prefix="kelbrin-web-")
     failures = []
-    server = browser = None
+    server = browser = page = None
     t0 = time.monotonic()
+
+    shown = {}  # per page, how many of its events a failure has printed
 
     def check(ok, what):
         print(f"web test: {'ok  ' if ok else 'FAIL'} {what}", flush=True)
         if not ok:
             failures.append(what)
+            if page is not None:  # what the page said since the last failure
+                since = shown.get(id(page), 0)
+                lines = page.console(since)
+                shown[id(page)] = len(page.events)
+                for line in lines[-40:]:
+                    print(f"    page: {line[:400]}", flush=True)
         return ok
 
     try:
