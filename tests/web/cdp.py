@@ -42,7 +42,20 @@ class Browser:
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list") as r:
             targets = json.load(r)
         target = next(t for t in targets if t["type"] == "page")
-        return Page(target["webSocketDebuggerUrl"])
+        return Page(target["webSocketDebuggerUrl"], target["id"])
+
+    def new_page(self):
+        """A new tab, as a player opens the game again."""
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(req) as r:
+            target = json.load(r)
+        return Page(target["webSocketDebuggerUrl"], target["id"])
+
+    def close_page(self, page):
+        """Closes the tab as a player does (its page is hidden and left)."""
+        page.close()
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{page.target}"):
+            pass
 
     def close(self):
         if self.proc.poll() is None:
@@ -56,7 +69,8 @@ class Browser:
 
 
 class Page:
-    def __init__(self, ws_url):
+    def __init__(self, ws_url, target=None):
+        self.target = target
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -74,6 +88,28 @@ class Page:
                 return msg.get("result", {})
             if "method" in msg:
                 self.events.append(msg)
+
+    def post(self, method, **params):
+        """Sends a command without waiting for its answer (one that ends the page gives none)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+
+    def wait_event(self, method, timeout):
+        """The first event `method` that arrives within `timeout` seconds (kept with the others), else None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.ws.settimeout(max(0.05, deadline - time.monotonic()))
+            try:
+                msg = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                break
+            finally:
+                self.ws.settimeout(60)
+            if "method" in msg:
+                self.events.append(msg)
+                if msg["method"] == method:
+                    return msg
+        return None
 
     def navigate(self, url):
         self.loaded = len(self.events)
