@@ -42,6 +42,7 @@
       syncing = false;
       if (err) console.error('kelbrin: storage: ' + err);
       Module['kelbrinSyncs'] = (Module['kelbrinSyncs'] || 0) + 1;
+      Module['kelbrinLastStored'] = performance.now();
       if (from !== null && !err) {
         latencies.push(performance.now() - from);
         if (latencies.length > 100) latencies.shift();
