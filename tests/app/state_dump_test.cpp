@@ -279,7 +279,7 @@ TEST_F(DumpFixture, TheCatalogueInTheSettingsLanguage) {
   };
   for (auto [lang, name, about, board] :
        {std::tuple{Define::Language::English, "Beginner", "Reach a best score of 1,000.", "High Score"},
-        std::tuple{Define::Language::Russian, "Новичок", "Набрать рекорд в 1000 очков.", "Рекорд"}}) {
+        std::tuple{Define::Language::Russian, "Новичок", "Набрать рекорд в 1000 очков.", "Лучший счёт"}}) {
     menu->OnMemorySettingState->Language = lang;
     Frames(1);
     const auto d = nlohmann::ordered_json::parse(DumpState(*pm));

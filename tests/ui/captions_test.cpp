@@ -44,7 +44,8 @@ TEST(Captions, CapitalsAndArguments) {
   EXPECT_EQ(ui::FillArgs("{9}{", {}), "{");
 }
 
-// Each translation fills the same arguments as the English text, so no figure goes missing.
+// Each translation of every table fills the same arguments as the English text, so no figure goes
+// missing.
 TEST(Captions, EveryTranslationKeepsTheArgumentsOfTheEnglish) {
   // The placeholders "{}" and "{0}".."{9}" of a text.
   auto placeholders = [](const std::string& s) {
@@ -59,13 +60,13 @@ TEST(Captions, EveryTranslationKeepsTheArgumentsOfTheEnglish) {
   int keys = 0;
   for (int k = 0; k < Messages::KeyCount(); ++k) {
     const std::string key = Messages::KeyAt(k);
-    if (key.rfind("C_", 0) != 0 || key == "C_DATE") continue;  // a date picks its own fields
+    if (key == "C_DATE") continue;  // a date picks its own fields
     ++keys;
     auto args = [&](L l) { return placeholders(Messages::GetLoacalizeMessage(l, key)); };
     for (int lang = 1; lang < Messages::kLanguageCount; ++lang)
       EXPECT_EQ(args(static_cast<L>(lang)), args(L::English)) << key << " " << lang;
   }
-  EXPECT_GT(keys, 20);
+  EXPECT_GT(keys, 100);
 }
 
 class CaptionsBoard : public BoardFixture {

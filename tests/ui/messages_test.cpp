@@ -106,6 +106,10 @@ TEST(Messages, TextsKeptExactlyAndTheMendedTranslations) {
       {L::Russian, "C_UNDO", "Отменить"},
       {L::Russian, "C_HINT", "Подсказка"},
       {L::French, "C_HINT", "Indice"},
+      {L::Spanish, "C_DRAW", "Sacar"},
+      {L::SimplifiedChinese, "C_UNDO", "撤消"},
+      {L::TraditionalChinese, "C_UNDO", "撤消"},
+      {L::Korean, "C_CONTINUE", "컨티뉴"},
   };
   for (const Case& c : cases) EXPECT_EQ(Messages::GetLoacalizeMessage(c.lang, c.key), c.text) << c.key;
 }
@@ -184,6 +188,20 @@ TEST(Messages, HowToInEveryLanguage) {
   EXPECT_EQ(Fnv1a(en + en1 + en2 + en3), 0x067c0794b6327aa6ull);
   const std::string ja = Messages::GetHowToText(L::Japanese, s1, s2, s3);
   EXPECT_EQ(Fnv1a(ja + s1 + s2 + s3), 0x8e2c005234913194ull);
+}
+
+// Our own how-to texts name the board's Hint and Undo buttons by their captions, so a player finds in
+// the text what the screen shows.
+TEST(Messages, HowToNamesWhatTheBoardShows) {
+  for (int lang = 0; lang < Messages::kLanguageCount; ++lang) {
+    if (Lang(lang) == L::English || Lang(lang) == L::Japanese) continue;  // kept as written
+    std::string s1, s2, s3;
+    const std::string text = Messages::GetHowToText(Lang(lang), s1, s2, s3);
+    for (const char* key : {"C_HINT", "C_UNDO"}) {
+      const std::string caption = Messages::GetLoacalizeMessage(Lang(lang), key);
+      EXPECT_NE(text.find(caption), std::string::npos) << lang << " " << key << " " << caption;
+    }
+  }
 }
 
 // Drawn in its language's face and size, each how-to wrapped as the menu wraps it fits the panel's text

@@ -362,7 +362,7 @@ TEST_F(ServiceScreensFixture, TheScreensShowTheCatalogueInTheCaptionsLanguage) {
   eng::GameObject* beginner = Entry(true, ServiceIds::achievement_beginner);
   ASSERT_NE(beginner, nullptr);
   EXPECT_EQ(Text(beginner, "Title"), "Anfänger");
-  EXPECT_EQ(Text(beginner, "Description"), "Eine Bestpunktzahl von 1.000 erreichen.");
+  EXPECT_EQ(Text(beginner, "Description"), "Einen Rekord von 1.000 Punkten erreichen.");
   EXPECT_EQ(Text(Entry(true, ServiceIds::achievement_master), "Title"), "?");  // hidden stays hidden
   EXPECT_EQ(Text(Entry(true, ServiceIds::achievement_master), "Description"), "");
   // A language chosen while the screen is open reaches it, with its script's face.
