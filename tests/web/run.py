@@ -380,12 +380,13 @@ def main():
 
         # A killed tab (its renderer gone, no pagehide): a move made 0.6 s before is there when it opens again.
         before = phone.board(a.timeout) or {}
+        page.evaluate("Module.kelbrinSyncLatencies.length = 0")
         phone.tap(phone.where("DrawButton"))
         time.sleep(0.6)
         killed = board_key(phone.dump())
         waits = page.evaluate("Module.kelbrinSyncLatencies") or []
-        print(f"web test: writes reached the browser's storage in {max(waits or [0]):.0f} ms at most "
-              f"({len(waits)} writes, median {sorted(waits)[len(waits) // 2] if waits else 0:.0f} ms)")
+        print(f"web test: the Draw's save went from its write to the browser's storage in "
+              f"{', '.join(f'{w:.0f}' for w in waits) or 'no time yet'} ms")
         page.post("Page.crash")
         gone = page.wait_event("Inspector.targetCrashed", 10)
         page.navigate(f"{base}?reload=3")
