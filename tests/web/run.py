@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium as a phone (412x915 at a device pixel ratio of 2.625, with
 touch): the board comes up at the device's pixels and looks as the desktop's picture of the seed, a
-touch on Draw draws and starts the sound, a drag pairs two cards, a reload restores the board, with the
-network off too, a Japanese browser gets its face, and the page reports no errors.
+touch on Draw draws and starts the sound, a drag pairs two cards (with a second finger down too), the
+canvas follows a turn to landscape and back, a link opens in a new tab, a share reaches the browser's share
+sheet (or a download and the clipboard), a reload restores the board, with the network off too, the game
+hears the browser go online and offline, a killed tab keeps its last move, a Japanese browser gets its
+face, a new version takes over at the next start, and the page reports no errors. A failed check prints
+what the page said.
 
 Usage: run.py [--root build-web] [--shot out.png]. Serves a copy of the page with this folder's scripts
 beside it; exits non-zero on the first failure.
@@ -382,6 +386,8 @@ def main():
         before = phone.board(a.timeout) or {}
         page.evaluate("Module.kelbrinSyncLatencies.length = 0")
         phone.tap(phone.where("DrawButton"))
+        # 0.6 s from when the page shows the move made (a loaded machine may take its frames late).
+        page.wait_for("(" + DUMP + ").StockCount !== %d" % before.get("StockCount", 0), 5, step=0.02)
         time.sleep(0.6)
         killed = board_key(phone.dump())
         waits = page.evaluate("Module.kelbrinSyncLatencies") or []
