@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "game/pyramid_manager.h"
 #include "platform/web/web_backend.h"
+#include "services/ad_manager.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ struct WebRun {
 };
 
 WebRun* gRun = nullptr;
+
+// The browser's word on the network: offline, a mobile connection (where the browser tells the kind), else
+// a local network.
+Reachability BrowserReachability() {
+  const int online = EM_ASM_INT({
+    if (!navigator.onLine) return 0;
+    var c = navigator.connection;
+    return c && c.type == 'cellular' ? 1 : 2;
+  });
+  return online == 0   ? Reachability::NotReachable
+         : online == 1 ? Reachability::CarrierData
+                       : Reachability::LocalArea;
+}
 
 // Puts a dump's JSON into the page's <pre id="dump"> (made when missing), where a test reads it.
 void ShowDump(const std::string& path) {
@@ -147,6 +161,13 @@ EMSCRIPTEN_KEEPALIVE void kelbrin_web_flush() {
   if (gRun) gRun->app.pm().FlushPendingSave();
 }
 
+// The browser went online or offline (or its connection changed kind): the game hears it now rather than
+// at its next reading. Returns what it now holds (Reachability's value).
+EMSCRIPTEN_KEEPALIVE int kelbrin_web_reachability() {
+  if (gRun) AdManager::NetworkReachability() = AdManager::DeviceReachability();
+  return static_cast<int>(AdManager::NetworkReachability());
+}
+
 // Where an object is on the canvas, in its pixels from the top-left, as "X Y": a UI element's centre, a
 // card's uncovered upper part, another object's origin. Empty when there is no such object.
 EMSCRIPTEN_KEEPALIVE const char* kelbrin_web_where(const char* name) {
@@ -185,6 +206,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelbrin: %s\n", err.c_str());
     return 1;
   }
+  AdManager::ReadReachability() = &BrowserReachability;
+  AdManager::NetworkReachability() = BrowserReachability();
   if (!o.script.empty()) {
     std::ifstream f(o.script);
     for (std::string line; std::getline(f, line);) gRun->script.push_back(line);

@@ -31,7 +31,8 @@
 //      PreferredLanguage the first preferred one it offers (default: SystemLanguage); InternetReachable
 //      (default false); SetClipboard, Quit (default no-ops); OpenURL: true only when something took
 //      the address (default false); PicturesPath: the player's pictures folder, "" when there is none
-//      to use (default); GetClipboard (default empty); SetTextInput: report typed text in
+//      to use (default); Share: true only when a share sheet took the text and picture (default false);
+//      GetClipboard (default empty); SetTextInput: report typed text in
 //      PlatformEvents::text while on.
 //  [ ] Bad input (a zero-sized bitmap, an unknown id, an invalid UTF-8 string) must not crash.
 #pragma once
@@ -136,6 +137,9 @@ class Platform {
   virtual bool OpenURL(const std::string& /*url*/) { return false; }
   // The folder the player keeps pictures in, made when missing; "" when there is none to use.
   virtual std::string PicturesPath() { return {}; }
+  // Hands a result's text and picture (a PNG file) to the system's share sheet; false when there is none
+  // (the caller then keeps the picture and puts the text on the clipboard itself).
+  virtual bool Share(const std::string& /*text*/, const std::string& /*imagePath*/) { return false; }
   virtual void SetClipboard(const std::string& /*text*/) {}
   // The clipboard's text; empty when there is none or it cannot be read.
   virtual std::string GetClipboard() { return {}; }

@@ -1,7 +1,7 @@
 // Sharing the result: a picture of the screen in the external files folder, the game's figures and the
 // store link, handed to the share sheet. The desktop has no share sheet: the picture goes to the
 // player's pictures folder (the data folder when one was given), the text to the clipboard, and a short
-// notice says where the picture is.
+// notice says where the picture is. A browser takes both through the platform's Share.
 #include <filesystem>
 #include <system_error>
 
@@ -96,6 +96,8 @@ eng::Sequence ResultFlow::Share() {
     failed();
     co_return;
   }
+  if (!shared)
+    if (auto* e = eng::Engine::Current()) shared = e->platform()->Share(text, path);
   if (!shared) {
     if (auto* e = eng::Engine::Current())
       e->platform()->SetClipboard(link.empty() ? text : text + "\t" + link);

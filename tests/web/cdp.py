@@ -42,7 +42,20 @@ class Browser:
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list") as r:
             targets = json.load(r)
         target = next(t for t in targets if t["type"] == "page")
-        return Page(target["webSocketDebuggerUrl"])
+        return Page(target["webSocketDebuggerUrl"], target["id"])
+
+    def new_page(self):
+        """A new tab, as a player opens the game again."""
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(req) as r:
+            target = json.load(r)
+        return Page(target["webSocketDebuggerUrl"], target["id"])
+
+    def close_page(self, page):
+        """Closes the tab as a player does (its page is hidden and left)."""
+        page.close()
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{page.target}"):
+            pass
 
     def close(self):
         if self.proc.poll() is None:
@@ -56,10 +69,12 @@ class Browser:
 
 
 class Page:
-    def __init__(self, ws_url):
+    def __init__(self, ws_url, target=None):
+        self.target = target
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
+        self.loaded = 0  # the first event of the page now shown
 
     def send(self, method, **params):
         self.next_id += 1
@@ -74,6 +89,32 @@ class Page:
             if "method" in msg:
                 self.events.append(msg)
 
+    def post(self, method, **params):
+        """Sends a command without waiting for its answer (one that ends the page gives none)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+
+    def wait_event(self, method, timeout):
+        """The first event `method` that arrives within `timeout` seconds (kept with the others), else None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.ws.settimeout(max(0.05, deadline - time.monotonic()))
+            try:
+                msg = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                break
+            finally:
+                self.ws.settimeout(60)
+            if "method" in msg:
+                self.events.append(msg)
+                if msg["method"] == method:
+                    return msg
+        return None
+
+    def navigate(self, url):
+        self.loaded = len(self.events)
+        self.send("Page.navigate", url=url)
+
     def evaluate(self, expression):
         r = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
         if "exceptionDetails" in r:
@@ -87,8 +128,16 @@ class Page:
             v = self.evaluate(expression)
             if v:
                 return v
+            if self.aborted():
+                return None
             time.sleep(step)
         return None
+
+    def aborted(self):
+        """Whether the program of the page now shown has aborted (an uncaught "Aborted(...)"): it will not
+        come back, so a wait for it can stop."""
+        return any(e["method"] == "Runtime.exceptionThrown" and "Aborted(" in json.dumps(e["params"])
+                   for e in self.events[self.loaded:])
 
     def errors(self):
         """Page errors and console errors seen so far, as text."""
@@ -99,6 +148,22 @@ class Page:
                 out.append(d.get("exception", {}).get("description") or d.get("text", "exception"))
             elif e["method"] == "Runtime.consoleAPICalled" and e["params"]["type"] == "error":
                 out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
+        return out
+
+    def console(self, since=0):
+        """The page's console messages and uncaught exceptions from event `since` on, as lines of text."""
+        out = []
+        for e in self.events[since:]:
+            if e["method"] == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                text = d.get("exception", {}).get("description") or d.get("text", "exception")
+                out.append(f"exception: {text} ({d.get('url', '')}:{d.get('lineNumber', '?')})")
+            elif e["method"] == "Runtime.consoleAPICalled":
+                args = " ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"])
+                out.append(f"console.{e['params']['type']}: {args}")
+            elif e["method"] == "Log.entryAdded":
+                entry = e["params"]["entry"]
+                out.append(f"log.{entry.get('level')}: {entry.get('text')} {entry.get('url', '')}".rstrip())
         return out
 
     def close(self):

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium as a phone (412x915 at a device pixel ratio of 2.625, with
 touch): the board comes up at the device's pixels and looks as the desktop's picture of the seed, a
-touch on Draw draws and starts the sound, a drag pairs two cards, a reload restores the board, with the
-network off too, a Japanese browser gets its face, and the page reports no errors.
+touch on Draw draws and starts the sound, a drag pairs two cards (with a second finger down too), the
+canvas follows a turn to landscape and back, a link opens in a new tab, a share reaches the browser's share
+sheet (or a download and the clipboard), a reload restores the board, with the network off too, the game
+hears the browser go online and offline, a killed tab keeps its last move, a Japanese browser gets its
+face, a new version takes over at the next start, and the page reports no errors. A failed check prints
+what the page said.
 
 Usage: run.py [--root build-web] [--shot out.png]. Serves a copy of the page with this folder's scripts
 beside it; exits non-zero on the first failure.
@@ -11,6 +15,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -70,14 +75,20 @@ class Phone:
 
     def __init__(self, page):
         self.page = page
+        self.attach()
+
+    def attach(self):
+        """The phone's domains and metrics on the page's target (again after its renderer is gone)."""
+        page = self.page
         page.send("Runtime.enable")
         page.send("Page.enable")
+        page.send("Log.enable")
         page.send("Network.enable")
         page.send("Emulation.setDeviceMetricsOverride", **PHONE)
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def open(self, url, timeout):
-        self.page.send("Page.navigate", url=url)
+        self.page.navigate(url)
         return self.page.wait_for(READY, timeout)
 
     def dump(self):
@@ -86,7 +97,7 @@ class Phone:
     def board(self, timeout):
         """The dump once the board takes input (the title gone, nothing moving); None after `timeout`."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and not self.page.aborted():
             if self.page.evaluate(READY):
                 d = self.dump()
                 if d.get("SceneDiv") == BOARD and d.get("MovingCount") == 0 and d.get("IsStartEnd"):
@@ -97,10 +108,18 @@ class Phone:
     def where(self, name):
         return self.page.evaluate(WHERE % json.dumps(name))
 
-    def touch(self, kind, point=None):
+    def touch(self, kind, point=None, others=()):
+        """A touch event of finger 0 at `point`, with fingers 1, 2... held at `others`."""
         points = [{"x": point[0], "y": point[1], "id": 0}] if point else []
+        points += [{"x": p[0], "y": p[1], "id": i + 1} for i, p in enumerate(others)]
         self.page.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
         time.sleep(1 / 30)  # a frame or two between touch events
+
+    def orient(self, landscape):
+        w, h = PHONE["width"], PHONE["height"]
+        metrics = dict(PHONE, width=h, height=w) if landscape else PHONE
+        self.page.send("Emulation.setDeviceMetricsOverride", **metrics, screenOrientation={
+            "type": "landscapePrimary" if landscape else "portraitPrimary", "angle": 90 if landscape else 0})
 
     def tap(self, point):
         self.touch("touchStart", point)
@@ -167,13 +186,21 @@ def main():
 
     site = tempfile.mkdtemp(prefix="kelbrin-web-")
     failures = []
-    server = browser = None
+    server = browser = page = None
     t0 = time.monotonic()
+
+    shown = {}  # per page, how many of its events a failure has printed
 
     def check(ok, what):
         print(f"web test: {'ok  ' if ok else 'FAIL'} {what}", flush=True)
         if not ok:
             failures.append(what)
+            if page is not None:  # what the page said since the last failure
+                since = shown.get(id(page), 0)
+                lines = page.console(since)
+                shown[id(page)] = len(page.events)
+                for line in lines[-40:]:
+                    print(f"    page: {line[:400]}", flush=True)
         return ok
 
     try:
@@ -250,6 +277,82 @@ def main():
             d = phone.dump()
             gone = {c["ID"] for c in d["LayoutCards"] if c.get("IsRemoved")}
             check(set(pair) <= gone, f"a drag of {pair[0]} onto {pair[1]} pairs them")
+        # A second finger resting on the table while the first drags: the drag still pairs.
+        pair = free_pair(phone.dump())
+        if pair:
+            p, q = phone.where(pair[0]), phone.where(pair[1])
+            rest = [PHONE["width"] * 0.5, PHONE["height"] * 0.12]
+            phone.touch("touchStart", p)
+            phone.touch("touchMove", p, [rest])
+            for i in range(1, 9):
+                phone.touch("touchMove", [p[0] + (q[0] - p[0]) * i / 8, p[1] + (q[1] - p[1]) * i / 8], [rest])
+            phone.touch("touchEnd", None, [rest])
+            phone.touch("touchEnd")
+            phone.settle()
+            gone = {c["ID"] for c in phone.dump()["LayoutCards"] if c.get("IsRemoved")}
+            check(set(pair) <= gone, f"a drag of {pair[0]} onto {pair[1]} with a second finger down pairs them")
+
+        # Turned to landscape and back: the canvas follows at the device's pixels and the board fits it.
+        for landscape in (True, False):
+            phone.orient(landscape)
+            want = [round(PHONE["height" if landscape else "width"] * PHONE["deviceScaleFactor"]),
+                    round(PHONE["width" if landscape else "height"] * PHONE["deviceScaleFactor"])]
+            size = page.wait_for("(function (c) { var s = [c.width, c.height]; return Math.abs(s[0] - %d) <= 1 && "
+                                 "Math.abs(s[1] - %d) <= 1 ? s : null; })(document.getElementById('canvas'))"
+                                 % tuple(want), 10)
+            time.sleep(0.3)
+            draw = phone.where("DrawButton")
+            view = [want[0] / PHONE["deviceScaleFactor"], want[1] / PHONE["deviceScaleFactor"]]
+            fits = bool(draw) and 0 < draw[0] < view[0] and 0 < draw[1] < view[1]
+            check(bool(size) and fits, f"turned to {'landscape' if landscape else 'portrait'}: canvas {size}, "
+                  f"Draw at {draw} in {view}")
+
+        # A link opens in a new tab that cannot reach back into the game (the menu's "Rate this app").
+        page.evaluate("window.kelbrinOpened = []; window.open = function (u, t, f) { "
+                      "window.kelbrinOpened.push([u, t, f]); return null; }; true")
+        phone.tap(phone.where("MenuButton"))
+        menu = page.wait_for("(" + DUMP + ").SceneDiv === 1", 10)
+        time.sleep(0.8)  # the menu slides in
+        row = phone.where("ReviewRow")
+        if check(bool(menu and row), f"the menu opens ({row})"):
+            phone.tap(row)
+            opened = page.wait_for("window.kelbrinOpened.length ? window.kelbrinOpened : null", 5) or []
+            check(len(opened) == 1 and opened[0][0].startswith("http") and opened[0][1:] == ["_blank", "noopener"],
+                  f"a link opens in a new tab ({opened})")
+        if phone.dump().get("SceneDiv") != BOARD:
+            phone.tap(phone.where("MenuButton"))
+        phone.board(10)
+
+        # The share sheet takes the picture where the browser can share files; else the picture downloads and
+        # the text goes to the clipboard.
+        shared = page.evaluate("""(async function () {
+          var png = await (await fetch('icons/icon-192.png')).arrayBuffer();
+          FS.writeFile('/run/share.png', new Uint8Array(png));
+          var got = {}, click = HTMLAnchorElement.prototype.click;
+          var clip = navigator.clipboard && navigator.clipboard.writeText;
+          Object.defineProperty(navigator, 'canShare', { configurable: true, value: function (d) {
+            return !!(d.files && d.files.length); } });
+          Object.defineProperty(navigator, 'share', { configurable: true, value: function (d) {
+            got.share = [d.files[0].name, d.files[0].type, d.files[0].size, d.text]; return Promise.resolve(); } });
+          got.first = Module.kelbrinShare('my score', '/run/share.png');
+          delete navigator.canShare;
+          Object.defineProperty(navigator, 'canShare', { configurable: true, value: undefined });
+          HTMLAnchorElement.prototype.click = function () { got.download = [this.download, this.href.slice(0, 5)]; };
+          if (navigator.clipboard) navigator.clipboard.writeText = function (t) { got.clip = t; return Promise.resolve(); };
+          got.second = Module.kelbrinShare('my score', '/run/share.png');
+          HTMLAnchorElement.prototype.click = click;
+          delete navigator.canShare;
+          delete navigator.share;
+          if (clip) navigator.clipboard.writeText = clip;
+          return got;
+        })()""")
+        check(shared.get("first") == "share" and shared.get("share", [None])[0:2] == ["share.png", "image/png"]
+              and shared["share"][2] > 0 and shared["share"][3] == "my score",
+              f"a browser that shares files gets the picture and the text ({shared.get('share')})")
+        check(shared.get("second") == "download" and shared.get("download") == ["share.png", "blob:"]
+              and shared.get("clip") == "my score",
+              f"else the picture downloads and the text is on the clipboard ({shared})")
+
         kept = board_key(phone.dump())
         page.evaluate("new Promise(function (ok) { navigator.serviceWorker.ready.then(function () { ok(true); }); })")
 
@@ -267,8 +370,38 @@ def main():
         phone.open(f"{base}?reload=2", a.timeout)
         d = phone.board(a.timeout)
         check(d is not None and board_key(d) == kept, "a reload with the network off starts and restores")
-        page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
-                  uploadThroughput=-1)
+
+        # The browser's online and offline news reach the game's reachability (2: a local network, 0: none).
+        def network(offline):
+            page.send("Network.emulateNetworkConditions", offline=offline, latency=0, downloadThroughput=-1,
+                      uploadThroughput=-1)
+        network(False)
+        online = page.wait_for("Module.kelbrinReachability === 2", 5)
+        network(True)
+        offline = page.wait_for("Module.kelbrinReachability === 0", 5)
+        check(online and offline, "the game hears the browser go online and offline")
+        network(False)
+
+        # A killed tab (its renderer gone, no pagehide): a move made 0.6 s before is there when it opens again.
+        before = phone.board(a.timeout) or {}
+        page.evaluate("Module.kelbrinSyncLatencies.length = 0")
+        phone.tap(phone.where("DrawButton"))
+        # 0.6 s from when the page shows the move made (a loaded machine may take its frames late).
+        page.wait_for("(" + DUMP + ").StockCount !== %d" % before.get("StockCount", 0), 5, step=0.02)
+        time.sleep(0.6)
+        killed = board_key(phone.dump())
+        waits = page.evaluate("Module.kelbrinSyncLatencies") or []
+        print(f"web test: the Draw's save went from its write to the browser's storage in "
+              f"{', '.join(f'{w:.0f}' for w in waits) or 'no time yet'} ms")
+        page.post("Page.crash")
+        gone = page.wait_event("Inspector.targetCrashed", 10)
+        page.navigate(f"{base}?reload=3")
+        phone.attach()
+        page.wait_for(READY, a.timeout)
+        d = phone.board(a.timeout) or {}
+        check(gone is not None and killed["StockCount"] == before.get("StockCount", 0) - 1 and board_key(d) == killed,
+              f"a killed tab opens again with its last move (stock {before.get('StockCount')} -> "
+              f"{killed['StockCount']}, after {d.get('StockCount')})")
 
         # Emscripten's advice when the main thread waits on a lock a game thread holds (a short wait
         # for the font loader or the winnable search) is not an error of the page.
@@ -294,6 +427,38 @@ def main():
             small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
             with open(a.shot.replace(".png", "-ja.png"), "wb") as f:
                 f.write(base64.b64decode(small))
+        page_errors += page.errors()
+
+        # A new version: fetched while the old one runs, it takes over at the next start (a new tab once the
+        # old one is closed), and the old version's files go.
+        sw_path = os.path.join(site, "sw.js")
+        with open(sw_path) as f:
+            sw = f.read()
+        old = re.search(r"const VERSION = '([^']*)'", sw).group(1)
+        with open(sw_path, "w") as f:
+            f.write(sw.replace(f"'{old}'", f"'{old}-next'"))
+        installed = page.evaluate("""navigator.serviceWorker.getRegistration().then(function (r) {
+          return r.update().then(function () {
+            return new Promise(function (ok) {
+              var w = r.installing || r.waiting;
+              if (!w) return ok(false);
+              if (w.state === 'installed') return ok(true);
+              w.addEventListener('statechange', function () {
+                if (w.state === 'installed' || w.state === 'redundant') ok(w.state === 'installed');
+              });
+            });
+          });
+        })""")
+        running = page.evaluate("caches.keys()")
+        fresh = browser.new_page()
+        browser.close_page(page)
+        page = fresh
+        phone = Phone(page)
+        phone.open(f"{base}#seed=7", a.timeout)
+        d = phone.board(a.timeout)
+        kept_caches = page.evaluate("caches.keys()")
+        check(installed and f"kelbrin-{old}" in running and kept_caches == [f"kelbrin-{old}-next"] and d is not None,
+              f"a new version takes over at the next start (caches {running} -> {kept_caches})")
         page_errors += page.errors()
 
         errors = [e for e in page_errors if not e.startswith("Blocking on the main thread is very dangerous")]

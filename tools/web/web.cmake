@@ -58,7 +58,7 @@ function(kelbrin_web_page)
     -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=24MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
     # The sockets of the reachability probe pull these in from the C library.
-    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where,_kelbrin_web_flush
+    -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_kelbrin_web_dump,_kelbrin_web_where,_kelbrin_web_flush,_kelbrin_web_reachability
     # SDL's audio calls emscripten's functions from its JavaScript (src/platform/web/library.js).
     --js-library "${CMAKE_SOURCE_DIR}/src/platform/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kelbrin_sdl_js_deps
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency,ccall

@@ -100,8 +100,12 @@ class AlsaHush {
  private:
   using Setter = int (*)(AlsaErrorHandler);
   static Setter Find() {
+#if defined(__EMSCRIPTEN__)
+    return nullptr;  // a browser has no ALSA, and a dlopen there aborts the page
+#else
     void* so = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     return so ? reinterpret_cast<Setter>(::dlsym(so, "snd_lib_error_set_handler")) : nullptr;
+#endif
   }
   Setter set_ = [] {
     static const Setter s = Find();

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,7 +227,30 @@ bool SdlPlatform::SavePNG(const std::string& path) {
 bool SdlPlatform::OpenURL(const std::string& url) {
   lastURL_ = url;
   if (url.empty() || !DesktopServices::CanOpen(url)) return false;
+#if defined(__EMSCRIPTEN__)
+  // A new tab that cannot reach back into the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
+
+bool SdlPlatform::Share(const std::string& text, const std::string& imagePath) {
+#if defined(__EMSCRIPTEN__)
+  lastClipboard_ = text;
+  return EM_ASM_INT(
+             {
+               if (!Module['kelbrinShare']) return 0;
+               Module['kelbrinShare'](UTF8ToString($0), UTF8ToString($1));
+               return 1;
+             },
+             text.c_str(), imagePath.c_str()) != 0;
+#else
+  (void)text;
+  (void)imagePath;
+  return false;
+#endif
 }
 
 void SdlPlatform::SetClipboard(const std::string& text) {

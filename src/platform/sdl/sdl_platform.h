@@ -96,6 +96,9 @@ class SdlPlatform : public Platform, public InputWait, public DesktopWindow {
   // a mailto: address) or SDL could not start it.
   bool OpenURL(const std::string& url) override;
   std::string PicturesPath() override { return services_.PicturesPath(); }
+  // In a browser: the Web Share API with the picture where the browser can share files, else the picture
+  // downloaded and the text on the clipboard (the page's kelbrinShare). Elsewhere there is no share sheet.
+  bool Share(const std::string& text, const std::string& imagePath) override;
   void SetClipboard(const std::string& text) override;
   std::string GetClipboard() override;
   void SetTextInput(bool on) override;

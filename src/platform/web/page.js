@@ -1,6 +1,6 @@
 // The page's side of the browser build, run before the game starts: the data folder kept in the
 // browser's storage, the command line from the page's address, a test script fetched beside the page,
-// and the sound's start at the first touch.
+// the sound's start at the first touch, the browser's network news and its share sheet.
 //
 // /data is an IndexedDB-backed folder: it is read in before main() runs, and every write, rename or
 // removal under it is sent back at the end of the task that made it (and again when the page is hidden
@@ -29,20 +29,31 @@
     return '';
   }
 
-  var syncing = false, again = false, dirty = false;
+  var syncing = false, again = false, dirty = false, since = null;
+  // How long each write took to reach the browser's storage, in ms (the last hundred; for the tests).
+  var latencies = Module['kelbrinSyncLatencies'] = [];
   function syncOut() {
     if (syncing) { again = true; return; }
     syncing = true;
     dirty = false;
+    var from = since;
+    since = null;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error('kelbrin: storage: ' + err);
       Module['kelbrinSyncs'] = (Module['kelbrinSyncs'] || 0) + 1;
+      Module['kelbrinLastStored'] = performance.now();
+      if (from !== null && !err) {
+        latencies.push(performance.now() - from);
+        if (latencies.length > 100) latencies.shift();
+      }
       if (again) { again = false; syncOut(); }
     });
   }
   function touched(path) {
-    if (typeof path !== 'string' || path.indexOf('/data/') !== 0 || dirty) return;
+    if (typeof path !== 'string' || path.indexOf('/data/') !== 0) return;
+    if (since === null) since = performance.now();
+    if (dirty) return;
     dirty = true;
     setTimeout(syncOut, 0);  // after the frame: both copies of a save go in one transaction
   }
@@ -103,6 +114,40 @@
       if (ctx && ctx.state === 'suspended') ctx.resume();
     }, true);
   });
+
+  // Online, offline or another kind of connection: the game reads its reachability again at once.
+  function reach() {
+    if (Module['_kelbrin_web_reachability']) Module['kelbrinReachability'] = Module['_kelbrin_web_reachability']();
+  }
+  addEventListener('online', reach);
+  addEventListener('offline', reach);
+  if (navigator.connection && navigator.connection.addEventListener) navigator.connection.addEventListener('change', reach);
+
+  // A result's text and picture (a PNG in the page's files): to the browser's share sheet where it can
+  // share files, else the picture downloaded and the text on the clipboard. Called a few frames after the
+  // Share tap, while the browser still counts the page as activated by it (a share sheet needs that).
+  Module['kelbrinShare'] = function (text, path) {
+    var name = path.split('/').pop();
+    var file = new File([FS.readFile(path)], name, { type: 'image/png' });
+    var data = { files: [file], text: text };
+    if (navigator.canShare && navigator.share && navigator.canShare(data)) {
+      navigator.share(data).catch(function (err) {
+        if (err && err.name !== 'AbortError') console.warn('kelbrin: share: ' + err);
+      });
+      return 'share';
+    }
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function (err) { console.warn('kelbrin: clipboard: ' + err); });
+    }
+    return 'download';
+  };
 
   // Hidden or left: the game writes a save still in its debounce at once (no frame runs after this),
   // and whatever is not yet stored goes now.
