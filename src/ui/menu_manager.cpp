@@ -633,7 +633,7 @@ void MenuManager::ShowDailyRecords() {
                    {std::to_string(d.best), std::to_string(d.streak), std::to_string(d.days)});
   DailyDealValue->face = Messages::GetLoacalizeFont(l);
   Messages::FittedLabel fit = FitLabel(DailyDealValue->text, DailyDealValue->face, DailyDealValue->gameObject,
-                                      MenuTextSize(Messages::MediumFontSize(l)));
+                                       MenuTextSize(Messages::MediumFontSize(l)));
   DailyDealValue->text = std::move(fit.text);
   DailyDealValue->fontSize = fit.size;
 }
