@@ -127,9 +127,10 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
-// A label longer than its box is drawn smaller to fit it, down to 0.8 of its size (on 1280x720 that is
-// still 15 px for the menu's rows); one longer still breaks at a space onto two lines at 0.85 of it (a
-// row has the height for two in the Latin face), and only a word longer than the box is drawn smaller.
+// A label longer than its box is drawn smaller to fit it, down to 0.85 of its size; one longer still
+// breaks at a space onto two lines at 0.85 of it (a row has the height for two in the Latin face; on
+// 1280x720 that is still 14-15 px where one line would shrink further), and only a word longer than the
+// box is drawn smaller.
 Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, const eng::GameObject* go,
                                int size) {
   auto* rt = go->GetComponent<eng::RectTransform>();
@@ -137,7 +138,7 @@ Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, cons
   // Each size is checked as drawn: its whole pixel size may be a little larger than the scaled one.
   auto fits = [&](int s) { return Messages::DrawnTextWidth(text, face, s) <= DrawnWidth(box, s); };
   if (box <= 0 || fits(size)) return {text, size};
-  const int least = static_cast<int>(size * 0.8f + 0.5f), twoLines = static_cast<int>(size * 0.85f + 0.5f);
+  const int least = static_cast<int>(size * 0.85f + 0.5f), twoLines = static_cast<int>(size * 0.85f + 0.5f);
   int one = static_cast<int>(size * DrawnWidth(box, size) / Messages::DrawnTextWidth(text, face, size));
   while (one >= least && !fits(one)) --one;
   if (one >= least) return {text, one};
