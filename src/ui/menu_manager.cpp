@@ -857,9 +857,12 @@ void MenuManager::SetLocalize(int lang) {
         std::pair{"MenuTextDealPaste", kDealPasteKey}})
     for (eng::GameObject* go : AllTagged(tag))
       if (auto* text = go->GetComponent<eng::Text>()) {
-        text->text = Messages::GetLoacalizeMessage(l, key);
+        // Fitted to its box like the rows' labels ("Einfügen" on the paste button).
+        Messages::FittedLabel fit = FitLabel(Messages::GetLoacalizeMessage(l, key), face, go,
+                                             MenuTextSize(Messages::RegularFontSize(l)));
+        text->text = std::move(fit.text);
         text->face = face;
-        text->fontSize = MenuTextSize(Messages::RegularFontSize(l));
+        text->fontSize = fit.size;
       }
   ShowCardChoices();
   if (DealCodeError) {

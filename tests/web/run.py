@@ -427,6 +427,24 @@ def main():
             small = page.send("Page.captureScreenshot", format="png", clip=clip)["data"]
             with open(a.shot.replace(".png", "-ja.png"), "wb") as f:
                 f.write(base64.b64decode(small))
+
+        # A language chosen in the menu draws with its own face, fetched after the start.
+        fonts = set()
+        if phone.board(10):
+            phone.tap(phone.where("MenuButton"))
+            page.wait_for("(" + DUMP + ").SceneDiv === 1", 10)
+            time.sleep(0.8)  # the menu slides in
+            if phone.where("LanguageRow"):
+                phone.tap(phone.where("LanguageRow"))
+                time.sleep(0.8)
+                korean = phone.where("Language_Korean")
+                if korean:
+                    phone.tap(korean)
+                    time.sleep(0.5)
+                    fonts = set(page.wait_for(
+                        "(function (d) { var f = d.Texts.map(function (t) { return t.Font; }); "
+                        "return f.indexOf('Noto Sans CJK KR') >= 0 ? f : null; })(" + DUMP + ")", 10) or [])
+        check("Noto Sans CJK KR" in fonts, f"Korean chosen in the menu draws with the Korean face ({sorted(fonts)})")
         page_errors += page.errors()
 
         # A new version: fetched while the old one runs, it takes over at the next start (a new tab once the
