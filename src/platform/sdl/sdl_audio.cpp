@@ -469,12 +469,20 @@ bool StartSdlAudio(std::vector<std::string> names, ClipRenderer render) {
   if (!tried) {
     tried = true;
     if (SilentOnPurpose()) return false;
-    // Opened on the worker that then makes the clips: finding a device takes from a few milliseconds
-    // to a tenth of a second (a sound server to ask, ALSA's cards to probe), which the frames after the
-    // first do not wait for. Until then the device plays nothing and a loop waits.
+      // Opened on the worker that then makes the clips: finding a device takes from a few milliseconds
+      // to a tenth of a second (a sound server to ask, ALSA's cards to probe), which the frames after the
+      // first do not wait for. Until then the device plays nothing and a loop waits.
+#if defined(__EMSCRIPTEN__)
+    // In a browser SDL's audio lives in the page's own audio context, which only the main thread reaches.
+    std::string err;
+    ProcessDevice() = SdlAudio::Open(std::move(names), std::move(render), &err);
+    if (!ProcessDevice())
+      std::fprintf(stderr, "kelbrin: no sound device (%s); playing silently\n", err.c_str());
+#else
     ProcessDevice() = SdlAudio::OpenLater(std::move(names), std::move(render), [](const std::string& err) {
       std::fprintf(stderr, "kelbrin: no sound device (%s); playing silently\n", err.c_str());
     });
+#endif
     SetAudioDevice(ProcessDevice().get());
     std::atexit([] {
       SetAudioDevice(nullptr);
