@@ -160,11 +160,25 @@ bool SdlAudio::OpenDevice(std::string* error) {
   return true;
 }
 
+namespace {
+// SDL keeps a thread's error text in storage of its own, which it frees for the threads it made; the clip
+// worker is ours, so it hands that storage back as it ends.
+struct WorkerTls {
+  WorkerTls() = default;
+  WorkerTls(const WorkerTls&) = delete;
+  WorkerTls& operator=(const WorkerTls&) = delete;
+  ~WorkerTls() { SDL_TLSCleanup(); }
+};
+}  // namespace
+
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<std::string> names, ClipRenderer render,
                                          std::string* error) {
   std::unique_ptr<SdlAudio> a(new SdlAudio());
   if (!a->OpenDevice(error)) return nullptr;
-  a->worker_ = std::thread(&SdlAudio::Render, a.get(), std::move(names), std::move(render));
+  a->worker_ = std::thread([self = a.get(), names = std::move(names), render = std::move(render)]() mutable {
+    WorkerTls tls;
+    self->Render(std::move(names), std::move(render));
+  });
   return a;
 }
 
@@ -175,6 +189,7 @@ std::unique_ptr<SdlAudio> SdlAudio::OpenLater(std::vector<std::string> names, Cl
   a->openedDone_ = a->opened_.get_future().share();
   a->worker_ = std::thread([self = a.get(), names = std::move(names), render = std::move(render),
                             failed = std::move(failed)]() mutable {
+    WorkerTls tls;
     std::string err;
     bool up = self->OpenDevice(&err);
     if (!up) {
