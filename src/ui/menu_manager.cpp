@@ -118,6 +118,9 @@ std::vector<eng::GameObject*> AllTagged(const char* tag) {
   return out;
 }
 
+// The smallest on-screen size a row's label is shrunk to on one line before it takes two.
+constexpr float kLeastReadablePx = 16;
+
 // Text is drawn at a whole pixel size, which on a small screen can be larger than the scaled size: the
 // width a line may fill on the reference canvas, narrowed by as much.
 float DrawnWidth(float width, int fontSize) {
@@ -127,10 +130,10 @@ float DrawnWidth(float width, int fontSize) {
   return drawn > px ? width * px / drawn : width;
 }
 
-// A label longer than its box is drawn smaller to fit it, down to 0.85 of its size; one longer still
-// breaks at a space onto two lines at 0.85 of it (a row has the height for two in the Latin face; on
-// 1280x720 that is still 14-15 px where one line would shrink further), and only a word longer than the
-// box is drawn smaller.
+// A label longer than its box is drawn smaller to fit it, down to 0.8 of its size while that still draws
+// at 16 px on the screen (0.85 where it would not: a 1280x720 window); one longer still breaks at a space
+// onto two lines at 0.85 of it (a row has the height for two in the Latin face), and only a word longer
+// than the box is drawn smaller.
 Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, const eng::GameObject* go,
                                int size) {
   auto* rt = go->GetComponent<eng::RectTransform>();
@@ -138,7 +141,10 @@ Messages::FittedLabel FitLabel(const std::string& text, eng::FontFace face, cons
   // Each size is checked as drawn: its whole pixel size may be a little larger than the scaled one.
   auto fits = [&](int s) { return Messages::DrawnTextWidth(text, face, s) <= DrawnWidth(box, s); };
   if (box <= 0 || fits(size)) return {text, size};
-  const int least = static_cast<int>(size * 0.85f + 0.5f), twoLines = static_cast<int>(size * 0.85f + 0.5f);
+  auto* e = eng::Engine::Current();
+  const float scale = e ? e->CanvasScale() : 1;
+  const float shrink = static_cast<float>(size) * 0.8f * scale >= kLeastReadablePx ? 0.8f : 0.85f;
+  const int least = static_cast<int>(size * shrink + 0.5f), twoLines = static_cast<int>(size * 0.85f + 0.5f);
   int one = static_cast<int>(size * DrawnWidth(box, size) / Messages::DrawnTextWidth(text, face, size));
   while (one >= least && !fits(one)) --one;
   if (one >= least) return {text, one};
