@@ -76,5 +76,6 @@ PlayFile PlayFile::Load(const std::string& folder) {
 bool PlayFile::Save(const std::string& folder) const {
   const std::string text = Format();
   return ReplaceFile(PathIn(folder),
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                     /*flushData=*/false);
 }

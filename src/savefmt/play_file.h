@@ -20,8 +20,10 @@ struct PlayFile {
   static std::optional<PlayFile> Parse(const std::string& text);
   std::string Format() const;
   static PlayFile Load(const std::string& folder);
-  // Replaced whole, its data on the device before its name; the folder's flush is the caller's, so that
-  // it can share the one of the save it goes with.
+  // Replaced whole, its data left to the system's own write-back: a program that is killed finds it
+  // whole, and a power cut may give back the one before (or an empty one, read as no game), which only
+  // shows fewer moves or less time. Flushing it would double what each move's save costs the device.
+  // The folder's flush is the caller's, so that it can share the one of the save it goes with.
   bool Save(const std::string& folder) const;
   static std::string PathIn(const std::string& folder);
 };
