@@ -246,10 +246,15 @@ void GameApp::ReturnFreedMemory() {
 #endif
 }
 
-void GameApp::RunFrames(int n) {
+void GameApp::RunFrames(int n, bool mayIdle) {
   for (int i = 0; i < n && !quit_; ++i) {
     if (pacer_) {
+      // A deadline already past keeps the wait to one frame time; a `wait` line's own deadline stands.
+      const int64_t outer = pacer_->deadline();
+      const bool paced = !mayIdle && outer <= 0;
+      if (paced) pacer_->SetDeadline(1);
       pacer_->WaitForFrame();
+      if (paced) pacer_->SetDeadline(outer);
       // Input the engine does not count (a worker's news, the mouse resting somewhere new) is looked at.
       if (pacer_->wokeByInput()) engine_->Stir();
     }
@@ -409,7 +414,7 @@ int GameApp::Run() {
   } else if (opt_.headless) {
     RunSeconds(5);
   } else {
-    while (!quit_) RunFrames(1);
+    while (!quit_) RunFrames(1, /*mayIdle=*/true);
   }
   KeepWindowFrame(true);
   if (trace_)

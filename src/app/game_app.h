@@ -28,7 +28,10 @@ class GameApp {
   // One line of a script (app/script_commands.h), also used by tests. Returns false with a message on a
   // bad line or one that could not be carried out.
   bool RunScriptLine(const std::string& line, std::string* error);
-  void RunFrames(int n);
+  // Runs n frames. In a window they come at the board's frame rate; only the player's own loop
+  // (`mayIdle`) lets a still board sleep until something is due, since a frame a script line or a
+  // command asks for (a press, a tap, `frames N`) is due now.
+  void RunFrames(int n, bool mayIdle = false);
   void RunSeconds(double s);
   void Tap(eng::Vec2 screenTopLeft);
   bool TapCard(const std::string& id);

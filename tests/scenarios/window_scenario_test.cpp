@@ -1,5 +1,5 @@
-// The real binary in a window (offscreen driver) and headless: the window file across two starts, and
-// resizes of every shape in a row.
+// The real binary in a window (offscreen driver) and headless: the window file across two starts,
+// resizes of every shape in a row, and a script's lines on a board that has come to rest.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -63,6 +63,20 @@ TEST(WindowScenario, ResizesOfEveryShapeInARowLeaveAPlayableBoard) {
   EXPECT_NE(Field(j, "AltDeckOpenCardID"), "\"\"") << "the draw in landscape took";
   EXPECT_EQ(Field(j, "MovingCount"), "0");
   EXPECT_EQ(PngSize(d / "end.png"), std::make_pair(1080, 1920));
+  fs::remove_all(d);
+}
+
+// A board at rest sleeps until something is due, but a script's press, tap or `frames N` asks for its
+// frames now: the lines run at once rather than waiting for news that never comes.
+TEST(WindowScenario, AScriptsLinesOnAStillBoardRunAtOnce) {
+  fs::path d = TempDir("still_script");
+  Write(d / "still.txt", "wait 6\nbutton DrawButton\nwait 1\nbutton DrawButton\nframes 30\ndump " +
+                             (d / "end.json").string() + "\nquit\n");
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + d.string() +
+                          "/xdg' timeout 60 '" + Bin() + "' --data-dir '" + d.string() +
+                          "' --seed 7 --script '" + (d / "still.txt").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the run ended (124: it hung on a still board)";
+  EXPECT_EQ(Field(Read(d / "end.json"), "StockCount"), "22");
   fs::remove_all(d);
 }
 
