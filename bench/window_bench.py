@@ -213,20 +213,28 @@ def window_origin(pid):
     return (int(m.group(1)), int(m.group(2)), int(s.group(1)), int(s.group(2))) if m and s else None
 
 
-def drag(args, display):
+def start_for_pointer(args, display, what, seconds):
+    """A game with its window found and its deal settled, for xdotool's pointer; None when it cannot be."""
     if not shutil.which("xdotool"):
-        print("mouse drag: skipped (no xdotool)")
+        print("%s: skipped (no xdotool)" % what)
         return None
-    proc, data, _ = start_game(args, display, "wait 30\nquit\n")
-    env = dict(os.environ, DISPLAY=display)
+    proc, data, _ = start_game(args, display, "wait %d\nquit\n" % seconds)
     os.environ["DISPLAY"] = display
     origin = window_origin(proc.pid)
     if not origin:
         stop(proc)
-        print("mouse drag: skipped (window not found)")
+        print("%s: skipped (window not found)" % what)
         return None
-    x0, y0, w, h = origin
     time.sleep(6)  # the deal settles
+    return proc, data, origin
+
+
+def drag(args, display):
+    started = start_for_pointer(args, display, "mouse drag", 30)
+    if not started:
+        return None
+    proc, data, (x0, y0, w, h) = started
+    env = dict(os.environ, DISPLAY=display)
     # The leftmost card of the pyramid's bottom row, carried around for five seconds.
     sx, sy = x0 + int(w * 0.07), y0 + int(h * 0.56)
     steps, cmd = 500, ["xdotool", "mousemove", str(sx), str(sy), "mousedown", "1"]
@@ -263,19 +271,11 @@ def drag(args, display):
 def draw_burst(args, display, clicks=40, gap=0.1):
     """CPU of a burst of clicks on the Draw button (the stock's slides and flips, a re-deck when it is
     empty), from the first press until the last card has settled (1.5 s after the last click)."""
-    if not shutil.which("xdotool"):
-        print("draw burst: skipped (no xdotool)")
+    started = start_for_pointer(args, display, "draw burst", 40)
+    if not started:
         return None
-    proc, data, _ = start_game(args, display, "wait 40\nquit\n")
+    proc, data, (x0, y0, w, h) = started
     env = dict(os.environ, DISPLAY=display)
-    os.environ["DISPLAY"] = display
-    origin = window_origin(proc.pid)
-    if not origin:
-        stop(proc)
-        print("draw burst: skipped (window not found)")
-        return None
-    x0, y0, w, h = origin
-    time.sleep(6)  # the deal settles
     # The Draw button of the portrait board (the re-deck button takes its place on an empty stock).
     bx, by = x0 + int(w * 0.50), y0 + int(h * 0.736)
     cmd = ["xdotool", "mousemove", str(bx), str(by)]
