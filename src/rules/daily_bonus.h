@@ -15,6 +15,9 @@ struct LocalTime {
 };
 
 // Exactly 14 digits naming a real date and time (24-hour clock); anything else is nullopt.
+// The days of a Gregorian month (1-12).
+int DaysInMonth(int year, int month);
+
 std::optional<LocalTime> ParseBonusTime(std::string_view s);
 std::string FormatBonusTime(const LocalTime& t);
 // Seconds from `from` to `to` (negative when `to` is earlier), on the proleptic Gregorian calendar.
