@@ -133,15 +133,21 @@ void NextFrame::await_suspend(std::coroutine_handle<>) const {
   }
 }
 
-void Seconds::await_suspend(std::coroutine_handle<>) const {
+namespace {
+// The running sequence waits until `seconds` from now; null when none runs.
+SeqState* WaitSeconds(double seconds) {
   Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = SeqAccess::Running(sch)) {
-    s->wait = WaitKind::Time;
-    s->waitFrame = sch->frame();
-    int64_t ns = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e9)) : 0;
-    s->wakeNs = sch->nowNs() + ns;
-  }
+  SeqState* s = SeqAccess::Running(sch);
+  if (!s) return nullptr;
+  s->wait = WaitKind::Time;
+  s->waitFrame = sch->frame();
+  int64_t ns = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e9)) : 0;
+  s->wakeNs = sch->nowNs() + ns;
+  return s;
 }
+}  // namespace
+
+void Seconds::await_suspend(std::coroutine_handle<>) const { WaitSeconds(seconds); }
 
 void Until::await_suspend(std::coroutine_handle<>) {
   Scheduler* sch = Scheduler::Current();
@@ -153,14 +159,7 @@ void Until::await_suspend(std::coroutine_handle<>) {
 }
 
 void SecondsOr::await_suspend(std::coroutine_handle<>) {
-  Scheduler* sch = Scheduler::Current();
-  if (SeqState* s = SeqAccess::Running(sch)) {
-    s->wait = WaitKind::Time;
-    s->waitFrame = sch->frame();
-    int64_t ns = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e9)) : 0;
-    s->wakeNs = sch->nowNs() + ns;
-    s->pred = std::move(pred);
-  }
+  if (SeqState* s = WaitSeconds(seconds)) s->pred = std::move(pred);
 }
 
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const {
